@@ -1,0 +1,70 @@
+#include "reader/platform/asset_reader.h"
+
+#include "reader/platform/reader_error.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
+#include <optional>
+
+namespace lumara {
+
+namespace {
+
+struct FileRead {
+    std::optional<QByteArray> bytes;
+    QString error;
+};
+
+FileRead readWholeFile(const QString &absolutePath)
+{
+    QFile file(absolutePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, file.errorString()};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, file.errorString()};
+    return {std::move(bytes), {}};
+}
+
+} // namespace
+
+QString decodeUtf8(const QByteArray &bytes, const QString &what)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw FormatError(QStringLiteral("%1 is not valid UTF-8").arg(what));
+    return text;
+}
+
+AssetReader::AssetReader(QString assetsFolder) : folder_(std::move(assetsFolder)) {}
+
+QString AssetReader::absolutePath(const QString &path) const
+{
+    return QDir(folder_).filePath(path);
+}
+
+const QString *AssetReader::cached(const QString &path) const
+{
+    const auto found = cache_.constFind(path);
+    return found == cache_.constEnd() ? nullptr : &found.value();
+}
+
+QCoro::Task<QString> AssetReader::readText(QString path)
+{
+    if (const QString *text = cached(path))
+        co_return *text;
+
+    const QString file = absolutePath(path);
+    const FileRead read = co_await QtConcurrent::run(readWholeFile, file);
+    if (!read.bytes)
+        throw AssetError(QStringLiteral("cannot read asset %1 (%2): %3").arg(path, file, read.error));
+    QString text = decodeUtf8(*read.bytes, QStringLiteral("asset %1").arg(path));
+    cache_.insert(path, text);
+    co_return text;
+}
+
+} // namespace lumara

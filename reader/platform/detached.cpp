@@ -1,0 +1,48 @@
+#include "reader/platform/detached.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace lumara {
+
+namespace {
+
+std::function<void(const QString &, const QString &)> &listener()
+{
+    static std::function<void(const QString &, const QString &)> current;
+    return current;
+}
+
+QCoro::Task<> reportFailure(QCoro::Task<> task, QString operation)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &error) {
+        reportUnhandledError(operation, QString::fromUtf8(error.what()));
+    } catch (...) {
+        reportUnhandledError(operation, QStringLiteral("unknown error"));
+    }
+}
+
+} // namespace
+
+void runDetached(QCoro::Task<> task, const QString &operation)
+{
+    // Tasks start eagerly; dropping the handle lets the guarded coroutine finish on its own.
+    reportFailure(std::move(task), operation);
+}
+
+void reportUnhandledError(const QString &operation, const QString &error)
+{
+    std::fprintf(stderr, "lumara: unhandled error in %s: %s\n", qPrintable(operation), qPrintable(error));
+    std::fflush(stderr);
+    if (listener())
+        listener()(operation, error);
+}
+
+void setUnhandledErrorListener(std::function<void(const QString &, const QString &)> newListener)
+{
+    listener() = std::move(newListener);
+}
+
+} // namespace lumara

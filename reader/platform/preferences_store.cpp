@@ -1,0 +1,77 @@
+#include "reader/platform/preferences_store.h"
+
+#include "reader/platform/reader_error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace lumara {
+
+namespace {
+std::shared_ptr<PreferencesStore> &sharedStore()
+{
+    static std::shared_ptr<PreferencesStore> store;
+    return store;
+}
+} // namespace
+
+PreferencesStore::PreferencesStore(const QString &filePath)
+    : settings_(filePath, QSettings::IniFormat)
+{
+    if (settings_.status() != QSettings::NoError)
+        throw AssetError(QStringLiteral("cannot read preferences file %1").arg(filePath));
+}
+
+QString PreferencesStore::defaultFilePath()
+{
+    const QString configured = qEnvironmentVariable("LUMARA_PREFERENCES");
+    if (!configured.isEmpty())
+        return configured;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(folder).filePath(QStringLiteral("lumara/lumara.conf"));
+}
+
+QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open()
+{
+    if (!sharedStore())
+        sharedStore() = std::make_shared<PreferencesStore>(defaultFilePath());
+    co_return sharedStore();
+}
+
+void PreferencesStore::resetShared()
+{
+    sharedStore().reset();
+}
+
+std::optional<std::int64_t> PreferencesStore::intValue(const QString &key) const
+{
+    const QVariant value = settings_.value(key);
+    if (!value.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong number = value.toString().trimmed().toLongLong(&ok);
+    if (!ok)
+        throw FormatError(QStringLiteral("preference \"%1\" is not an integer: %2").arg(key, value.toString()));
+    return number;
+}
+
+std::optional<QString> PreferencesStore::textValue(const QString &key) const
+{
+    const QVariant value = settings_.value(key);
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString();
+}
+
+QCoro::Task<> PreferencesStore::setInt(QString key, std::int64_t value)
+{
+    QDir().mkpath(QFileInfo(settings_.fileName()).absolutePath());
+    settings_.setValue(key, qlonglong(value));
+    settings_.sync();
+    if (settings_.status() != QSettings::NoError)
+        throw AssetError(QStringLiteral("cannot write preferences file %1").arg(settings_.fileName()));
+    co_return;
+}
+
+} // namespace lumara

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace lumara {
+
+// Base of the reader's own failures; what() is the UTF-8 form of message().
+class ReaderError : public std::runtime_error {
+public:
+    explicit ReaderError(const QString &message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString &message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Text that does not have the expected form (not UTF-8, not an integer, not a number).
+class FormatError : public ReaderError {
+public:
+    using ReaderError::ReaderError;
+};
+
+// A field, element or number that is missing where the format requires one.
+class RangeError : public ReaderError {
+public:
+    using ReaderError::ReaderError;
+};
+
+// An operation that cannot be carried out in the current state (e.g. combining areas).
+class StateError : public ReaderError {
+public:
+    using ReaderError::ReaderError;
+};
+
+// An asset that is missing or cannot be read.
+class AssetError : public ReaderError {
+public:
+    using ReaderError::ReaderError;
+};
+
+} // namespace lumara

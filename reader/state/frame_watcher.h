@@ -1,0 +1,37 @@
+#pragma once
+
+#include "reader/state/observable.h"
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+namespace lumara {
+
+// A part of the screen that watches observable values: every notification marks it for
+// rebuild, and it rebuilds once at the next turn of the event loop with the values current
+// then, however many notifications arrived in between.
+class FrameWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit FrameWatcher(std::function<void()> rebuild, QObject *parent = nullptr);
+
+    template<typename T>
+    FrameWatcher &watch(Observable<T> &observable)
+    {
+        handles_.push_back(observable.listen([this] { markNeedsRebuild(); }));
+        return *this;
+    }
+
+    void markNeedsRebuild();
+    bool rebuildPending() const { return pending_; }
+
+private:
+    void rebuildNow();
+
+    std::function<void()> rebuild_;
+    std::vector<ListenerHandle> handles_;
+    bool pending_ = false;
+};
+
+} // namespace lumara

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace lumara {
+
+// How a page load re-aligns playback once the page's entries are loaded.
+enum class PlayerRestart {
+    yes,           // rebuild the playlist and carry an active recitation to the new page
+    no,            // keep the playlist, refresh the highlight, restart the current item
+    qiraatChanged, // rebuild the playlist and go to its first item
+    suraChanged,   // rebuild the playlist only; the caller positions the player
+};
+
+// Repetition applies to one verse at a time.
+enum class Repetition { aya };
+
+const char *playerRestartName(PlayerRestart restart);
+
+} // namespace lumara
