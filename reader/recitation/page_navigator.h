@@ -1,0 +1,16 @@
+#pragma once
+
+namespace lumara {
+
+// What recitation needs of the pager: animated page turns. A turn takes 300 ms on the ease-in
+// curve; the pager reports the page change when the animation passes its halfway point. A turn
+// that has no page to go to (forward from the last page, backward from the first) does nothing.
+class PageNavigator {
+public:
+    virtual ~PageNavigator() = default;
+
+    virtual void animateToNextPage() = 0;
+    virtual void animateToPreviousPage() = 0;
+};
+
+} // namespace lumara

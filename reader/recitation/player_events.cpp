@@ -1,0 +1,145 @@
+#include "reader/recitation/player_events.h"
+
+#include "reader/pages/verse_location_loader.h"
+#include "reader/platform/audio/audio_player.h"
+#include "reader/platform/audio/concatenating_playlist.h"
+#include "reader/platform/audio/player_exception.h"
+#include "reader/platform/detached.h"
+#include "reader/recitation/page_navigator.h"
+#include "reader/recitation/playlist_editor.h"
+#include "reader/recitation/recitation_context.h"
+#include "reader/recitation/seek_to_item.h"
+#include "reader/state/mushaf_tables.h"
+#include "reader/state/reader_state.h"
+#include "reader/state/setting.h"
+
+namespace lumara {
+
+PlayerEvents::PlayerEvents(const RecitationContext &context, PlaylistEditor &editor)
+    : context_(context), editor_(editor)
+{
+}
+
+QCoro::Task<> PlayerEvents::init(VerseLocationLoader &loader)
+{
+    AudioPlayer &player = context_.player;
+    try {
+        co_await player.setAudioSource(context_.playlist, true);
+    } catch (const PlayerException &) {
+        // The player's own failure leaves it usable: carry on as if attached.
+    }
+
+    playbackEvents_ = player.onPlaybackEvent([](PlaybackEvent) {}, [](PlaybackError) {});
+    playerStates_ = player.onPlayerState([this](PlayerStateReport report) { playerStateReported(report); });
+    playingFlags_ = player.onPlaying([this](bool playing) { playingReported(playing); });
+    currentItems_ = player.onCurrentIndex([this](std::optional<int> item) { currentItemReported(item); });
+    loader.setRealignment([this](PlayerRestart restart) { return realign(restart); });
+
+    if (context_.setting.isHafs())
+        co_await loader.readFile(VerseLocationLoader::pathForPage(context_.setting.page), PlayerRestart::yes);
+}
+
+void PlayerEvents::currentItemReported(std::optional<int> item)
+{
+    ReaderState &state = context_.state;
+    if (!item) {
+        state.track = -1;
+        return;
+    }
+    if (state.updatingPlayList)
+        return;
+    state.track = *item;
+    if (state.locationIndex != -1)
+        state.locationIndex = state.track / state.repetitionCount;
+}
+
+void PlayerEvents::playingReported(bool playing)
+{
+    ReaderState &state = context_.state;
+    if (playing) {
+        // Integer division truncates toward zero: track -1 gives -1 at count 1, 0 above it.
+        state.locationIndex = state.track / state.repetitionCount;
+        state.isPlaying = true;
+    } else {
+        state.isPlaying = false;
+    }
+}
+
+void PlayerEvents::playerStateReported(PlayerStateReport report)
+{
+    if (report.processingState != ProcessingState::completed)
+        return;
+    ReaderState &state = context_.state;
+    const int entries = state.entryCount();
+    const bool lastPage = context_.setting.page == kLastPageIndex;
+    if (entries != 0 && state.locationIndex == entries - 1 && !lastPage) {
+        // The page change that follows carries the recitation to the next page.
+        context_.pager.animateToNextPage();
+        return;
+    }
+    state.locationIndex = -1;
+    if (lastPage) {
+        runDetached(context_.player.stop(), QStringLiteral("stop at the end of the book"));
+        startSeekToItem(context_.player, context_.playlist, 0);
+    }
+}
+
+QCoro::Task<> PlayerEvents::realign(PlayerRestart restart)
+{
+    ReaderState &state = context_.state;
+    switch (restart) {
+    case PlayerRestart::yes:
+        co_await realignToPage();
+        break;
+    case PlayerRestart::no: {
+        // Two changes of value: the highlight is redrawn over the regions of the new width.
+        const int highlighted = state.locationIndex;
+        state.locationIndex = -1;
+        state.locationIndex = highlighted;
+        runDetached(context_.player.seekToCurrentStart(), QStringLiteral("restart of the current verse"));
+        break;
+    }
+    case PlayerRestart::qiraatChanged:
+        co_await editor_.prepareList();
+        startSeekToItem(context_.player, context_.playlist, 0);
+        break;
+    case PlayerRestart::suraChanged:
+        co_await editor_.prepareList();
+        break;
+    }
+}
+
+QCoro::Task<> PlayerEvents::realignToPage()
+{
+    ReaderState &state = context_.state;
+    if (state.locationIndex == -1) {
+        co_await editor_.prepareList();
+        startSeekToItem(context_.player, context_.playlist, 0);
+        co_return;
+    }
+
+    int target = 0;
+    if (state.goingBack) {
+        state.goingBack = false;
+        target = state.entryCount() - 1;
+    }
+    const bool wasPlaying = context_.player.playing();
+    co_await editor_.prepareList();
+    // From -1, moving to the target is a change even when it equals the old index, so the
+    // highlight is redrawn over the new page's region.
+    state.locationIndex = -1;
+    if (target < 0)
+        co_return; // a page without entries: nothing to recite here
+    co_await updateLocationAndSeek(target);
+    if (wasPlaying)
+        runDetached(context_.player.play(), QStringLiteral("play"));
+}
+
+QCoro::Task<> PlayerEvents::updateLocationAndSeek(int entry)
+{
+    ReaderState &state = context_.state;
+    state.locationIndex = entry;
+    co_await context_.player.seek(entry * state.repetitionCount);
+}
+
+} // namespace lumara

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "reader/platform/audio/player_reports.h"
+#include "reader/platform/audio/report_subscription.h"
+#include "reader/state/player_restart.h"
+
+#include <QCoro/QCoroTask>
+#include <optional>
+
+namespace lumara {
+
+class PlaylistEditor;
+class VerseLocationLoader;
+struct RecitationContext;
+
+// Keeps the shared reader state in step with the player's reports (track, locationIndex,
+// isPlaying), turns the page when its last verse has been recited, and re-aligns the player
+// with a page whose verse locations have just been loaded.
+class PlayerEvents {
+public:
+    PlayerEvents(const RecitationContext &context, PlaylistEditor &editor);
+
+    // Attaches the playlist (a PlayerException is ignored, any other failure ends here),
+    // subscribes to the player's reports, makes realign() the loader's last step, and in
+    // "hafs" loads the current page with PlayerRestart::yes.
+    QCoro::Task<> init(VerseLocationLoader &loader);
+
+    // The step that ends every page load:
+    //   yes: rebuild; an active recitation moves to the page's first entry (its last one after
+    //        a backward step) and plays on if the player was playing; otherwise the player
+    //        stands at item 0 and nothing is highlighted.
+    //   no: keep the playlist, redraw the highlight, restart the current item.
+    //   qiraatChanged: rebuild and stand at item 0.
+    //   suraChanged: rebuild only; the caller positions the player.
+    QCoro::Task<> realign(PlayerRestart restart);
+
+    // Highlights entry k and waits for the player to stand at its first item.
+    QCoro::Task<> updateLocationAndSeek(int entry);
+
+    void currentItemReported(std::optional<int> item);
+    void playingReported(bool playing);
+    void playerStateReported(PlayerStateReport report);
+
+private:
+    QCoro::Task<> realignToPage();
+
+    const RecitationContext &context_;
+    PlaylistEditor &editor_;
+    ReportSubscription playbackEvents_;
+    ReportSubscription playerStates_;
+    ReportSubscription playingFlags_;
+    ReportSubscription currentItems_;
+};
+
+} // namespace lumara

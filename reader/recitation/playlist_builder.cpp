@@ -1,0 +1,38 @@
+#include "reader/recitation/playlist_builder.h"
+
+#include "reader/platform/audio/audio_player.h"
+#include "reader/platform/audio/concatenating_playlist.h"
+#include "reader/platform/reader_error.h"
+#include "reader/recitation/audio_address.h"
+#include "reader/recitation/recitation_context.h"
+#include "reader/state/reader_state.h"
+
+namespace lumara {
+
+QCoro::Task<> prepareList(const RecitationContext &context)
+{
+    ReaderState &state = context.state;
+
+    // All addresses in one pass without a wait: one reciter and one count for the whole page.
+    state.playListSrc.clear();
+    QList<PlaylistItem> items;
+    for (int entry = 0; entry < state.sura.size(); ++entry) {
+        if (entry >= state.aya.size())
+            throw RangeError(QStringLiteral("entry %1 has a chapter number but no verse number").arg(entry));
+        const QString address = audioAddress(context.audioBase, context.catalogue, state.reciterIndex,
+                                             state.sura.at(entry), state.aya.at(entry));
+        const int copies = state.repetitionCount < 2 ? 1 : state.repetitionCount.value();
+        for (int copy = 0; copy < copies; ++copy) {
+            state.playListSrc.append(address);
+            items.append(makePlaylistItem(address));
+        }
+    }
+
+    co_await context.player.stop();
+    const int highlighted = state.locationIndex;
+    co_await context.playlist.clear();
+    co_await context.playlist.addAll(std::move(items));
+    state.locationIndex = highlighted;
+}
+
+} // namespace lumara

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+namespace lumara {
+
+struct RecitationContext;
+
+// Replaces the player's playlist with the recitation of the current page and rebuilds
+// playListSrc to match: with c = repetitionCount (below 2 counts as 1), entry k owns the c
+// items k*c .. k*c + c - 1, all playing the entry's audio address for the selected reciter.
+//
+// Stops the player, clears the playlist and appends the new items in one operation, waiting
+// for each. locationIndex ends with the value it had before the player's reports of those
+// operations could move it. Neither seeks nor plays, and leaves track alone. A failed player
+// operation ends the run with that failure, before locationIndex is restored.
+QCoro::Task<> prepareList(const RecitationContext &context);
+
+} // namespace lumara

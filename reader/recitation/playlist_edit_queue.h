@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <coroutine>
+#include <deque>
+#include <functional>
+
+namespace lumara {
+
+// Runs playlist edits one at a time, in the order they were requested. An edit requested while
+// another runs waits for it (and for every edit queued before it) to end, successfully or not,
+// and then starts at the next turn of the event loop, so that whoever awaited the finished
+// edit carries on first.
+class PlaylistEditQueue {
+public:
+    PlaylistEditQueue() = default;
+    PlaylistEditQueue(const PlaylistEditQueue &) = delete;
+    PlaylistEditQueue &operator=(const PlaylistEditQueue &) = delete;
+
+    // Completes with the outcome of `edit` once it has run.
+    QCoro::Task<> run(std::function<QCoro::Task<>()> edit);
+
+    // An edit runs or waits.
+    bool busy() const { return busy_; }
+
+private:
+    class Turn;
+    class Release;
+
+    void handOver();
+
+    bool busy_ = false;
+    std::deque<std::coroutine_handle<>> waiting_;
+    // Receiver of the queued hand-overs: destroying the queue drops those not yet delivered.
+    QObject handOverContext_;
+};
+
+} // namespace lumara

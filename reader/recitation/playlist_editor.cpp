@@ -1,0 +1,62 @@
+#include "reader/recitation/playlist_editor.h"
+
+#include "reader/recitation/playlist_builder.h"
+#include "reader/recitation/recitation_context.h"
+#include "reader/recitation/run_editor.h"
+#include "reader/state/reader_state.h"
+
+#include <algorithm>
+
+namespace lumara {
+
+namespace {
+
+// Holds updatingPlayList true for as long as it lives.
+class UpdatingFlag {
+public:
+    explicit UpdatingFlag(ReaderState &state) : state_(state) { state_.updatingPlayList = true; }
+    UpdatingFlag(const UpdatingFlag &) = delete;
+    UpdatingFlag &operator=(const UpdatingFlag &) = delete;
+    ~UpdatingFlag() { state_.updatingPlayList = false; }
+
+private:
+    ReaderState &state_;
+};
+
+} // namespace
+
+PlaylistEditor::PlaylistEditor(const RecitationContext &context) : context_(context) {}
+
+QCoro::Task<> PlaylistEditor::prepareList()
+{
+    co_await queue_.run([this]() -> QCoro::Task<> {
+        // The builder lays the page out for the count it reads before its first wait.
+        layoutCount_ = std::max(1, context_.state.repetitionCount.value());
+        co_await lumara::prepareList(context_);
+    });
+}
+
+QCoro::Task<> PlaylistEditor::updatePlayList()
+{
+    co_await queue_.run([this] { return bringRunsToCount(); });
+}
+
+QCoro::Task<> PlaylistEditor::bringRunsToCount()
+{
+    ReaderState &state = context_.state;
+    const int target = state.repetitionCount;
+    if (target == layoutCount_)
+        co_return;
+
+    UpdatingFlag updating(state);
+    if (target < layoutCount_) {
+        co_await shrinkRuns(state, context_.playlist);
+        layoutCount_ = 1;
+    }
+    while (layoutCount_ < target) {
+        co_await growRuns(state, context_.playlist);
+        ++layoutCount_;
+    }
+}
+
+} // namespace lumara

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace lumara {
+
+class AudioPlayer;
+class ConcatenatingPlaylist;
+class PageNavigator;
+class ReciterCatalogue;
+struct ReaderState;
+struct Setting;
+
+// Everything recitation works on, owned elsewhere (the screen's state and the shared reader
+// state) and outliving it.
+struct RecitationContext {
+    ReaderState &state;
+    Setting &setting;
+    AudioPlayer &player;
+    ConcatenatingPlaylist &playlist;
+    PageNavigator &pager;
+    const ReciterCatalogue &catalogue;
+    // The audio server base address, ending in "/".
+    QString audioBase;
+};
+
+} // namespace lumara

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+namespace lumara {
+
+class ConcatenatingPlaylist;
+struct ReaderState;
+
+// In-place edits of the runs of the playlist (stretches of consecutive items with equal
+// addresses in playListSrc), item by item, so that the item being played goes on without a
+// break. Each playlist operation is awaited and then mirrored in playListSrc at the same
+// index, so the two agree between operations. A failed operation ends the edit with that
+// failure; the runs not reached keep their length. Neither touches updatingPlayList.
+
+// Shrinks every run to one item. The run of the item being played (track, when isPlaying and
+// track is an item; otherwise item 0, and track := 0 when not playing) is shrunk first,
+// forward then backward, so that item is never removed.
+QCoro::Task<> shrinkRuns(ReaderState &state, ConcatenatingPlaylist &playlist);
+
+// Grows every run by one item: the copy of each run but the last goes right after the run,
+// the copy of the last run right before its last item; a one-item playlist gets its copy at
+// index 0.
+QCoro::Task<> growRuns(ReaderState &state, ConcatenatingPlaylist &playlist);
+
+} // namespace lumara
