@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace lumara {
+
+struct PageImageKey;
+
+// A rendered page: the image, or the reason why there is none.
+struct PageImage {
+    QImage image;          // premultiplied ARGB, carrying the device pixel ratio it was made for
+    QString error;         // empty when the image was rendered
+    QString file;          // the SVG file the image was rendered from
+
+    bool failed() const { return !error.isEmpty(); }
+    // Height over width of the picture; 0 when there is none.
+    double aspectRatio() const;
+};
+
+// Draws the SVG file at the key's width, keeping the picture's aspect ratio. Night mode turns
+// every colour channel c into 255 - c and keeps alpha, on straight (not premultiplied) colours,
+// so transparent areas stay transparent. Safe to call off the UI thread.
+PageImage renderPageImage(const QString &file, const PageImageKey &key);
+
+} // namespace lumara

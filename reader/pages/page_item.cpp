@@ -1,0 +1,131 @@
+#include "reader/pages/page_item.h"
+
+#include "reader/pages/highlight_overlay.h"
+#include "reader/pages/page_image_renderer.h"
+#include "reader/state/setting.h"
+
+#include <QPainter>
+#include <QtMath>
+
+namespace lumara {
+
+PageItem::PageItem(const Setting &setting, ReaderState &state, PageImageRenderer &renderer, QWidget *parent)
+    : QWidget(parent), _setting(setting), _renderer(renderer), _overlay(new HighlightOverlay(setting, state, this))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(&_renderer, &PageImageRenderer::rendered, this, &PageItem::imageRendered);
+}
+
+void PageItem::showPage(int pageIndex)
+{
+    if (pageIndex == _pageIndex)
+        return;
+    _pageIndex = pageIndex;
+    _scrollY = 0.0;
+    _overlay->setPageIndex(pageIndex);
+    refresh();
+}
+
+PageImageKey PageItem::imageKey() const
+{
+    const double ratio = devicePixelRatioF();
+    return PageImageKey{_setting.qiraat, _pageIndex, qCeil(width() * ratio), ratio, _setting.nightMode};
+}
+
+void PageItem::refresh()
+{
+    _overlay->setVisible(_setting.isHafs());
+    _overlay->markNeedsRebuild();
+    updateAspectRatio();
+    layoutImage();
+    update();
+}
+
+void PageItem::updateAspectRatio()
+{
+    const PageImageKey key = imageKey();
+    std::optional<PageImage> image = _renderer.cached(key);
+    if (!image || image->failed())
+        image = _renderer.standIn(key);
+    if (image && !image->failed())
+        _aspectRatio = image->aspectRatio();
+    else if (_aspectRatio == 0.0)
+        _aspectRatio = _renderer.lastAspectRatio();
+}
+
+int PageItem::imageHeight() const
+{
+    // Until the first picture of the reader is known, the image fills the item.
+    return _aspectRatio > 0.0 ? qRound(width() * _aspectRatio) : height();
+}
+
+QRect PageItem::imageRect() const
+{
+    const int imageHeight = this->imageHeight();
+    const int top = imageHeight <= height() ? (height() - imageHeight) / 2 : -qRound(_scrollY);
+    return QRect(0, top, width(), imageHeight);
+}
+
+void PageItem::scrollVertically(double dy)
+{
+    const double limit = qMax(0, imageHeight() - height());
+    const double scrollY = qBound(0.0, _scrollY + dy, limit);
+    if (scrollY == _scrollY)
+        return;
+    _scrollY = scrollY;
+    layoutImage();
+    update();
+}
+
+void PageItem::layoutImage()
+{
+    _scrollY = qBound(0.0, _scrollY, double(qMax(0, imageHeight() - height())));
+    _overlay->setGeometry(imageRect());
+}
+
+bool PageItem::showsRenderedImage() const
+{
+    const std::optional<PageImage> image = _renderer.cached(imageKey());
+    return image && !image->failed();
+}
+
+void PageItem::imageRendered(const PageImageKey &key)
+{
+    if (key != imageKey())
+        return;
+    updateAspectRatio();
+    layoutImage();
+    update();
+}
+
+void PageItem::resizeEvent(QResizeEvent *)
+{
+    updateAspectRatio();
+    layoutImage();
+}
+
+void PageItem::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const PageImageKey key = imageKey();
+    if (const std::optional<PageImage> image = _renderer.cached(key)) {
+        if (image->failed())
+            paintFailure(painter, image->file, image->error);
+        else
+            painter.drawImage(imageRect().topLeft(), image->image);
+        return;
+    }
+    if (const std::optional<PageImage> standIn = _renderer.standIn(key)) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(imageRect(), standIn->image);
+    }
+}
+
+void PageItem::paintFailure(QPainter &painter, const QString &file, const QString &error)
+{
+    painter.setPen(_setting.nightMode ? Qt::white : Qt::black);
+    const QString message = QStringLiteral("تعذّر عرض صورة الصفحة\nCannot show the page image\n%1\n(%2)").arg(file, error);
+    painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap, message);
+}
+
+} // namespace lumara

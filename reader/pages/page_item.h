@@ -1,0 +1,63 @@
+#pragma once
+
+#include "reader/pages/page_image_key.h"
+
+#include <QWidget>
+
+namespace lumara {
+
+class HighlightOverlay;
+class PageImageRenderer;
+struct ReaderState;
+struct Setting;
+
+// One page of the pager: the page image drawn at the item's width with the picture's own
+// aspect ratio, and the highlight layer covering exactly the image. An image taller than the
+// item scrolls vertically inside it; a shorter one is centred vertically.
+//
+// The item draws what the renderer has: the image made for its key; until that is ready, the
+// same picture at another width, scaled; when the file cannot be drawn, a message naming it.
+class PageItem : public QWidget {
+    Q_OBJECT
+
+public:
+    PageItem(const Setting &setting, ReaderState &state, PageImageRenderer &renderer, QWidget *parent = nullptr);
+
+    // Shows another page, from its top.
+    void showPage(int pageIndex);
+    int pageIndex() const { return _pageIndex; }
+
+    // The image this item needs now: its page in the current reading and colours, at its
+    // width and the screen's pixel ratio.
+    PageImageKey imageKey() const;
+    // The reading or night mode may have changed: lay out again and rebuild the highlight.
+    void refresh();
+
+    // Where the image lies, in this item's coordinates.
+    QRect imageRect() const;
+    // Scrolls an image taller than the item by dy logical pixels (positive: further down).
+    void scrollVertically(double dy);
+    HighlightOverlay *overlay() const { return _overlay; }
+    // Whether the image made for the current key is on screen (not a stand-in, not nothing).
+    bool showsRenderedImage() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void imageRendered(const PageImageKey &key);
+    void updateAspectRatio();
+    void layoutImage();
+    int imageHeight() const;
+    void paintFailure(QPainter &painter, const QString &file, const QString &error);
+
+    const Setting &_setting;
+    PageImageRenderer &_renderer;
+    HighlightOverlay *_overlay;
+    int _pageIndex = -1;
+    double _aspectRatio = 0.0;
+    double _scrollY = 0.0;
+};
+
+} // namespace lumara
