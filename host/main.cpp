@@ -1,1 +1,62 @@
-int main(){return 0;}
+// lumara: the one process of the reader. It opens the main window, runs the reader in it and
+// ends when the window is closed.
+#include "reader/screen/bar_icons.h"
+#include "reader/start/reader_start.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLocale>
+#include <QMainWindow>
+#include <QScreen>
+#include <clocale>
+
+namespace {
+
+// Started before main, so the start-up time includes the application's own set-up.
+const QElapsedTimer &processClock()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock;
+}
+[[maybe_unused]] const QElapsedTimer &startClock = processClock();
+
+// Portrait, about a page's proportions, never larger than the screen's free area.
+QSize initialWindowSize()
+{
+    QSize size(620, 1000);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize available = screen->availableSize();
+        size = size.boundedTo(QSize(available.width(), available.height() - 40));
+    }
+    return size;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // libmpv reads numbers in the C locale; QApplication set it from the environment.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("lumara"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lumara"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumara"));
+    // Arabic is requested; no translations are loaded, so the toolkit's own texts stay English.
+    QLocale::setDefault(QLocale(QLocale::Arabic));
+    lumara::useIconThemeWithMediaIcons();
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lumara"), QIcon(QStringLiteral(":/lumara.svg"))));
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Lumara"));
+    window.resize(initialWindowSize());
+    window.show();
+    lumara::startReader(window, processClock());
+    // Closing the only window quits the application (quitOnLastWindowClosed).
+    return app.exec();
+}

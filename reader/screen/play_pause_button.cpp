@@ -1,0 +1,18 @@
+#include "reader/screen/play_pause_button.h"
+
+#include "reader/screen/screen_colors.h"
+
+namespace lumara {
+
+namespace {
+Glyph glyphFor(bool playing) { return playing ? Glyph::pause : Glyph::play; }
+} // namespace
+
+PlayPauseButton::PlayPauseButton(Observable<bool> &isPlaying, QWidget *parent)
+    : BarButton(glyphFor(isPlaying.value()), playerBarIconColor(), QString(), parent),
+      isPlaying_(isPlaying), watcher_([this] { setGlyph(glyphFor(isPlaying_.value())); })
+{
+    watcher_.watch(isPlaying);
+}
+
+} // namespace lumara

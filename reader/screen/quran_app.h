@@ -1,0 +1,86 @@
+#pragma once
+
+#include "reader/platform/audio/report_subscription.h"
+#include "reader/screen/reader_environment.h"
+#include "reader/state/frame_watcher.h"
+
+#include <QList>
+#include <QWidget>
+#include <memory>
+
+class QShortcut;
+
+namespace lumara {
+
+class GoToPageDialog;
+class MessageBanner;
+class PlayerBar;
+class QuranAppState;
+class QuranPageView;
+class TopBar;
+struct ReaderState;
+struct Setting;
+
+// The reader screen: the page pager over the whole screen, the top bar and the bottom player
+// bar floating over it, the go-to-page dialog and brief messages. A tap on the page shows or
+// hides the bars. It carries out the navigation actions of the top bar and hands the player
+// bar's controls to the recitation.
+//
+// Keyboard: Left / Page Down turn to the next page (the book runs right to left), Right /
+// Page Up to the previous one, Home and End go to the first and last page, Space plays or
+// pauses, Ctrl+G opens the go-to-page dialog.
+class QuranApp : public QWidget {
+    Q_OBJECT
+public:
+    QuranApp(Setting &setting, ReaderState &state, const ReaderEnvironment &environment, QWidget *parent = nullptr);
+    ~QuranApp() override;
+
+    QuranAppState &appState() const { return *state_; }
+    QuranPageView &pager() const;
+    TopBar *topBar() const { return topBar_; }
+    PlayerBar *playerBar() const { return playerBar_; }
+    MessageBanner *messageBanner() const { return banner_; }
+    // The open go-to-page dialog, or nullptr.
+    GoToPageDialog *goToPageDialog() const { return dialog_; }
+
+    // The tap handler: shows or hides the bars (the player bar only in "hafs").
+    void toggleBars();
+    void toggleNightMode();
+    void chooseReading(const QString &label);
+    void chooseChapter(const QString &name);
+    void choosePart(const QString &name);
+    void openGoToPage();
+    // Goes to the page typed in the dialog (1..604; anything else is ignored), closes the
+    // dialog and clears its text.
+    void goTo();
+    // Closes the dialog, keeping its text for the next opening.
+    void closeGoToPage();
+    void showMessage(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+    void applyColours();
+    void layoutChildren();
+    void goToPageIndex(int pageIndex);
+    void addShortcut(const QKeySequence &keys, std::function<void()> action);
+    void setShortcutsEnabled(bool enabled);
+
+    Setting &setting_;
+    ReaderState &readerState_;
+    std::unique_ptr<QuranAppState> state_;
+    TopBar *topBar_;
+    PlayerBar *playerBar_;
+    MessageBanner *banner_;
+    GoToPageDialog *dialog_ = nullptr;
+    QList<QShortcut *> shortcuts_;
+    FrameWatcher topBarWatcher_;
+    FrameWatcher playerBarWatcher_;
+    FrameWatcher screenRebuild_;
+    ReportSubscription audioErrors_;
+};
+
+} // namespace lumara

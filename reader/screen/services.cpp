@@ -1,0 +1,23 @@
+#include "reader/screen/services.h"
+
+namespace lumara {
+
+TextEditingValue NumericalRangeFormatter::formatEditUpdate(const TextEditingValue &oldValue,
+                                                           const TextEditingValue &newValue) const
+{
+    if (newValue.text.isEmpty())
+        return newValue;
+    bool parsed = false;
+    const qlonglong number = newValue.text.toLongLong(&parsed);
+    // Digits only reach this filter, so a failed parse means a run too long for 64 bits: as
+    // far above max as a number can be.
+    if (!parsed)
+        return oldValue;
+    if (number < min_)
+        return TextEditingValue{QString::number(min_), -1};
+    if (number > max_)
+        return oldValue;
+    return newValue;
+}
+
+} // namespace lumara

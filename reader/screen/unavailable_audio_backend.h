@@ -1,0 +1,41 @@
+#pragma once
+
+#include "reader/platform/audio/audio_backend.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace lumara {
+
+// Stands in for a sound engine that could not be started: the playlist and seeks work as
+// usual, but every attempt to play fails the item with the reason the engine gave, so the
+// player stops and reports the failure where the user asked for sound.
+class UnavailableAudioBackend : public AudioBackend {
+public:
+    explicit UnavailableAudioBackend(QString reason);
+    ~UnavailableAudioBackend() override;
+
+    void setListener(AudioBackendListener *listener) override;
+    QCoro::Task<> append(QList<PlaylistItem> items) override;
+    QCoro::Task<> insert(int index, PlaylistItem item) override;
+    QCoro::Task<> remove(int index) override;
+    QCoro::Task<> clear() override;
+    QCoro::Task<> load(int index, bool paused) override;
+    QCoro::Task<> setPaused(bool paused) override;
+    QCoro::Task<> unload() override;
+    QCoro::Task<> shutdown() override;
+
+private:
+    // Reports the open item as failed at the next turn of the event loop, outside the
+    // player's command.
+    void failOpenItem();
+
+    QString reason_;
+    AudioBackendListener *listener_ = nullptr;
+    QList<PlaylistItem> queue_;
+    std::optional<quint64> open_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace lumara

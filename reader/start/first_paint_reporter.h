@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+
+namespace lumara {
+
+class QuranPageView;
+
+// Prints one line to stdout when the page shown at start is first painted with its rendered
+// image: "lumara: first page painted after N ms", N counted on `sinceStart`. With `quit` the
+// application then quits (used to measure the start-up).
+class FirstPaintReporter : public QObject {
+    Q_OBJECT
+public:
+    FirstPaintReporter(QuranPageView &pager, QElapsedTimer sinceStart, bool quit, QObject *parent = nullptr);
+    ~FirstPaintReporter() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void report();
+
+    QuranPageView &pager_;
+    QElapsedTimer sinceStart_;
+    bool quit_;
+    bool reported_ = false;
+};
+
+} // namespace lumara

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <cstdint>
+
+namespace lumara {
+
+// The page index saved by the previous run under the preferences key "page": 0 when none is
+// stored. Opens the preferences store (once per process) and fails when it cannot be opened
+// or the stored value is not an integer.
+QCoro::Task<std::int64_t> getPage();
+
+} // namespace lumara

@@ -1,0 +1,35 @@
+#include "reader/start/reader_root.h"
+
+#include "reader/screen/quran_app.h"
+
+#include <QVBoxLayout>
+
+namespace lumara {
+
+namespace {
+Setting initialSetting(std::int64_t page)
+{
+    Setting setting;
+    setting.page = page;
+    return setting;
+}
+} // namespace
+
+ReaderRoot::ReaderRoot(std::int64_t page, const ReaderEnvironment &environment, QWidget *parent)
+    : QWidget(parent), setting_(initialSetting(page))
+{
+    setLayoutDirection(Qt::RightToLeft);
+    app_ = new QuranApp(setting_, state_, environment, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(app_);
+    setFocusProxy(app_);
+}
+
+ReaderRoot::~ReaderRoot()
+{
+    // The screen holds the setting and the state by reference: it goes first.
+    delete app_;
+}
+
+} // namespace lumara

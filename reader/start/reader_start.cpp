@@ -1,0 +1,38 @@
+#include "reader/start/reader_start.h"
+
+#include "reader/platform/audio/audio_player.h"
+#include "reader/screen/default_audio_player.h"
+#include "reader/screen/quran_app.h"
+#include "reader/start/assets_location.h"
+#include "reader/start/first_paint_reporter.h"
+#include "reader/start/platform_services.h"
+#include "reader/start/reader_root.h"
+#include "reader/start/start_view.h"
+
+#include <QMainWindow>
+
+namespace lumara {
+
+StartView *startReader(QMainWindow &window, QElapsedTimer sinceStart)
+{
+    installPlatformServices();
+    ReaderEnvironment environment;
+    environment.assetsFolder = findAssetsFolder();
+    environment.createPlayer = &createDefaultAudioPlayer;
+    auto *view = new StartView(environment, &window);
+    window.setCentralWidget(view);
+
+    if (qEnvironmentVariableIsSet("LUMARA_REPORT_FIRST_PAINT")) {
+        const bool quit = qEnvironmentVariable("LUMARA_REPORT_FIRST_PAINT") == QLatin1String("quit");
+        auto watchPager = [view, sinceStart, quit](ReaderRoot *root) {
+            new FirstPaintReporter(root->app().pager(), sinceStart, quit, view);
+        };
+        if (view->root())
+            watchPager(view->root());
+        else
+            QObject::connect(view, &StartView::readerShown, view, watchPager);
+    }
+    return view;
+}
+
+} // namespace lumara

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+class QMainWindow;
+
+namespace lumara {
+
+class StartView;
+
+// The reader's entry, run once the main window exists: brings up the desktop services, then
+// shows the start view as the window's content (progress while the saved page is read, then
+// the reader). With LUMARA_REPORT_FIRST_PAINT set, the time from `sinceStart` to the first
+// painted page is printed; with the value "quit" the program then quits.
+StartView *startReader(QMainWindow &window, QElapsedTimer sinceStart);
+
+} // namespace lumara

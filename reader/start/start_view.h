@@ -1,0 +1,41 @@
+#pragma once
+
+#include "reader/screen/reader_environment.h"
+
+#include <QCoro/QCoroTask>
+#include <QStackedLayout>
+#include <QWidget>
+
+namespace lumara {
+
+class ProgressIndicator;
+class ReaderRoot;
+
+// The only screen of the window: a progress indicator while the saved page is read, then
+// the reader at that page (at the first page when it cannot be read).
+class StartView : public QWidget {
+    Q_OBJECT
+public:
+    // The environment's audio base is chosen here, once the preferences are open.
+    StartView(ReaderEnvironment environment, QWidget *parent = nullptr);
+
+    // The reader, once the saved page is known; nullptr while waiting.
+    ReaderRoot *root() const { return root_; }
+
+signals:
+    void readerShown(ReaderRoot *root);
+
+private:
+    QCoro::Task<> start();
+
+    ReaderEnvironment environment_;
+    QStackedLayout *stack_;
+    ProgressIndicator *progress_;
+    ReaderRoot *root_ = nullptr;
+};
+
+// The audio server base address: LUMARA_AUDIO_BASE, else the preferences' "audio/base", else
+// the default. A refused address is reported on stderr.
+QCoro::Task<QString> chooseConfiguredAudioBase();
+
+} // namespace lumara
