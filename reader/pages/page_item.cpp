@@ -83,10 +83,9 @@ void PageItem::layoutImage()
     _overlay->setGeometry(imageRect());
 }
 
-bool PageItem::showsRenderedImage() const
+bool PageItem::imageReady() const
 {
-    const std::optional<PageImage> image = _renderer.cached(imageKey());
-    return image && !image->failed();
+    return _renderer.cached(imageKey()).has_value();
 }
 
 void PageItem::imageRendered(const PageImageKey &key)

@@ -38,8 +38,9 @@ public:
     // Scrolls an image taller than the item by dy logical pixels (positive: further down).
     void scrollVertically(double dy);
     HighlightOverlay *overlay() const { return _overlay; }
-    // Whether the image made for the current key is on screen (not a stand-in, not nothing).
-    bool showsRenderedImage() const;
+    // Whether what this item is to show for the current key is ready: the page image made
+    // for it, or the message that it cannot be drawn (not a stand-in, not nothing).
+    bool imageReady() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -223,10 +223,14 @@ void QuranPageView::settle(double velocityPagesPerSecond)
 void QuranPageView::animateTo(double target, int milliseconds, const QEasingCurve &curve)
 {
     _animation.stop();
-    _animation.setStartValue(_scroll);
-    _animation.setEndValue(target);
-    _animation.setDuration(milliseconds);
-    _animation.setEasingCurve(curve);
+    {
+        // New end points move the stopped animation's current value; that is no scroll.
+        const QSignalBlocker quiet(&_animation);
+        _animation.setStartValue(_scroll);
+        _animation.setEndValue(target);
+        _animation.setDuration(milliseconds);
+        _animation.setEasingCurve(curve);
+    }
     _animation.start();
 }
 

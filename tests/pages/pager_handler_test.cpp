@@ -1,0 +1,132 @@
+#include "pager_fixture.h"
+
+#include "fake_audio_backend.h"
+
+#include "reader/pages/page_change_handler.h"
+#include "reader/pages/verse_location_loader.h"
+#include "reader/platform/asset_reader.h"
+#include "reader/platform/audio/audio_player.h"
+#include "reader/platform/detached.h"
+#include "reader/platform/preferences_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace lumara {
+namespace {
+
+// The pager wired to the real page-change handler; the loader's re-alignment records each
+// load's restart value and the number of entries it found (page index p has p + 1 entries).
+class PagerHandlerTest : public PagerFixture {
+protected:
+    void SetUp() override
+    {
+        PagerFixture::SetUp();
+        QDir(dir.path()).mkpath("db");
+        for (int pageIndex : {9, 10, 11, 12}) {
+            QString text;
+            for (int entry = 0; entry <= pageIndex; ++entry)
+                text += QStringLiteral("%1\u00f62\u00f6100,160-0,%2,100,2\n").arg(entry + 1).arg(2 * entry);
+            QFile file(QDir(dir.path()).filePath(VerseLocationLoader::pathForPage(pageIndex)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text.toUtf8());
+        }
+        qputenv("LUMARA_PREFERENCES", QDir(dir.path()).filePath("prefs.conf").toUtf8());
+        PreferencesStore::resetShared();
+        setUnhandledErrorListener([this](const QString &operation, const QString &error) {
+            errors << operation + ": " + error;
+        });
+        loader.setRealignment([this](PlayerRestart restart) -> QCoro::Task<> {
+            loads.append({restart, state.entryCount()});
+            co_return;
+        });
+
+        setting.page = 10;
+        view = std::make_unique<QuranPageView>(setting, state, dir.path());
+        view->resize(kWidth, kHeight);
+        view->setPageChangeHandler(&handler);
+        // As the screen does: the first load starts with the pager, before its first layout.
+        QCoro::waitFor(loader.readFile(VerseLocationLoader::pathForPage(setting.page), PlayerRestart::yes));
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(waitForImages());
+        QTest::qWait(200);
+    }
+
+    void TearDown() override
+    {
+        PagerFixture::TearDown();
+        setUnhandledErrorListener({});
+        PreferencesStore::resetShared();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    }
+
+    static std::optional<std::int64_t> savedPage()
+    {
+        return QCoro::waitFor(PreferencesStore::open())->intValue("page");
+    }
+
+    using Load = std::pair<PlayerRestart, int>;
+
+    AudioPlayer player{std::make_unique<FakeAudioBackend>()};
+    AssetReader assets{dir.path()};
+    VerseLocationLoader loader{state, assets, [this] { return view->pageWidth(); }};
+    PageChangeHandler handler{setting, state, loader, player};
+    QList<Load> loads;
+    QStringList errors;
+};
+
+TEST_F(PagerHandlerTest, TheFirstLoadAndLayoutUseTheWindowWidthAndReloadNothing)
+{
+    EXPECT_EQ(loads, (QList<Load>{{PlayerRestart::yes, 11}}));
+    ASSERT_FALSE(state.locations.isEmpty());
+    EXPECT_EQ(state.locations.first().boundingRect(), QRectF(0, 0, kWidth, 4));
+}
+
+TEST_F(PagerHandlerTest, APageChangeSavesThePageAndLoadsItsEntries)
+{
+    press({100, 200});
+    moveTo({160, 200});
+    moveTo({220, 200});
+    // Reported halfway through the drag: the handler already took the page.
+    EXPECT_EQ(setting.page, 11);
+    release({220, 200});
+    QTest::qWait(400);
+
+    EXPECT_EQ(view->currentPage(), 11);
+    EXPECT_EQ(savedPage(), 11);
+    EXPECT_EQ(loads.last(), (Load{PlayerRestart::yes, 12}));
+}
+
+TEST_F(PagerHandlerTest, AResizeReloadsTheCurrentPageOnceItsSizeSettles)
+{
+    loads.clear();
+    for (int width : {190, 180, 170})
+        view->resize(width, kHeight);
+    EXPECT_TRUE(loads.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !loads.isEmpty(); }, 1000));
+    QTest::qWait(200);
+    EXPECT_EQ(loads, (QList<Load>{{PlayerRestart::no, 11}}));
+    EXPECT_EQ(state.locations.first().boundingRect().width(), 170.0);
+}
+
+TEST_F(PagerHandlerTest, ARebuildAppliesAPendingReturnToHafsOnly)
+{
+    loads.clear();
+    setting.qiraatPending = true;
+    setting.qiraat = "warsh";
+    view->rebuild();
+    QTest::qWait(50);
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_TRUE(setting.qiraatPending);
+
+    setting.qiraat = "hafs";
+    view->rebuild();
+    QTest::qWait(50);
+    EXPECT_EQ(loads, (QList<Load>{{PlayerRestart::qiraatChanged, 11}}));
+    EXPECT_FALSE(setting.qiraatPending);
+}
+
+} // namespace
+} // namespace lumara

@@ -1,0 +1,220 @@
+#include "pager_fixture.h"
+
+#include "reader/pages/page_item.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QTest>
+
+namespace lumara {
+namespace {
+
+using PagerPagingTest = PagerFixture;
+
+QList<int> reported(const QSignalSpy &spy)
+{
+    QList<int> pages;
+    for (const QList<QVariant> &arguments : spy)
+        pages << arguments.at(0).toInt();
+    return pages;
+}
+
+// Waits until no page animation runs and the pager rests on a whole page.
+bool waitForRest(const QuranPageView &view)
+{
+    return QTest::qWaitFor([&view] { return view.scrollPosition() == double(view.currentPage()); }, 2000);
+}
+
+TEST_F(PagerPagingTest, StartsOnTheSettingsPageWithoutReportingIt)
+{
+    setting.page = 10;
+    makeView();
+    QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
+    QTest::qWait(50);
+
+    EXPECT_EQ(view->currentPage(), 10);
+    EXPECT_TRUE(spy.isEmpty());
+    const QImage image = grab();
+    EXPECT_TRUE(near(image.pixelColor(kMarker), markerColour("hafs", 10)));
+    // The neighbours are built and rendered ahead.
+    ASSERT_NE(view->pageItem(9), nullptr);
+    ASSERT_NE(view->pageItem(11), nullptr);
+    EXPECT_TRUE(view->pageItem(9)->imageReady());
+    EXPECT_TRUE(view->pageItem(11)->imageReady());
+}
+
+struct DragCase {
+    const char *name;
+    int startPage;
+    QList<int> moves; // horizontal offsets from the press, in order
+    QList<int> reports;
+    int restingPage;
+};
+
+TEST_F(PagerPagingTest, DragsReportThePageNearestTheScrollPosition)
+{
+    const QList<DragCase> cases = {
+        {"past halfway to the right brings the next page", 10, {60, 110}, {11}, 11},
+        {"past halfway and back reports the neighbour, then the start", 10, {110, 40}, {11, 10}, 10},
+        {"short of halfway falls back", 10, {90}, {}, 10},
+        {"to the left brings the previous page", 10, {-110}, {9}, 9},
+        {"nothing after the last page", 603, {150}, {}, 603},
+        {"nothing before the first page", 0, {-150}, {}, 0},
+    };
+    for (const DragCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        setting.page = c.startPage;
+        makeView();
+        QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
+
+        const QPointF start(100, 200);
+        press(start);
+        for (int offset : c.moves)
+            moveTo(start + QPointF(offset, 0));
+        // Reported while dragging, before the release settles the page.
+        EXPECT_EQ(reported(spy), c.reports);
+        release(start + QPointF(c.moves.last(), 0));
+        ASSERT_TRUE(waitForRest(*view));
+
+        EXPECT_EQ(view->currentPage(), c.restingPage);
+        EXPECT_EQ(reported(spy), c.reports);
+        ASSERT_TRUE(waitForImages());
+        EXPECT_TRUE(near(grab().pixelColor(kMarker), markerColour("hafs", c.restingPage)));
+    }
+}
+
+TEST_F(PagerPagingTest, AFastShortDragGoesOnToTheNextPage)
+{
+    setting.page = 10;
+    makeView();
+    QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
+
+    press({100, 200});
+    for (int step = 1; step <= 4; ++step) {
+        QTest::qWait(10);
+        moveTo({100.0 + 10 * step, 200});
+    }
+    release({140, 200});
+    ASSERT_TRUE(waitForRest(*view));
+
+    EXPECT_EQ(view->currentPage(), 11);
+    EXPECT_EQ(reported(spy), QList<int>{11});
+}
+
+TEST_F(PagerPagingTest, AnimatedTurnReportsAtTheHalfwayPoint)
+{
+    setting.page = 10;
+    makeView();
+    double scrollAtReport = -1;
+    qint64 msAtReport = -1;
+    QElapsedTimer clock;
+    QObject::connect(view.get(), &QuranPageView::pageChanged, [&](int) {
+        scrollAtReport = view->scrollPosition();
+        msAtReport = clock.elapsed();
+    });
+    QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
+
+    clock.start();
+    view->animateToNextPage();
+    EXPECT_TRUE(spy.isEmpty());
+    ASSERT_TRUE(spy.wait(1000));
+    EXPECT_EQ(reported(spy), QList<int>{11});
+    EXPECT_GE(scrollAtReport, 10.5);
+    EXPECT_LT(scrollAtReport, 10.75);
+    // On the ease-in curve the middle of the way comes late: about 207 of 300 ms.
+    EXPECT_GE(msAtReport, 120);
+    ASSERT_TRUE(waitForRest(*view));
+    EXPECT_GE(clock.elapsed(), 280);
+    EXPECT_EQ(view->currentPage(), 11);
+
+    view->animateToPreviousPage();
+    ASSERT_TRUE(QTest::qWaitFor([&spy] { return spy.size() == 2; }, 1000));
+    ASSERT_TRUE(waitForRest(*view));
+    EXPECT_EQ(reported(spy), (QList<int>{11, 10}));
+}
+
+TEST_F(PagerPagingTest, AnimatedTurnsStopAtTheEnds)
+{
+    for (auto [page, forward] : {std::pair{603, true}, std::pair{0, false}}) {
+        setting.page = page;
+        makeView();
+        QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
+        if (forward)
+            view->animateToNextPage();
+        else
+            view->animateToPreviousPage();
+        QTest::qWait(400);
+        EXPECT_TRUE(spy.isEmpty());
+        EXPECT_EQ(view->scrollPosition(), double(page));
+    }
+}
+
+TEST_F(PagerPagingTest, JumpReportsAtOnceAndNotForThePageShown)
+{
+    setting.page = 10;
+    makeView();
+    QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
+
+    view->jumpToPage(602);
+    EXPECT_EQ(reported(spy), QList<int>{602}); // before jumpToPage returned
+    view->jumpToPage(602);
+    EXPECT_EQ(reported(spy), QList<int>{602});
+    EXPECT_EQ(view->scrollPosition(), 602.0);
+    ASSERT_TRUE(waitForImages());
+    EXPECT_TRUE(near(grab().pixelColor(kMarker), markerColour("hafs", 602)));
+    EXPECT_EQ(view->pageItem(10), nullptr); // pages far away are let go
+}
+
+TEST_F(PagerPagingTest, TapLongPressAndDragAreTold)
+{
+    QGuiApplication::styleHints()->setMousePressAndHoldInterval(150);
+    setting.page = 10;
+    makeView();
+    QSignalSpy taps(view.get(), &QuranPageView::tapped);
+    QSignalSpy longPresses(view.get(), &QuranPageView::longPressed);
+
+    press({50, 100});
+    release({51, 100});
+    EXPECT_EQ(taps.size(), 1);
+
+    press({50, 100});
+    moveTo({90, 100});
+    release({90, 100});
+    ASSERT_TRUE(waitForRest(*view));
+    EXPECT_EQ(taps.size(), 1);
+
+    press({50, 100});
+    ASSERT_TRUE(longPresses.wait(1000)); // recognised while still held
+    release({50, 100});
+    EXPECT_EQ(taps.size(), 1);
+    ASSERT_EQ(longPresses.size(), 1);
+    // Relative to the image, whose top lies at y 40.
+    EXPECT_EQ(longPresses.at(0).at(0).toPointF(), QPointF(50, 100 - kImageTop));
+}
+
+TEST_F(PagerPagingTest, ATallPageScrollsVerticallyAShortOneIsCentred)
+{
+    setting.page = 10;
+    makeView();
+    EXPECT_EQ(view->pageItem(10)->imageRect(), QRect(0, kImageTop, kWidth, 320));
+
+    view->resize(kWidth, 200);
+    press({100, 150});
+    moveTo({100, 120});
+    moveTo({100, 100});
+    release({100, 100});
+    EXPECT_EQ(view->pageItem(10)->imageRect().top(), -50);
+    EXPECT_EQ(view->currentPage(), 10);
+
+    // Not beyond the end of the image.
+    press({100, 190});
+    moveTo({100, 20});
+    moveTo({100, 0});
+    release({100, 0});
+    EXPECT_EQ(view->pageItem(10)->imageRect().top(), 200 - 320);
+}
+
+} // namespace
+} // namespace lumara

@@ -1,0 +1,94 @@
+#include "pager_fixture.h"
+
+#include "reader/pages/page_image_renderer.h"
+#include "reader/pages/page_item.h"
+
+#include <QTest>
+
+namespace lumara {
+namespace {
+
+using PagerRenderingTest = PagerFixture;
+
+QColor inverted(QColor colour)
+{
+    return QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue(), colour.alpha());
+}
+
+TEST_F(PagerRenderingTest, DrawsThePageOfTheReadingByDayAndInvertedAtNight)
+{
+    struct Case {
+        const char *reading;
+        bool nightMode;
+    };
+    setting.page = 11;
+    makeView();
+    for (const Case &c : {Case{"hafs", false}, Case{"hafs", true}, Case{"warsh", true}, Case{"warsh", false}}) {
+        SCOPED_TRACE(std::string(c.reading) + (c.nightMode ? " at night" : " by day"));
+        setting.qiraat = c.reading;
+        setting.nightMode = c.nightMode;
+        view->rebuild();
+        ASSERT_TRUE(waitForImages());
+
+        const QImage image = grab();
+        const auto colour = [&c](QColor day) { return c.nightMode ? inverted(day) : day; };
+        EXPECT_TRUE(near(image.pixelColor(kWhite), colour(Qt::white)));
+        EXPECT_TRUE(near(image.pixelColor(kBar), colour(Qt::black)));
+        EXPECT_TRUE(near(image.pixelColor(kMarker), colour(markerColour(c.reading, 11))));
+    }
+}
+
+TEST_F(PagerRenderingTest, AWidthChangeRendersAgainAtTheNewWidth)
+{
+    setting.page = 10;
+    makeView();
+    const int rendersBefore = view->renderer().renderedCount();
+
+    view->resize(100, kHeight);
+    // Until the new image is ready, the old one stands in, scaled to the new width.
+    EXPECT_FALSE(view->pageItem(10)->imageReady());
+    EXPECT_TRUE(near(grab().pixelColor(50, 200 - 80 + 145), markerColour("hafs", 10)));
+
+    ASSERT_TRUE(waitForImages());
+    EXPECT_EQ(view->pageItem(10)->imageKey().pixelWidth, 100);
+    EXPECT_EQ(view->pageItem(10)->imageRect(), QRect(0, 120, 100, 160));
+    EXPECT_GE(view->renderer().renderedCount(), rendersBefore + 1);
+    EXPECT_TRUE(near(grab().pixelColor(50, 120 + 145), markerColour("hafs", 10)));
+}
+
+TEST_F(PagerRenderingTest, AMissingPageImageShowsAMessageNamingTheFile)
+{
+    setting.page = 5; // no page images were written for page numbers 5 to 7
+    makeView();
+
+    const std::optional<PageImage> image = view->renderer().cached(view->pageItem(5)->imageKey());
+    ASSERT_TRUE(image.has_value());
+    EXPECT_TRUE(image->failed());
+    EXPECT_TRUE(image->file.endsWith("hafs/6.svg"));
+    // Some text is drawn where the page would be: not a blank page area.
+    const QImage grabbed = grab();
+    const QColor background = grabbed.pixelColor(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            drawn += grabbed.pixelColor(x, y) != background;
+    EXPECT_GT(drawn, 50);
+}
+
+TEST_F(PagerRenderingTest, RequestsForPagesNoLongerBuiltAreDropped)
+{
+    setting.page = 10;
+    makeView();
+    // Jumping on before the first page's images are done: the far pages' renders are not kept.
+    view->jumpToPage(601);
+    view->jumpToPage(1);
+    ASSERT_TRUE(waitForImages());
+    for (int page : {600, 601, 602}) {
+        const PageImageKey key{"hafs", page, kWidth, 1.0, false};
+        EXPECT_FALSE(view->renderer().cached(key).has_value()) << page;
+    }
+    EXPECT_TRUE(near(grab().pixelColor(kMarker), markerColour("hafs", 1)));
+}
+
+} // namespace
+} // namespace lumara
