@@ -1,0 +1,195 @@
+// Pager benchmarks, driven by synthetic events on the offscreen platform:
+// - PageTurnShowsPreparedPage: once the neighbours are prepared, an animated page turn never
+//   shows a page whose image is not rendered (counter unrendered_frames, target 0);
+// - DragFrameTime: paint time of every frame while a page is dragged with the mouse
+//   (counters median_ms, p95_ms; target median at most 16 ms);
+// - MemoryAfterPaging: resident memory after paging through 100 typeset pages (rss_mb,
+//   target at most 250 MB); skipped without the typeset assets.
+#include "pager_bench_assets.h"
+
+#include "reader/pages/page_image_renderer.h"
+#include "reader/pages/page_item.h"
+#include "reader/pages/quran_page_view.h"
+#include "reader/state/reader_state.h"
+#include "reader/state/setting.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTest>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace lumara {
+namespace {
+
+constexpr int kWindowWidth = 620;
+constexpr int kWindowHeight = 1000;
+
+// A pager as the reader shows it, on a page whose neighbours are rendered.
+struct ShownPager {
+    explicit ShownPager(const PagerBenchAssets &assets, int page)
+    {
+        setting.page = page;
+        view = std::make_unique<QuranPageView>(setting, state, assets.folder());
+        view->resize(kWindowWidth, kWindowHeight);
+        view->show();
+        QTest::qWaitForWindowExposed(view.get());
+        waitUntilPrepared();
+    }
+
+    // Every built page shows its own image (the visible one and its neighbours).
+    bool prepared() const
+    {
+        if (view->renderer().pendingCount() != 0)
+            return false;
+        for (int page = view->currentPage() - 1; page <= view->currentPage() + 1; ++page) {
+            const PageItem *item = view->pageItem(page);
+            if (item && !item->imageReady())
+                return false;
+        }
+        return true;
+    }
+
+    void waitUntilPrepared() { QTest::qWaitFor([this] { return prepared(); }, 20000); }
+
+    // Built pages inside the window without their image.
+    int unrenderedInView() const
+    {
+        int count = 0;
+        for (int page = view->currentPage() - 2; page <= view->currentPage() + 2; ++page) {
+            const PageItem *item = view->pageItem(page);
+            if (item && item->geometry().intersects(view->rect()) && !item->imageReady())
+                ++count;
+        }
+        return count;
+    }
+
+    void mouse(QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, position, view->mapToGlobal(position), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &event);
+    }
+
+    Setting setting;
+    ReaderState state;
+    std::unique_ptr<QuranPageView> view;
+};
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(fraction * double(values.size())))];
+}
+
+void PageTurnShowsPreparedPage(benchmark::State &state)
+{
+    const PagerBenchAssets assets;
+    ShownPager pager(assets, 0);
+    int unrenderedFrames = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        if (pager.view->currentPage() >= 30) {
+            state.PauseTiming();
+            pager.view->jumpToPage(0);
+            pager.waitUntilPrepared();
+            state.ResumeTiming();
+        }
+        const int target = pager.view->currentPage() + 1;
+        pager.view->animateToNextPage();
+        while (pager.view->scrollPosition() != double(target)) {
+            QTest::qWait(1);
+            unrenderedFrames += pager.unrenderedInView();
+            ++frames;
+        }
+        state.PauseTiming();
+        pager.waitUntilPrepared(); // the reader's next turn comes a verse later
+        state.ResumeTiming();
+    }
+    state.counters["unrendered_frames"] = unrenderedFrames;
+    state.counters["frames_checked"] = frames;
+    state.SetLabel(assets.typeset() ? "typeset pages" : "made-up pages");
+}
+BENCHMARK(PageTurnShowsPreparedPage)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void DragFrameTime(benchmark::State &state)
+{
+    const PagerBenchAssets assets;
+    ShownPager pager(assets, 10);
+    const QPointF start(kWindowWidth / 2.0, kWindowHeight / 2.0);
+    pager.mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    std::vector<double> frameMs;
+    double offset = 0.0;
+    double step = 14.0;
+    for (auto _ : state) {
+        // Back and forth across the halfway points on either side of the page.
+        offset += step;
+        if (std::abs(offset) > 0.9 * kWindowWidth)
+            step = -step;
+        QElapsedTimer clock;
+        clock.start();
+        pager.mouse(QEvent::MouseMove, start + QPointF(offset, 0), Qt::NoButton, Qt::LeftButton);
+        pager.view->repaint();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        frameMs.push_back(ms);
+        QCoreApplication::processEvents(); // finished renders arrive between frames
+    }
+    pager.mouse(QEvent::MouseButtonRelease, start + QPointF(offset, 0), Qt::LeftButton, Qt::NoButton);
+    state.counters["median_ms"] = percentile(frameMs, 0.5);
+    state.counters["p95_ms"] = percentile(frameMs, 0.95);
+    state.counters["max_ms"] = percentile(frameMs, 1.0);
+    state.SetLabel(assets.typeset() ? "typeset pages" : "made-up pages");
+}
+BENCHMARK(DragFrameTime)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+
+double residentMegabytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+void MemoryAfterPaging(benchmark::State &state)
+{
+    if (PagerBenchAssets::typesetFolder().isEmpty()) {
+        state.SkipWithError("no typeset assets (run lumara-tool typeset, or set LUMARA_ASSETS)");
+        return;
+    }
+    const PagerBenchAssets assets;
+    for (auto _ : state) {
+        ShownPager pager(assets, 100);
+        for (int page = 101; page <= 200; ++page) {
+            pager.view->jumpToPage(page);
+            pager.waitUntilPrepared();
+        }
+        state.counters["rss_mb"] = residentMegabytes("VmRSS:");
+        state.counters["peak_rss_mb"] = residentMegabytes("VmHWM:");
+        state.counters["cached_renders"] = pager.view->renderer().renderedCount();
+    }
+}
+BENCHMARK(MemoryAfterPaging)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+} // namespace lumara
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
