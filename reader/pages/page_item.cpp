@@ -114,6 +114,9 @@ void PageItem::paintEvent(QPaintEvent *)
             painter.drawImage(imageRect().topLeft(), image->image);
         return;
     }
+    // Asked for when the item was laid out; asked again here should the screen's pixel ratio
+    // have changed since (the window moved to another screen).
+    _renderer.request(key, PageImageRenderer::Priority::visible);
     if (const std::optional<PageImage> standIn = _renderer.standIn(key)) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(imageRect(), standIn->image);

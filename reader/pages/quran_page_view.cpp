@@ -25,8 +25,10 @@ constexpr double kFlingPixelsPerSecond = 300.0;
 constexpr int kWheelSettleMs = 180;
 // A live resize reloads the page's verse locations once its size has held still this long.
 constexpr int kResizeSettleMs = 120;
-// One notch of a wheel (120 eighths of a degree) moves a third of a page sideways.
+// One notch of a wheel (120 eighths of a degree) moves a third of a page sideways, or the
+// system's number of lines of this height down a tall page.
 constexpr double kNotchesPerPage = 3.0;
+constexpr double kPixelsPerLine = 20.0;
 
 QEasingCurve turnCurve()
 {
@@ -46,7 +48,6 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
       _scroll(double(std::clamp<std::int64_t>(setting.page, 0, kLastPageIndex))),
       _lastReported(int(_scroll))
 {
-    setFocusPolicy(Qt::StrongFocus);
     connect(&_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setScrollPosition(value.toDouble()); });
 
@@ -315,28 +316,27 @@ void QuranPageView::mouseReleaseEvent(QMouseEvent *event)
 
 void QuranPageView::wheelEvent(QWheelEvent *event)
 {
-    const bool pixels = !event->pixelDelta().isNull();
-    const QPointF delta = pixels ? QPointF(event->pixelDelta())
-                                 : QPointF(event->angleDelta()) / 120.0 * (width() / kNotchesPerPage);
-    if (event->phase() == Qt::ScrollMomentum) {
-        event->accept();
+    event->accept();
+    // A trackpad's own momentum after the fingers leave is replaced by the settling.
+    if (event->phase() == Qt::ScrollMomentum)
         return;
-    }
-    if (qAbs(delta.x()) > qAbs(delta.y())) {
+    // A trackpad gives pixels; a wheel gives notches of 120.
+    const bool pixels = !event->pixelDelta().isNull();
+    const QPointF notches = QPointF(event->angleDelta()) / 120.0;
+    const double sideways = pixels ? event->pixelDelta().x() : notches.x() * width() / kNotchesPerPage;
+    const double down = pixels ? event->pixelDelta().y() : notches.y() * QApplication::wheelScrollLines() * kPixelsPerLine;
+
+    if (qAbs(sideways) > qAbs(down)) {
         stopAnimation();
-        scrollHorizontally(delta.x());
+        scrollHorizontally(sideways);
         _wheelSettle.start();
-    } else if (delta.y() != 0.0) {
-        const double step = pixels ? delta.y()
-                                   : event->angleDelta().y() / 120.0 * QApplication::wheelScrollLines() * 20.0;
-        if (PageItem *item = pageItem(currentPage()))
-            item->scrollVertically(-step);
+    } else if (PageItem *item = pageItem(currentPage())) {
+        item->scrollVertically(-down);
     }
-    if (event->phase() == Qt::ScrollEnd) {
+    if (event->phase() == Qt::ScrollEnd && _wheelSettle.isActive()) {
         _wheelSettle.stop();
         settle(0.0);
     }
-    event->accept();
 }
 
 } // namespace lumara

@@ -2,6 +2,7 @@
 
 #include "reader/pages/page_item.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -214,6 +215,55 @@ TEST_F(PagerPagingTest, ATallPageScrollsVerticallyAShortOneIsCentred)
     moveTo({100, 0});
     release({100, 0});
     EXPECT_EQ(view->pageItem(10)->imageRect().top(), 200 - 320);
+}
+
+} // namespace
+} // namespace lumara
+
+namespace lumara {
+namespace {
+
+struct WheelStep {
+    QPoint pixelDelta;
+    QPoint angleDelta;
+    Qt::ScrollPhase phase;
+};
+
+struct WheelCase {
+    const char *name;
+    QList<WheelStep> steps;
+    int restingPage;
+    int imageTop; // of the resting page, in a window shorter than the image
+};
+
+TEST_F(PagerPagingTest, WheelAndTrackpadScrollSidewaysAndDown)
+{
+    const QList<WheelCase> cases = {
+        {"two wheel notches sideways turn a page", {{{}, {240, 0}, Qt::NoScrollPhase}}, 11, 0},
+        {"a trackpad swipe past halfway",
+         {{{}, {}, Qt::ScrollBegin}, {{70, 0}, {}, Qt::ScrollUpdate}, {{50, 0}, {}, Qt::ScrollUpdate}, {{}, {}, Qt::ScrollEnd}},
+         11, 0},
+        {"a trackpad swipe short of halfway",
+         {{{}, {}, Qt::ScrollBegin}, {{-80, 0}, {}, Qt::ScrollUpdate}, {{}, {}, Qt::ScrollEnd}}, 10, 0},
+        {"a wheel notch down scrolls the page", {{{}, {0, -120}, Qt::NoScrollPhase}}, 10, -60},
+        {"a trackpad scrolls down by pixels", {{{0, -25}, {0, -25}, Qt::ScrollUpdate}}, 10, -25},
+    };
+    QApplication::setWheelScrollLines(3);
+    for (const WheelCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        setting.page = 10;
+        makeView();
+        view->resize(kWidth, 200);
+        for (const WheelStep &step : c.steps) {
+            QWheelEvent event(QPointF(100, 100), view->mapToGlobal(QPointF(100, 100)), step.pixelDelta, step.angleDelta,
+                              Qt::NoButton, Qt::NoModifier, step.phase, false);
+            QApplication::sendEvent(view.get(), &event);
+        }
+        QTest::qWait(250);
+        ASSERT_TRUE(waitForRest(*view));
+        EXPECT_EQ(view->currentPage(), c.restingPage);
+        EXPECT_EQ(view->pageItem(c.restingPage)->imageRect().top(), c.imageTop);
+    }
 }
 
 } // namespace
