@@ -74,7 +74,12 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
     layoutItems();
 }
 
-QuranPageView::~QuranPageView() = default;
+QuranPageView::~QuranPageView()
+{
+    // The pages go before the renderer they draw from.
+    qDeleteAll(_items);
+    _items.clear();
+}
 
 int QuranPageView::currentPage() const
 {
@@ -191,6 +196,9 @@ void QuranPageView::layoutItems()
 
 void QuranPageView::requestImages()
 {
+    // Before the first layout the width is not yet the one the pages will be drawn at.
+    if (!_laidOutSize)
+        return;
     QList<PageImageKey> keys;
     const int visible = currentPage();
     if (PageItem *item = pageItem(visible)) {
@@ -268,11 +276,12 @@ void QuranPageView::pressedLong(QPointF position)
 
 void QuranPageView::resizeEvent(QResizeEvent *event)
 {
-    layoutItems();
+    // The first layout is no change of size, unless a page was loaded for another width.
     const QSize size = event->size();
     const bool changed = _laidOutSize ? size != *_laidOutSize
                                       : (_widthBeforeLayout && *_widthBeforeLayout != size.width());
     _laidOutSize = size;
+    layoutItems();
     if (changed)
         _resizeSettle.start();
 }
