@@ -92,7 +92,8 @@ TEST_F(PagerHandlerTest, APageChangeSavesThePageAndLoadsItsEntries)
     // Reported halfway through the drag: the handler already took the page.
     EXPECT_EQ(setting.page, 11);
     release({220, 200});
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->scrollPosition() == 11.0; }, 2000));
+    QTest::qWait(50);
 
     EXPECT_EQ(view->currentPage(), 11);
     EXPECT_EQ(savedPage(), 11);

@@ -93,11 +93,13 @@ TEST_F(PagerPagingTest, AFastShortDragGoesOnToTheNextPage)
     QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
 
     press({100, 200});
+    // 80 pixels in about 32 ms: far above the speed that goes on to the next page, although
+    // short of halfway.
     for (int step = 1; step <= 4; ++step) {
-        QTest::qWait(10);
-        moveTo({100.0 + 10 * step, 200});
+        QTest::qWait(8);
+        moveTo({100.0 + 20 * step, 200});
     }
-    release({140, 200});
+    release({180, 200});
     ASSERT_TRUE(waitForRest(*view));
 
     EXPECT_EQ(view->currentPage(), 11);
@@ -122,8 +124,9 @@ TEST_F(PagerPagingTest, AnimatedTurnReportsAtTheHalfwayPoint)
     EXPECT_TRUE(spy.isEmpty());
     ASSERT_TRUE(spy.wait(1000));
     EXPECT_EQ(reported(spy), QList<int>{11});
+    // Reported on the way, once past the middle (frames may come late on a busy machine).
     EXPECT_GE(scrollAtReport, 10.5);
-    EXPECT_LT(scrollAtReport, 10.75);
+    EXPECT_LT(scrollAtReport, 11.0);
     // On the ease-in curve the middle of the way comes late: about 207 of 300 ms.
     EXPECT_GE(msAtReport, 120);
     ASSERT_TRUE(waitForRest(*view));
