@@ -1,0 +1,72 @@
+#include "reader/pages/page_image.h"
+#include "reader/pages/page_image_key.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace lumara {
+namespace {
+
+// A 100 x 50 picture: left half opaque red (0xC0, 0x20, 0x10), right half transparent.
+const QByteArray kHalfRed = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\">"
+                            "<rect x=\"0\" y=\"0\" width=\"50\" height=\"50\" fill=\"#c02010\"/></svg>";
+
+struct RenderCase {
+    const char *name;
+    QByteArray svg; // empty: no file at all
+    int pixelWidth;
+    double devicePixelRatio;
+    bool nightMode;
+    QSize size;       // of the image, in device pixels
+    QColor left;      // colour of the left half
+    QString error;    // when nothing can be drawn
+};
+
+TEST(PageImageTest, RendersAtTheWidthWithTheAspectRatioInDayOrNightColours)
+{
+    const QList<RenderCase> cases = {
+        {"by day", kHalfRed, 200, 1.0, false, {200, 100}, QColor(0xC0, 0x20, 0x10), {}},
+        {"at night each channel c becomes 255 - c", kHalfRed, 200, 1.0, true, {200, 100}, QColor(0x3F, 0xDF, 0xEF), {}},
+        {"sharp on a screen of pixel ratio 2", kHalfRed, 400, 2.0, false, {400, 200}, QColor(0xC0, 0x20, 0x10), {}},
+        {"a missing file", {}, 200, 1.0, false, {}, {}, "no such file"},
+        {"a file that is no SVG image", "not svg at all", 200, 1.0, false, {}, {}, "not a readable SVG image"},
+    };
+    QTemporaryDir dir;
+    for (const RenderCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("hafs/%1.svg").arg(&c - cases.data() + 1));
+        QDir(dir.path()).mkpath("hafs");
+        if (!c.svg.isEmpty()) {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.svg);
+        }
+        const PageImageKey key{"hafs", 0, c.pixelWidth, c.devicePixelRatio, c.nightMode};
+
+        const PageImage image = renderPageImage(file, key);
+
+        EXPECT_EQ(image.file, file);
+        EXPECT_EQ(image.error, c.error);
+        if (!c.error.isEmpty()) {
+            EXPECT_TRUE(image.image.isNull());
+            continue;
+        }
+        EXPECT_EQ(image.image.size(), c.size);
+        EXPECT_EQ(image.image.devicePixelRatio(), c.devicePixelRatio);
+        EXPECT_DOUBLE_EQ(image.aspectRatio(), 0.5);
+        EXPECT_EQ(image.image.pixelColor(c.size.width() / 4, c.size.height() / 2), c.left);
+        // Transparent areas stay transparent at night too.
+        EXPECT_EQ(image.image.pixelColor(c.size.width() * 3 / 4, c.size.height() / 2).alpha(), 0);
+    }
+}
+
+TEST(PageImageKeyTest, NamesTheReadingsPageImage)
+{
+    EXPECT_EQ((PageImageKey{"hafs", 0, 100, 1.0, false}.assetPath()), "hafs/1.svg");
+    EXPECT_EQ((PageImageKey{"warsh", 603, 100, 1.0, true}.assetPath()), "warsh/604.svg");
+}
+
+} // namespace
+} // namespace lumara
