@@ -1,6 +1,7 @@
 #include "pager_fixture.h"
 
 #include "fake_audio_backend.h"
+#include "support/wait_for.h"
 
 #include "reader/pages/page_change_handler.h"
 #include "reader/pages/verse_location_loader.h"
@@ -47,7 +48,7 @@ protected:
         view->resize(kWidth, kHeight);
         view->setPageChangeHandler(&handler);
         // As the screen does: the first load starts with the pager, before its first layout.
-        QCoro::waitFor(loader.readFile(VerseLocationLoader::pathForPage(setting.page), PlayerRestart::yes));
+        testing::waitFor(loader.readFile(VerseLocationLoader::pathForPage(setting.page), PlayerRestart::yes));
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         ASSERT_TRUE(waitForImages());
@@ -64,7 +65,7 @@ protected:
 
     static std::optional<std::int64_t> savedPage()
     {
-        return QCoro::waitFor(PreferencesStore::open())->intValue("page");
+        return testing::waitFor(PreferencesStore::open())->intValue("page");
     }
 
     using Load = std::pair<PlayerRestart, int>;
