@@ -1,0 +1,236 @@
+#include "tools/typeset/glyph_shaper.h"
+
+#include "tools/typeset/typeset_error.h"
+
+#include <hb.h>
+
+#include <cmath>
+
+namespace lumara::typeset {
+
+namespace {
+
+// Collects an outline as contours of relative path commands. Coordinates arrive in font
+// units with y upwards; they are rounded to the outline grid and flipped.
+class OutlineWriter {
+public:
+    static long grid(float fontUnits) { return std::lround(fontUnits / GlyphShaper::kOutlineUnit); }
+
+    void moveTo(float x, float y)
+    {
+        close();
+        _x = grid(x);
+        _y = -grid(y);
+        _contours.push_back({_x, _y, {}});
+        _open = true;
+        _last = 0;
+    }
+    void lineTo(float x, float y)
+    {
+        const long px = grid(x), py = -grid(y);
+        if (px == _x && py == _y)
+            return;
+        if (py == _y)
+            command('h', {px - _x});
+        else if (px == _x)
+            command('v', {py - _y});
+        else
+            command('l', {px - _x, py - _y});
+        _x = px;
+        _y = py;
+    }
+    void quadTo(float cx, float cy, float x, float y)
+    {
+        const long qx = grid(cx), qy = -grid(cy);
+        const long px = grid(x), py = -grid(y);
+        // TrueType's implied on-curve points make the control point the mirror of the
+        // previous one, up to the rounding to the grid: then the shorter smooth form draws
+        // the same curve within one grid unit.
+        const long mirrorX = 2 * _x - _controlX, mirrorY = 2 * _y - _controlY;
+        const bool smooth = _hasControl && std::abs(qx - mirrorX) <= 1 && std::abs(qy - mirrorY) <= 1;
+        if (smooth)
+            command('t', {px - _x, py - _y});
+        else
+            command('q', {qx - _x, qy - _y, px - _x, py - _y});
+        _x = px;
+        _y = py;
+        _controlX = smooth ? mirrorX : qx;
+        _controlY = smooth ? mirrorY : qy;
+        _hasControl = true;
+    }
+    void cubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y)
+    {
+        const long ax = grid(c1x), ay = -grid(c1y);
+        const long bx = grid(c2x), by = -grid(c2y);
+        const long px = grid(x), py = -grid(y);
+        command('c', {ax - _x, ay - _y, bx - _x, by - _y, px - _x, py - _y});
+        _x = px;
+        _y = py;
+    }
+    void close()
+    {
+        if (!_open)
+            return;
+        _contours.back().commands += 'z';
+        _open = false;
+        _hasControl = false;
+    }
+    Outline take()
+    {
+        close();
+        // Contours that draw nothing (a lone move) are dropped.
+        std::erase_if(_contours, [](const Contour &c) { return c.commands == "z"; });
+        return std::move(_contours);
+    }
+
+private:
+    void command(char name, std::initializer_list<long> numbers)
+    {
+        _hasControl = false;
+        QByteArray &path = _contours.back().commands;
+        // A repeated command letter may be left out.
+        if (name != _last) {
+            path += name;
+            _last = name;
+            _needSeparator = false;
+        }
+        for (long n : numbers) {
+            if (n >= 0 && _needSeparator)
+                path += ' ';
+            path += QByteArray::number(qint64(n));
+            _needSeparator = true;
+        }
+    }
+
+    Outline _contours;
+    bool _open = false;
+    char _last = 0;
+    bool _needSeparator = false;
+    long _x = 0, _y = 0;
+    long _controlX = 0, _controlY = 0;
+    bool _hasControl = false;
+};
+
+hb_draw_funcs_t *outlineFuncs()
+{
+    static hb_draw_funcs_t *funcs = [] {
+        hb_draw_funcs_t *f = hb_draw_funcs_create();
+        hb_draw_funcs_set_move_to_func(
+            f, [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float x, float y, void *) {
+                static_cast<OutlineWriter *>(data)->moveTo(x, y);
+            }, nullptr, nullptr);
+        hb_draw_funcs_set_line_to_func(
+            f, [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float x, float y, void *) {
+                static_cast<OutlineWriter *>(data)->lineTo(x, y);
+            }, nullptr, nullptr);
+        hb_draw_funcs_set_quadratic_to_func(
+            f, [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float cx, float cy, float x,
+                  float y, void *) { static_cast<OutlineWriter *>(data)->quadTo(cx, cy, x, y); },
+            nullptr, nullptr);
+        hb_draw_funcs_set_cubic_to_func(
+            f, [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float c1x, float c1y,
+                  float c2x, float c2y, float x, float y, void *) {
+                static_cast<OutlineWriter *>(data)->cubicTo(c1x, c1y, c2x, c2y, x, y);
+            }, nullptr, nullptr);
+        hb_draw_funcs_set_close_path_func(
+            f, [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, void *) {
+                static_cast<OutlineWriter *>(data)->close();
+            }, nullptr, nullptr);
+        hb_draw_funcs_make_immutable(f);
+        return f;
+    }();
+    return funcs;
+}
+
+} // namespace
+
+GlyphShaper::GlyphShaper(const QByteArray &fontData) : _fontData(fontData)
+{
+    hb_blob_t *blob = hb_blob_create(_fontData.constData(), unsigned(_fontData.size()),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t *face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    _unitsPerEm = int(hb_face_get_upem(face));
+    if (hb_face_get_glyph_count(face) == 0) {
+        hb_face_destroy(face);
+        throw TypesetError(QStringLiteral("the font holds no glyphs"));
+    }
+    _font = hb_font_create(face);
+    hb_face_destroy(face);
+    _buffer = hb_buffer_create();
+    _spaceAdvance = shape(QStringLiteral(" ")).advance;
+}
+
+GlyphShaper::~GlyphShaper()
+{
+    hb_buffer_destroy(_buffer);
+    hb_font_destroy(_font);
+}
+
+const ShapedWord &GlyphShaper::shape(const QString &word)
+{
+    return shapeCached(_words, word, HB_DIRECTION_RTL, nullptr, 0);
+}
+
+const ShapedWord &GlyphShaper::shapeDigits(const QString &digits)
+{
+    // The fonts join Arabic-Indic digits into the ornamented verse-end mark through their
+    // required ligatures; without those the digits stay plain. Numbers run left to right.
+    static const hb_feature_t kPlainDigits{HB_TAG('r', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START,
+                                           HB_FEATURE_GLOBAL_END};
+    return shapeCached(_digits, digits, HB_DIRECTION_LTR, &kPlainDigits, 1);
+}
+
+const ShapedWord &GlyphShaper::shapeCached(QHash<QString, std::shared_ptr<const ShapedWord>> &cache,
+                                           const QString &text, hb_direction_t direction,
+                                           const hb_feature_t *features, unsigned featureCount)
+{
+    if (const auto found = cache.constFind(text); found != cache.constEnd())
+        return **found;
+
+    hb_buffer_clear_contents(_buffer);
+    hb_buffer_add_utf16(_buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()),
+                        0, int(text.size()));
+    hb_buffer_set_direction(_buffer, direction);
+    hb_buffer_set_script(_buffer, HB_SCRIPT_ARABIC);
+    hb_buffer_set_language(_buffer, hb_language_from_string("ar", -1));
+    hb_shape(_font, _buffer, features, featureCount);
+
+    unsigned count = 0;
+    const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(_buffer, &count);
+    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(_buffer, &count);
+    auto shaped = std::make_shared<ShapedWord>();
+    shaped->glyphs.reserve(count);
+    int pen = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        shaped->glyphs.push_back({infos[i].codepoint, pen + positions[i].x_offset,
+                                  -positions[i].y_offset});
+        pen += positions[i].x_advance;
+    }
+    shaped->advance = pen;
+    return **cache.insert(text, std::move(shaped));
+}
+
+QByteArray pathData(const std::vector<const Contour *> &contours)
+{
+    QByteArray path;
+    long x = 0, y = 0;
+    for (const Contour *contour : contours) {
+        path += 'm' + QByteArray::number(qint64(contour->startX - x));
+        if (contour->startY - y >= 0)
+            path += ' ';
+        path += QByteArray::number(qint64(contour->startY - y)) + contour->commands;
+        x = contour->startX;
+        y = contour->startY;
+    }
+    return path;
+}
+
+Outline GlyphShaper::outline(std::uint32_t glyph) const
+{
+    OutlineWriter writer;
+    hb_font_get_glyph_shape(_font, glyph, outlineFuncs(), &writer);
+    return writer.take();
+}
+
+} // namespace lumara::typeset

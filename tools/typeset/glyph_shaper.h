@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <hb.h>
+
+namespace lumara::typeset {
+
+// One glyph of a shaped word, in font units: x from the word's left edge, y downwards
+// from the baseline (SVG orientation).
+struct ShapedGlyph {
+    std::uint32_t glyph = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// A word shaped right to left, its glyphs in visual order (left to right).
+struct ShapedWord {
+    std::vector<ShapedGlyph> glyphs;
+    int advance = 0;
+};
+
+// One closed contour of a glyph outline, in outline units with y downwards: its start point
+// and the relative path commands after the move to it, ending with "z".
+struct Contour {
+    long startX = 0;
+    long startY = 0;
+    QByteArray commands;
+
+    bool operator==(const Contour &) const = default;
+};
+using Outline = std::vector<Contour>;
+
+// Compact SVG path data drawing the contours, each move relative to the previous start.
+QByteArray pathData(const std::vector<const Contour *> &contours);
+
+// Shapes words with HarfBuzz in one reading's font and draws glyph outlines. Shaping is
+// cached per distinct word; one instance serves one thread.
+class GlyphShaper {
+public:
+    explicit GlyphShaper(const QByteArray &fontData);
+    ~GlyphShaper();
+    GlyphShaper(const GlyphShaper &) = delete;
+    GlyphShaper &operator=(const GlyphShaper &) = delete;
+
+    // Outlines are written on a grid of this many font units (a 512th of the em): finer than
+    // any screen shows, and far shorter than whole font units.
+    static constexpr int kOutlineUnit = 4;
+
+    const ShapedWord &shape(const QString &word);
+    // A number in Arabic-Indic digits, drawn plain (not as a verse-end mark), left to right.
+    const ShapedWord &shapeDigits(const QString &digits);
+    int spaceAdvance() const { return _spaceAdvance; }
+    int unitsPerEm() const { return _unitsPerEm; }
+
+    // Outline of a glyph; empty for a glyph without ink.
+    Outline outline(std::uint32_t glyph) const;
+
+private:
+    const ShapedWord &shapeCached(QHash<QString, std::shared_ptr<const ShapedWord>> &cache,
+                                  const QString &text, hb_direction_t direction,
+                                  const hb_feature_t *features, unsigned featureCount);
+
+    QByteArray _fontData;
+    hb_font_t *_font = nullptr;
+    hb_buffer_t *_buffer = nullptr;
+    int _unitsPerEm = 1000;
+    int _spaceAdvance = 0;
+    QHash<QString, std::shared_ptr<const ShapedWord>> _words;
+    QHash<QString, std::shared_ptr<const ShapedWord>> _digits;
+};
+
+} // namespace lumara::typeset

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace lumara::typeset {
+
+// Fixed geometry of every page of every reading, in reference units (the SVG viewBox and the
+// reference size of the verse-location files).
+namespace geometry {
+
+inline constexpr int kPageWidth = 1000;
+inline constexpr int kPageHeight = 1620;
+inline constexpr int kLinesPerPage = 15;
+
+inline constexpr double kLineHeight = 92.0;
+inline constexpr double kBlockWidth = 860.0;
+inline constexpr double kBlockLeft = (kPageWidth - kBlockWidth) / 2;
+inline constexpr double kBlockTop = 100.0;
+// The two opening pages set their fewer lines in a narrower block centred on the page, as
+// wide as their widest line but no narrower than this.
+inline constexpr double kOpeningBlockMinWidth = 560.0;
+
+// Baseline position inside a line band, as a fraction of the line height from its top.
+inline constexpr double kBaselineInBand = 0.60;
+// Gap between the text block and the frame drawn around it.
+inline constexpr double kFramePadding = 18.0;
+inline constexpr double kFrameStroke = 2.0;
+// Baseline of the page number, below the frame.
+inline constexpr double kPageNumberGap = 62.0;
+
+} // namespace geometry
+
+} // namespace lumara::typeset

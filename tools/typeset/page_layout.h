@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tools/typeset/glyph_shaper.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace lumara::typeset {
+
+enum class LineRole { Verses, ChapterTitle, Basmala };
+
+// A shaped word placed on a line. x is its left edge in font units from the line's origin.
+// sura/aya name the verse it belongs to; on title and basmala lines aya is 0.
+struct PlacedWord {
+    const ShapedWord *shape = nullptr;
+    double x = 0;
+    int sura = 0;
+    int aya = 0;
+};
+
+// One laid-out line. A point (fx, fy) in font units maps to the page as
+// (originX + scale * fx, baseline + scale * fy). Words are in reading order (right to left).
+struct LaidLine {
+    int number = 0; // 1..15
+    LineRole role = LineRole::Verses;
+    int chapter = 0; // the chapter a title or basmala line opens
+    double originX = 0;
+    double baseline = 0;
+    double scale = 1;
+    double bandTop = 0;
+    double bandHeight = 0;
+    std::vector<PlacedWord> words;
+
+    double pageX(double fontX) const { return originX + scale * fontX; }
+};
+
+// Everything drawn on one page, in reference units.
+struct PageLayout {
+    QString reading;
+    int page = 0;
+    double blockLeft = 0;
+    double blockTop = 0;
+    double blockWidth = 0;
+    double blockHeight = 0;
+    std::vector<LaidLine> lines; // top to bottom
+    LaidLine pageNumber;         // the page number below the frame (role Verses, no verse)
+};
+
+} // namespace lumara::typeset

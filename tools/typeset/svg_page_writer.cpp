@@ -1,0 +1,151 @@
+#include "tools/typeset/svg_page_writer.h"
+
+#include "tools/typeset/number_format.h"
+#include "tools/typeset/page_geometry.h"
+
+#include <set>
+
+namespace lumara::typeset {
+
+namespace {
+
+constexpr int kCoordinateDecimals = 2;
+constexpr int kScaleDecimals = 6;
+// The title frame sits inside its line band, inset by these amounts.
+constexpr double kTitleFrameInsetY = 10.0;
+constexpr double kTitleFrameGap = 6.0;
+
+QByteArray num(double value, int decimals = kCoordinateDecimals)
+{
+    return plainDecimal(value, decimals);
+}
+
+QByteArray glyphId(std::uint32_t glyph)
+{
+    return 'g' + QByteArray::number(glyph);
+}
+
+QByteArray rect(double x, double y, double width, double height)
+{
+    return "<rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(width)
+        + "\" height=\"" + num(height) + "\"/>\n";
+}
+
+QByteArray partId(int part)
+{
+    return 'p' + QByteArray::number(part);
+}
+
+// Uses of the glyphs of the words [first, last) of a line, inside a group carrying the
+// line's transform and the given class.
+void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &line,
+                std::size_t first, std::size_t last, const GlyphOutlines &outlines)
+{
+    const QByteArray scale = num(line.scale * GlyphShaper::kOutlineUnit, kScaleDecimals);
+    svg += "<g class=\"" + groupClass + "\" transform=\"matrix(" + scale + " 0 0 " + scale + ' '
+        + num(line.originX) + ' ' + num(line.baseline) + ")\">";
+    const auto use = [&](const QByteArray &id, const QByteArray &x, const QByteArray &y) {
+        svg += "<use xlink:href=\"#" + id + "\" x=\"" + x + '"';
+        if (y != "0")
+            svg += " y=\"" + y + '"';
+        svg += "/>";
+    };
+    for (std::size_t w = first; w < last; ++w) {
+        const PlacedWord &word = line.words[w];
+        for (const ShapedGlyph &glyph : word.shape->glyphs) {
+            const GlyphOutlines::Drawing &drawing = outlines.drawing(glyph.glyph);
+            const QByteArray x = num((word.x + glyph.x) / GlyphShaper::kOutlineUnit, 0);
+            const QByteArray y = num(double(glyph.y) / GlyphShaper::kOutlineUnit, 0);
+            for (const int part : drawing.sharedParts)
+                use(partId(part), x, y);
+            if (!drawing.ownPath.isEmpty())
+                use(glyphId(glyph.glyph), x, y);
+        }
+    }
+    svg += "</g>\n";
+}
+
+QByteArray lineClass(const LaidLine &line, const PlacedWord &word)
+{
+    switch (line.role) {
+    case LineRole::ChapterTitle:
+        return 't' + QByteArray::number(line.chapter);
+    case LineRole::Basmala:
+        return 'b' + QByteArray::number(line.chapter);
+    case LineRole::Verses:
+        break;
+    }
+    return verseGroupClass(word.sura, word.aya);
+}
+
+} // namespace
+
+QByteArray verseGroupClass(int sura, int aya)
+{
+    return 'v' + QByteArray::number(sura) + '-' + QByteArray::number(aya);
+}
+
+QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
+{
+    QByteArray svg;
+    svg.reserve(96 * 1024);
+    const QByteArray width = QByteArray::number(geometry::kPageWidth);
+    const QByteArray height = QByteArray::number(geometry::kPageHeight);
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "width=\"" + width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height
+        + "\">\n<defs>\n";
+
+    std::set<std::uint32_t> glyphs;
+    const auto collect = [&](const LaidLine &line) {
+        for (const PlacedWord &word : line.words) {
+            for (const ShapedGlyph &glyph : word.shape->glyphs)
+                glyphs.insert(glyph.glyph);
+        }
+    };
+    for (const LaidLine &line : layout.lines)
+        collect(line);
+    collect(layout.pageNumber);
+    std::set<int> parts;
+    for (const std::uint32_t glyph : glyphs) {
+        const GlyphOutlines::Drawing &drawing = outlines.drawing(glyph);
+        parts.insert(drawing.sharedParts.begin(), drawing.sharedParts.end());
+        if (!drawing.ownPath.isEmpty())
+            svg += "<path id=\"" + glyphId(glyph) + "\" d=\"" + drawing.ownPath + "\"/>\n";
+    }
+    for (const int part : parts)
+        svg += "<path id=\"" + partId(part) + "\" d=\"" + outlines.sharedPartPath(part) + "\"/>\n";
+    svg += "</defs>\n";
+
+    // Furniture: the frame around the text block and the frames of the chapter titles.
+    const double pad = geometry::kFramePadding;
+    svg += "<g fill=\"none\" stroke=\"#000\" stroke-width=\"" + num(geometry::kFrameStroke) + "\">\n";
+    svg += rect(layout.blockLeft - pad, layout.blockTop - pad, layout.blockWidth + 2 * pad,
+                layout.blockHeight + 2 * pad);
+    for (const LaidLine &line : layout.lines) {
+        if (line.role != LineRole::ChapterTitle)
+            continue;
+        const double top = line.bandTop + kTitleFrameInsetY;
+        const double frameHeight = line.bandHeight - 2 * kTitleFrameInsetY;
+        svg += rect(layout.blockLeft, top, layout.blockWidth, frameHeight);
+        svg += rect(layout.blockLeft + kTitleFrameGap, top + kTitleFrameGap,
+                    layout.blockWidth - 2 * kTitleFrameGap, frameHeight - 2 * kTitleFrameGap);
+    }
+    svg += "</g>\n";
+
+    for (const LaidLine &line : layout.lines) {
+        std::size_t first = 0;
+        for (std::size_t w = 1; w <= line.words.size(); ++w) {
+            const bool sameGroup = w < line.words.size()
+                && lineClass(line, line.words[w]) == lineClass(line, line.words[first]);
+            if (sameGroup)
+                continue;
+            writeWords(svg, lineClass(line, line.words[first]), line, first, w, outlines);
+            first = w;
+        }
+    }
+    writeWords(svg, "n", layout.pageNumber, 0, layout.pageNumber.words.size(), outlines);
+    svg += "</svg>\n";
+    return svg;
+}
+
+} // namespace lumara::typeset

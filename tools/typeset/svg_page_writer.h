@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tools/typeset/glyph_outlines.h"
+#include "tools/typeset/page_layout.h"
+
+#include <QByteArray>
+
+namespace lumara::typeset {
+
+// Group classes that tell, inside a page image, which verse a run of glyphs draws:
+// "v<chapter>-<verse>" for verses, "b<chapter>" for a basmala line, "t<chapter>" for a
+// chapter title and "n" for the page number.
+QByteArray verseGroupClass(int sura, int aya);
+
+// The page as an SVG image of outlines only: every glyph a <path> in <defs>, placed with
+// <use>; one group with a transform per line and verse; the frame and the page number.
+QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines);
+
+} // namespace lumara::typeset

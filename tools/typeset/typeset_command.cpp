@@ -1,0 +1,49 @@
+#include "tools/tool_command.h"
+#include "tools/typeset/asset_typesetter.h"
+#include "tools/typeset/typeset_error.h"
+
+#include <cstdio>
+
+namespace {
+
+using lumara::tool::optionValue;
+
+int runTypeset(const QStringList &args)
+{
+    lumara::typeset::TypesetOptions options;
+    options.sourceDir = optionValue(args, QStringLiteral("--source"),
+                                    qEnvironmentVariable("LUMARA_MUSHAF_SOURCE"));
+    options.outDir = optionValue(args, QStringLiteral("--out"));
+    if (options.sourceDir.isEmpty() || options.outDir.isEmpty()) {
+        std::fprintf(stderr, "typeset: --source DIR and --out DIR are required\n");
+        return 2;
+    }
+    const QString readings = optionValue(args, QStringLiteral("--readings"));
+    if (!readings.isEmpty())
+        options.readings = readings.split(u',', Qt::SkipEmptyParts);
+    const QString pages = optionValue(args, QStringLiteral("--pages"));
+    if (!pages.isEmpty()) {
+        const QStringList range = pages.split(u'-');
+        bool firstOk = false, lastOk = false;
+        options.firstPage = range.first().toInt(&firstOk);
+        options.lastPage = range.last().toInt(&lastOk);
+        if (range.size() > 2 || !firstOk || !lastOk) {
+            std::fprintf(stderr, "typeset: --pages wants FIRST-LAST, got \"%s\"\n", qPrintable(pages));
+            return 2;
+        }
+    }
+    try {
+        lumara::typeset::typesetAssets(options);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "typeset: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+const lumara::tool::ToolCommand command(
+    "typeset",
+    "typeset --source DIR --out DIR [--readings hafs,warsh,...] [--pages FIRST-LAST]",
+    runTypeset);
+
+} // namespace
