@@ -36,7 +36,9 @@ QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open()
 {
     if (!sharedStore())
         sharedStore() = std::make_shared<PreferencesStore>(defaultFilePath());
-    co_return sharedStore();
+    // A copy: QCoro moves from whatever co_return names, and the shared handle must stay.
+    std::shared_ptr<PreferencesStore> store = sharedStore();
+    co_return store;
 }
 
 void PreferencesStore::resetShared()
