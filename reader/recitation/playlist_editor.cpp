@@ -1,5 +1,6 @@
 #include "reader/recitation/playlist_editor.h"
 
+#include "reader/platform/audio/audio_player.h"
 #include "reader/recitation/playlist_builder.h"
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/run_editor.h"
@@ -11,16 +12,28 @@ namespace lumara {
 
 namespace {
 
-// Holds updatingPlayList true for as long as it lives.
+// Holds updatingPlayList true for as long as it lives. At the end, while playing, track takes
+// the player's current item, which the ignored reports had moved: an edit queued next starts
+// its shrink from the item really being played, and the verse steps count from it.
 class UpdatingFlag {
 public:
-    explicit UpdatingFlag(ReaderState &state) : state_(state) { state_.updatingPlayList = true; }
+    UpdatingFlag(ReaderState &state, const AudioPlayer &player) : state_(state), player_(player)
+    {
+        state_.updatingPlayList = true;
+    }
     UpdatingFlag(const UpdatingFlag &) = delete;
     UpdatingFlag &operator=(const UpdatingFlag &) = delete;
-    ~UpdatingFlag() { state_.updatingPlayList = false; }
+    ~UpdatingFlag()
+    {
+        state_.updatingPlayList = false;
+        const std::optional<int> current = player_.currentIndex();
+        if (state_.isPlaying && current)
+            state_.track = *current;
+    }
 
 private:
     ReaderState &state_;
+    const AudioPlayer &player_;
 };
 
 } // namespace
@@ -48,7 +61,7 @@ QCoro::Task<> PlaylistEditor::bringRunsToCount()
     if (target == layoutCount_)
         co_return;
 
-    UpdatingFlag updating(state);
+    UpdatingFlag updating(state, context_.player);
     if (target < layoutCount_) {
         co_await shrinkRuns(state, context_.playlist);
         layoutCount_ = 1;

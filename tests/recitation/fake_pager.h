@@ -1,0 +1,35 @@
+#pragma once
+
+#include "reader/recitation/page_navigator.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace lumara {
+
+class PageChangeHandler;
+struct Setting;
+
+// A pager without pictures: a turn is recorded ("next" or "previous") and, when a page lies
+// in that direction, reports the new page index to the page-change handler at the next turn
+// of the event loop, as the real pager does halfway through its animation.
+class FakePager : public PageNavigator {
+public:
+    explicit FakePager(Setting &setting) : setting_(setting) {}
+
+    void setHandler(PageChangeHandler *handler) { handler_ = handler; }
+
+    void animateToNextPage() override;
+    void animateToPreviousPage() override;
+
+    QStringList turns;
+
+private:
+    void turnTo(std::int64_t page);
+
+    Setting &setting_;
+    PageChangeHandler *handler_ = nullptr;
+    QObject context_;
+};
+
+} // namespace lumara

@@ -1,0 +1,117 @@
+// The pager's page changes: the page is saved, and in "hafs" the page's verse locations are
+// loaded, with the chapter alignment when a chapter was chosen from the menu.
+#include "recitation_rig.h"
+
+#include "reader/platform/preferences_store.h"
+#include "reader/state/mushaf_tables.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace lumara;
+
+namespace {
+
+std::optional<std::int64_t> savedPage()
+{
+    PreferencesStore::resetShared(); // read the file as a new run would
+    const auto prefs = QCoro::waitFor(PreferencesStore::open());
+    return prefs->intValue("page");
+}
+
+TEST(PageChangeTest, SavesThePageAndLoadsItsVersesInHafsOnly)
+{
+    for (const QString reading : {"hafs", "warsh"}) {
+        SCOPED_TRACE(reading.toStdString());
+        RecitationRig rig;
+        rig.writePage(10, 4);
+        rig.writePage(11, 6, 3);
+        rig.start(10);
+        rig.setting.qiraat = reading;
+
+        rig.await(rig.pageChanges.pageChangedAndAligned(11));
+
+        EXPECT_EQ(rig.setting.page, 11);
+        EXPECT_EQ(savedPage(), 11);
+        EXPECT_EQ(rig.state.entryCount(), reading == "hafs" ? 6 : 4);
+        EXPECT_EQ(rig.playlist.length(), reading == "hafs" ? 6 : 4);
+    }
+}
+
+TEST(PageChangeTest, ChapterChoiceAlignsThePlayerWithTheChapterOpening)
+{
+    struct Case {
+        const char *name;
+        QString chapter;
+        int count;
+        bool highlighted;
+        int itemAfter;
+        int highlightedAfter;
+        bool playingAfter;
+    };
+    const Case cases[] = {
+        {"chapter 2 with nothing highlighted", QStringLiteral(u"البقرة"), 1, false, 0, -1, false},
+        {"chapter 83 while a verse is highlighted", QStringLiteral(u"المطففين"), 3, true, 60, 20, true},
+        {"chapter 83 while paused at a verse", QStringLiteral(u"المطففين"), 1, true, 20, 20, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecitationRig rig;
+        const int row = chapterRowByName(c.chapter);
+        ASSERT_GE(row, 0);
+        const int startPage = chapterTable()[row].startPage;
+        rig.writePage(startPage - 1, 25, row + 1);
+        rig.writePage(40, 6, 4);
+        rig.state.repetitionCount = c.count;
+        rig.start(40);
+        if (c.highlighted) {
+            rig.playAt(3 * c.count);
+            rig.await(rig.player.pause());
+        }
+
+        // The chapter menu sets the page and the chapter, then the pager jumps.
+        rig.setting.suraIndex = row;
+        rig.await(rig.pageChanges.pageChangedAndAligned(startPage - 1));
+
+        EXPECT_EQ(rig.player.currentIndex(), c.itemAfter);
+        EXPECT_EQ(rig.state.locationIndex, c.highlightedAfter);
+        EXPECT_EQ(rig.player.playing(), c.playingAfter);
+        EXPECT_EQ(rig.setting.suraIndex, -1);
+        EXPECT_EQ(rig.state.entryCount(), 25);
+    }
+}
+
+TEST(PageChangeTest, AFailedChapterLoadLeavesTheChapterPending)
+{
+    RecitationRig rig;
+    rig.writePage(40, 6);
+    rig.start(40);
+    rig.setting.suraIndex = 1;
+
+    rig.pageChanges.pageChanged(1); // db/2 does not exist
+    rig.settle();
+    QTest::qWait(50);
+
+    EXPECT_EQ(rig.setting.page, 1);
+    EXPECT_EQ(rig.setting.suraIndex, 1);
+    ASSERT_EQ(rig.unhandledErrors.size(), 1);
+    EXPECT_TRUE(rig.unhandledErrors[0].contains("db/2")) << rig.unhandledErrors[0].toStdString();
+}
+
+TEST(PageChangeTest, ResizeReloadsInHafsOnly)
+{
+    for (const QString reading : {"hafs", "warsh"}) {
+        SCOPED_TRACE(reading.toStdString());
+        RecitationRig rig;
+        rig.writePage(10, 4);
+        rig.start(10);
+        rig.setting.qiraat = reading;
+        rig.state.sura.clear();
+
+        rig.pageChanges.resized();
+        rig.settle();
+        EXPECT_EQ(rig.state.entryCount(), reading == "hafs" ? 4 : 0);
+    }
+}
+
+} // namespace
