@@ -16,6 +16,17 @@ double PageImage::aspectRatio() const
     return double(image.height()) / double(image.width());
 }
 
+namespace {
+
+// Each colour channel c becomes 255 - c, alpha kept; the result is ready for drawing.
+QImage invertColours(QImage straight)
+{
+    straight.invertPixels(QImage::InvertRgb);
+    return std::move(straight).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
 PageImage renderPageImage(const QString &file, const PageImageKey &key)
 {
     PageImage result;
@@ -40,10 +51,19 @@ PageImage renderPageImage(const QString &file, const PageImageKey &key)
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         svg.render(&painter, QRectF(0, 0, width, height));
     }
-    if (key.nightMode)
-        image.invertPixels(QImage::InvertRgb);
-    result.image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    result.image = key.nightMode ? invertColours(std::move(image))
+                                 : std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     result.image.setDevicePixelRatio(key.devicePixelRatio);
+    return result;
+}
+
+PageImage withColoursInverted(const PageImage &page)
+{
+    PageImage result = page;
+    if (!page.failed()) {
+        result.image = invertColours(page.image.convertToFormat(QImage::Format_ARGB32));
+        result.image.setDevicePixelRatio(page.image.devicePixelRatio());
+    }
     return result;
 }
 

@@ -23,4 +23,7 @@ struct PageImage {
 // so transparent areas stay transparent. Safe to call off the UI thread.
 PageImage renderPageImage(const QString &file, const PageImageKey &key);
 
+// The same page in the other colours: night from day and day from night, by the same rule.
+PageImage withColoursInverted(const PageImage &page);
+
 } // namespace lumara

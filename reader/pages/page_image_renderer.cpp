@@ -60,6 +60,13 @@ void PageImageRenderer::request(const PageImageKey &key, Priority priority)
 {
     if (_pending.contains(key) || _cache.contains(key))
         return;
+    PageImageKey otherColours = key;
+    otherColours.nightMode = !key.nightMode;
+    if (const PageImage *image = _cache.object(otherColours)) {
+        // A few milliseconds here instead of a page drawn blank until a render is done.
+        keep(key, withColoursInverted(*image));
+        return;
+    }
     const auto flag = std::make_shared<std::atomic_bool>(false);
     _pending.insert(key, flag);
     const QString file = QDir(_assetsFolder).filePath(key.assetPath());
@@ -92,11 +99,16 @@ void PageImageRenderer::finished(const PageImageKey &key, const CancelFlag &flag
         _pending.remove(key);
     if (flag->load() || !image)
         return;
-    if (!image->failed())
-        _lastAspectRatio = image->aspectRatio();
-    const qsizetype cost = costOf(*image);
-    _cache.insert(key, new PageImage(std::move(*image)), cost);
     ++_renderedCount;
+    keep(key, std::move(*image));
+}
+
+void PageImageRenderer::keep(const PageImageKey &key, PageImage image)
+{
+    if (!image.failed())
+        _lastAspectRatio = image.aspectRatio();
+    const qsizetype cost = costOf(image);
+    _cache.insert(key, new PageImage(std::move(image)), cost);
     emit rendered(key);
 }
 

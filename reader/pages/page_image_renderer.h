@@ -39,14 +39,15 @@ public:
     // Height over width of the picture rendered last; 0 before the first.
     double lastAspectRatio() const { return _lastAspectRatio; }
 
-    // Starts rendering key unless it is cached or already on the way.
+    // Starts rendering key unless it is cached or already on the way. When the same image in
+    // the other colours is cached, the image for key is made from it at once instead.
     void request(const PageImageKey &key, Priority priority);
     // Drops every request whose key is not among keys.
     void keepOnly(const QList<PageImageKey> &keys);
 
     // Requests on the way (started or waiting for a thread).
     int pendingCount() const { return int(_pending.size()); }
-    // Images rendered and kept since the renderer was made.
+    // Images rendered from their SVG file since the renderer was made.
     int renderedCount() const { return _renderedCount; }
 
 signals:
@@ -56,6 +57,7 @@ private:
     using CancelFlag = std::shared_ptr<std::atomic_bool>;
 
     void finished(const PageImageKey &key, const CancelFlag &flag, std::optional<PageImage> image);
+    void keep(const PageImageKey &key, PageImage image);
 
     QString _assetsFolder;
     QThreadPool _pool;

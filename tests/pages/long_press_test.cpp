@@ -4,12 +4,6 @@
 
 #include <gtest/gtest.h>
 
-// The reciter catalogue is a resource of the static recitation library.
-static void loadRecitationResources()
-{
-    Q_INIT_RESOURCE(recitation);
-}
-
 namespace lumara {
 namespace {
 
@@ -41,7 +35,6 @@ TEST(LongPressTest, StartsRecitationAtTheFirstEntryUnderThePress)
         {"in another reading", 1, -1, "warsh", true, false, inEntry(2), -1},
         {"while the page is being read", 1, -1, "hafs", false, false, inEntry(2), -1},
     };
-    loadRecitationResources();
     for (const LongPressCase &c : cases) {
         SCOPED_TRACE(c.name);
         RecitationRig rig;

@@ -62,6 +62,34 @@ TEST(PageImageTest, RendersAtTheWidthWithTheAspectRatioInDayOrNightColours)
     }
 }
 
+TEST(PageImageTest, InvertingTheColoursOfARenderMatchesARenderInTheOtherColours)
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath("page.svg");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    // Antialiased edges give partly transparent pixels too.
+    out.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\">"
+              "<circle cx=\"30\" cy=\"25\" r=\"17.3\" fill=\"#2060a0\"/></svg>");
+    out.close();
+    const PageImageKey day{"hafs", 0, 160, 1.0, false};
+    PageImageKey night = day;
+    night.nightMode = true;
+
+    const QImage derived = withColoursInverted(renderPageImage(file, day)).image;
+    const QImage rendered = renderPageImage(file, night).image;
+    ASSERT_EQ(derived.size(), rendered.size());
+    for (int y = 0; y < rendered.height(); ++y) {
+        for (int x = 0; x < rendered.width(); ++x) {
+            const QRgb a = derived.pixel(x, y);
+            const QRgb b = rendered.pixel(x, y);
+            ASSERT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)), 6)
+                << x << "," << y;
+            ASSERT_EQ(qAlpha(a), qAlpha(b));
+        }
+    }
+}
+
 TEST(PageImageKeyTest, NamesTheReadingsPageImage)
 {
     EXPECT_EQ((PageImageKey{"hafs", 0, 100, 1.0, false}.assetPath()), "hafs/1.svg");

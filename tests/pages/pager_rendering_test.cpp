@@ -38,6 +38,23 @@ TEST_F(PagerRenderingTest, DrawsThePageOfTheReadingByDayAndInvertedAtNight)
     }
 }
 
+TEST_F(PagerRenderingTest, NightModeTakesEffectAtOnceWithoutRenderingAgain)
+{
+    setting.page = 10;
+    makeView();
+    const int renders = view->renderer().renderedCount();
+    for (bool nightMode : {true, false}) {
+        setting.nightMode = nightMode;
+        view->rebuild();
+        for (int page : {9, 10, 11})
+            EXPECT_TRUE(view->pageItem(page)->imageReady()) << page;
+        const QImage image = grab();
+        EXPECT_TRUE(near(image.pixelColor(kWhite), nightMode ? QColor(Qt::black) : QColor(Qt::white)));
+        EXPECT_TRUE(near(image.pixelColor(kBar), nightMode ? QColor(Qt::white) : QColor(Qt::black)));
+    }
+    EXPECT_EQ(view->renderer().renderedCount(), renders);
+}
+
 TEST_F(PagerRenderingTest, AWidthChangeRendersAgainAtTheNewWidth)
 {
     setting.page = 10;
