@@ -4,9 +4,13 @@
 // - DragFrameTime: paint time of every frame while a page is dragged with the mouse
 //   (counters median_ms, p95_ms; target median at most 16 ms);
 // - MemoryAfterPaging: resident memory after paging through 100 typeset pages (rss_mb,
-//   target at most 250 MB); skipped without the typeset assets.
+//   target at most 250 MB); skipped without the typeset assets;
+// - RenderPage: one page image drawn from its SVG file off screen, at the window width and at
+//   twice that (a HiDPI screen), the work done off the UI thread for every new page.
 #include "pager_bench_assets.h"
 
+#include "reader/pages/page_image.h"
+#include "reader/pages/page_image_key.h"
 #include "reader/pages/page_image_renderer.h"
 #include "reader/pages/page_item.h"
 #include "reader/pages/quran_page_view.h"
@@ -14,6 +18,7 @@
 #include "reader/state/setting.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
@@ -179,6 +184,23 @@ void MemoryAfterPaging(benchmark::State &state)
     }
 }
 BENCHMARK(MemoryAfterPaging)->Iterations(1)->Unit(benchmark::kSecond);
+
+void RenderPage(benchmark::State &state)
+{
+    const PagerBenchAssets assets;
+    const PageImageKey key{QStringLiteral("hafs"), 20, int(state.range(0)), 1.0, false};
+    const QString file = QDir(assets.folder()).filePath(key.assetPath());
+    for (auto _ : state) {
+        const PageImage image = renderPageImage(file, key);
+        if (image.failed()) {
+            state.SkipWithError(qPrintable(image.error));
+            return;
+        }
+        benchmark::DoNotOptimize(image.image.constBits());
+    }
+    state.SetLabel(assets.typeset() ? "typeset pages" : "made-up pages");
+}
+BENCHMARK(RenderPage)->Arg(kWindowWidth)->Arg(2 * kWindowWidth)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace lumara
