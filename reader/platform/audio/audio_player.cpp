@@ -1,0 +1,409 @@
+#include "reader/platform/audio/audio_player.h"
+
+#include "reader/platform/audio/player_exception.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace lumara {
+
+namespace {
+
+// Runs a command nobody waits for; a failure is reported as one line on stderr.
+void startWithoutWaiting(QCoro::Task<> command, const char *what)
+{
+    [](QCoro::Task<> task, const char *name) -> QCoro::Task<> {
+        try {
+            co_await task;
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "lumara: %s failed: %s\n", name, error.what());
+        }
+    }(std::move(command), what);
+}
+
+QCoro::Task<> shutDown(std::unique_ptr<AudioBackend> backend)
+{
+    co_await backend->shutdown();
+}
+
+} // namespace
+
+AudioPlayer::AudioPlayer(std::unique_ptr<AudioBackend> backend, QObject *parent)
+    : QObject(parent), _backend(std::move(backend))
+{
+    _backend->setListener(this);
+}
+
+AudioPlayer::~AudioPlayer()
+{
+    if (_playlist)
+        _playlist->_player = nullptr;
+    if (_backend)
+        _backend->setListener(nullptr);
+}
+
+QCoro::Task<> AudioPlayer::setAudioSource(ConcatenatingPlaylist &playlist, bool preload)
+{
+    Commands commands;
+    {
+        ModelChange change(*this);
+        AudioBackend &engine = backend();
+        if (playlist._player && playlist._player != this)
+            playlist._player->detachPlaylist();
+        if (_playlist && _playlist != &playlist)
+            _playlist->_player = nullptr;
+        _playlist = &playlist;
+        playlist._player = this;
+
+        commands.push_back(engine.clear());
+        commands.push_back(engine.append(playlist.items()));
+        _buffering = false;
+        setState(ProcessingState::idle);
+        if (itemCount() == 0) {
+            if (_currentIndex)
+                setCurrent(std::nullopt);
+        } else {
+            setCurrent(0);
+            if (preload || _playing)
+                openCurrent(commands);
+        }
+    }
+    co_await awaitAll(std::move(commands));
+}
+
+QCoro::Task<> AudioPlayer::play()
+{
+    Commands commands;
+    {
+        ModelChange change(*this);
+        AudioBackend &engine = backend();
+        setPlaying(true);
+        if (_currentIndex && _state == ProcessingState::idle)
+            openCurrent(commands);
+        else if (_currentIndex && _state != ProcessingState::completed)
+            commands.push_back(engine.setPaused(false));
+    }
+    co_await awaitAll(std::move(commands));
+}
+
+QCoro::Task<> AudioPlayer::pause()
+{
+    Commands commands;
+    {
+        ModelChange change(*this);
+        commands.push_back(backend().setPaused(true));
+        setPlaying(false);
+    }
+    co_await awaitAll(std::move(commands));
+}
+
+QCoro::Task<> AudioPlayer::stop()
+{
+    Commands commands;
+    {
+        ModelChange change(*this);
+        AudioBackend &engine = backend();
+        if (_state != ProcessingState::idle)
+            commands.push_back(engine.unload());
+        setPlaying(false);
+        setState(ProcessingState::idle);
+    }
+    co_await awaitAll(std::move(commands));
+}
+
+QCoro::Task<> AudioPlayer::seek(int index)
+{
+    Commands commands;
+    {
+        ModelChange change(*this);
+        backend();
+        if (index < 0 || index >= itemCount())
+            throw PlayerException(PlayerException::invalidIndex,
+                                  QStringLiteral("cannot seek to item %1 of a playlist of %2 items")
+                                      .arg(index).arg(itemCount()));
+        setCurrent(index);
+        openCurrent(commands);
+    }
+    co_await awaitAll(std::move(commands));
+}
+
+QCoro::Task<> AudioPlayer::seekToCurrentStart()
+{
+    backend();
+    if (_currentIndex)
+        co_await seek(*_currentIndex);
+}
+
+QCoro::Task<> AudioPlayer::seekToNext()
+{
+    backend();
+    if (_currentIndex && *_currentIndex + 1 < itemCount())
+        co_await seek(*_currentIndex + 1);
+}
+
+QCoro::Task<> AudioPlayer::seekToPrevious()
+{
+    backend();
+    if (_currentIndex && *_currentIndex > 0)
+        co_await seek(*_currentIndex - 1);
+}
+
+bool AudioPlayer::playing() const
+{
+    return _playing;
+}
+
+std::optional<int> AudioPlayer::currentIndex() const
+{
+    return _currentIndex;
+}
+
+ProcessingState AudioPlayer::processingState() const
+{
+    return _state;
+}
+
+ReportSubscription AudioPlayer::onCurrentIndex(std::function<void(std::optional<int>)> handler)
+{
+    return _indexChannel.subscribe(std::move(handler));
+}
+
+ReportSubscription AudioPlayer::onPlaying(std::function<void(bool)> handler)
+{
+    return _playingChannel.subscribe(std::move(handler));
+}
+
+ReportSubscription AudioPlayer::onPlayerState(std::function<void(PlayerStateReport)> handler)
+{
+    return _stateChannel.subscribe(std::move(handler));
+}
+
+ReportSubscription AudioPlayer::onPlaybackEvent(std::function<void(PlaybackEvent)> handler,
+                                                std::function<void(PlaybackError)> onError)
+{
+    auto both = std::make_shared<std::pair<ReportSubscription, ReportSubscription>>(
+        _eventChannel.subscribe(std::move(handler)), _errorChannel.subscribe(std::move(onError)));
+    return ReportSubscription([both] {
+        both->first.reset();
+        both->second.reset();
+    });
+}
+
+void AudioPlayer::dispose()
+{
+    _indexChannel.closeAll();
+    _playingChannel.closeAll();
+    _stateChannel.closeAll();
+    _eventChannel.closeAll();
+    _errorChannel.closeAll();
+    _reports.clear();
+    if (_playlist) {
+        _playlist->_player = nullptr;
+        _playlist = nullptr;
+    }
+    if (_backend) {
+        _backend->setListener(nullptr);
+        startWithoutWaiting(shutDown(std::move(_backend)), "audio shutdown");
+    }
+}
+
+QCoro::Task<> AudioPlayer::itemsAppended(QList<PlaylistItem> items)
+{
+    Commands commands;
+    {
+        ModelChange change(*this);
+        commands.push_back(backend().append(std::move(items)));
+        if (!_currentIndex && itemCount() > 0) {
+            setCurrent(0);
+            if (_playing)
+                openCurrent(commands);
+        }
+    }
+    co_await awaitAll(std::move(commands));
+}
+
+QCoro::Task<> AudioPlayer::itemInserted(int index, PlaylistItem item)
+{
+    Commands commands;
+    {
+        ModelChange change(*this);
+        commands.push_back(backend().insert(index, std::move(item)));
+        if (!_currentIndex) {
+            setCurrent(0);
+            if (_playing)
+                openCurrent(commands);
+        } else if (index <= *_currentIndex) {
+            setCurrent(*_currentIndex + 1);
+        }
+    }
+    co_await awaitAll(std::move(commands));
+}
+
+QCoro::Task<> AudioPlayer::itemRemoved(int index)
+{
+    Commands commands;
+    {
+        ModelChange change(*this);
+        AudioBackend &engine = backend();
+        commands.push_back(engine.remove(index));
+        if (_currentIndex && index < *_currentIndex) {
+            setCurrent(*_currentIndex - 1);
+        } else if (_currentIndex && index == *_currentIndex) {
+            const bool wasOpen = _state != ProcessingState::idle;
+            if (itemCount() == 0) {
+                setCurrent(std::nullopt);
+                setState(ProcessingState::idle);
+            } else if (index < itemCount()) {
+                setCurrent(index);
+                if (wasOpen)
+                    openCurrent(commands);
+            } else {
+                setCurrent(itemCount() - 1);
+                if (wasOpen) {
+                    commands.push_back(engine.unload());
+                    setState(ProcessingState::completed);
+                }
+            }
+        }
+    }
+    co_await awaitAll(std::move(commands));
+}
+
+QCoro::Task<> AudioPlayer::itemsCleared()
+{
+    Commands commands;
+    {
+        ModelChange change(*this);
+        commands.push_back(backend().clear());
+        if (_currentIndex)
+            setCurrent(std::nullopt);
+        setState(ProcessingState::idle);
+    }
+    co_await awaitAll(std::move(commands));
+}
+
+void AudioPlayer::detachPlaylist()
+{
+    _playlist = nullptr;
+    _currentIndex.reset();
+    _state = ProcessingState::idle;
+    if (_backend)
+        startWithoutWaiting(_backend->clear(), "clearing the audio queue");
+}
+
+void AudioPlayer::itemStarted(quint64 itemId)
+{
+    ModelChange change(*this);
+    if (isCurrent(itemId) && _state == ProcessingState::loading)
+        setState(_buffering ? ProcessingState::buffering : ProcessingState::ready);
+}
+
+void AudioPlayer::itemEnded(quint64 itemId)
+{
+    ModelChange change(*this);
+    if (!isCurrent(itemId) || _state == ProcessingState::idle || _state == ProcessingState::completed)
+        return;
+    if (*_currentIndex + 1 < itemCount()) {
+        setCurrent(*_currentIndex + 1);
+        setState(ProcessingState::loading);
+    } else {
+        setState(ProcessingState::completed);
+    }
+}
+
+void AudioPlayer::itemFailed(quint64 itemId, const QString &cause)
+{
+    if (!isCurrent(itemId) || _state == ProcessingState::idle)
+        return;
+    const PlaybackError error{*_currentIndex, cause};
+    {
+        ModelChange change(*this);
+        startWithoutWaiting(backend().unload(), "closing a failed audio item");
+        setPlaying(false);
+        setState(ProcessingState::idle);
+    }
+    _reports.post([this, error] { _errorChannel.deliver(error); });
+}
+
+void AudioPlayer::bufferingChanged(bool buffering)
+{
+    ModelChange change(*this);
+    _buffering = buffering;
+    if (_state == ProcessingState::ready || _state == ProcessingState::buffering)
+        setState(buffering ? ProcessingState::buffering : ProcessingState::ready);
+}
+
+AudioPlayer::ModelChange::ModelChange(AudioPlayer &player)
+    : _player(player), _held(player._reports.hold())
+{
+}
+
+AudioPlayer::ModelChange::~ModelChange()
+{
+    _player.publishStateReports();
+}
+
+AudioBackend &AudioPlayer::backend()
+{
+    if (!_backend)
+        throw PlayerException(PlayerException::disposed, QStringLiteral("the player was disposed"));
+    return *_backend;
+}
+
+bool AudioPlayer::isCurrent(quint64 itemId) const
+{
+    return _playlist && _currentIndex && *_currentIndex < itemCount()
+        && _playlist->items().at(*_currentIndex).id == itemId;
+}
+
+int AudioPlayer::itemCount() const
+{
+    return _playlist ? _playlist->length() : 0;
+}
+
+void AudioPlayer::openCurrent(Commands &commands)
+{
+    commands.push_back(backend().load(*_currentIndex, !_playing));
+    setState(ProcessingState::loading);
+}
+
+void AudioPlayer::setCurrent(std::optional<int> index)
+{
+    _currentIndex = index;
+    _reports.post([this, index] { _indexChannel.deliver(index); });
+}
+
+void AudioPlayer::setPlaying(bool playing)
+{
+    if (_playing == playing)
+        return;
+    _playing = playing;
+    _reports.post([this, playing] { _playingChannel.deliver(playing); });
+}
+
+void AudioPlayer::setState(ProcessingState state)
+{
+    _state = state;
+}
+
+void AudioPlayer::publishStateReports()
+{
+    const PlayerStateReport state{_playing, _state};
+    if (_lastState != state) {
+        _lastState = state;
+        _reports.post([this, state] { _stateChannel.deliver(state); });
+    }
+    const PlaybackEvent event{_currentIndex, _state};
+    if (_lastEvent != event) {
+        _lastEvent = event;
+        _reports.post([this, event] { _eventChannel.deliver(event); });
+    }
+}
+
+QCoro::Task<> AudioPlayer::awaitAll(Commands commands)
+{
+    for (auto &command : commands)
+        co_await command;
+}
+
+} // namespace lumara

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "reader/platform/audio/audio_backend.h"
+#include "reader/platform/audio/concatenating_playlist.h"
+#include "reader/platform/audio/player_reports.h"
+#include "reader/platform/audio/report_channel.h"
+#include "reader/platform/audio/report_queue.h"
+#include "reader/platform/audio/report_subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lumara {
+
+// Plays a ConcatenatingPlaylist through an AudioBackend and reports what it does.
+//
+// The player keeps the model: the playlist's items, the current item, the playing flag and
+// the processing state. Every operation changes the model, gives the engine its commands,
+// and delivers the reports it caused before it completes, so code that awaits an operation
+// runs after that operation's reports. All on the UI thread.
+//
+// Reports:
+// - current index: after every change of the current item, and after every seek even to the
+//   index already current; none when the playlist has no items.
+// - playing: when the flag changes (true after play, false after pause, stop or a failure).
+// - player state and playback events: when one of their values changes.
+// - errors (with the playback events): an item that fails stops the player at that item
+//   (playing false, state idle); the next play retries it.
+//
+// Playlist edits: an insert at or before the current index raises it by one, a removal before
+// it lowers it by one, and neither interrupts the sound. Removing the current item goes on
+// with the item that followed it (from its start); when none follows, the playlist has ended:
+// the last remaining item becomes current and the state is completed. Clear leaves no
+// current item. Appending to an empty playlist makes item 0 current.
+//
+// After the last item ends the state is completed and the playing flag stays true until
+// pause or stop. Stop keeps the playlist and the current item; the next play starts that item
+// from its beginning. A seek opens the target item (paused unless playing), so a later play
+// starts at once.
+class AudioPlayer : public QObject, private AudioBackendListener {
+    Q_OBJECT
+
+public:
+    explicit AudioPlayer(std::unique_ptr<AudioBackend> backend, QObject *parent = nullptr);
+    ~AudioPlayer() override;
+
+    // The libmpv engine configured from the environment: LUMARA_CA_FILE (certificate
+    // authorities trusted for HTTPS, instead of the system's) and LUMARA_AUDIO_OUTPUT ("null",
+    // "pcm:FILE" for a WAV file, or unset for the system's default output). Throws
+    // PlayerException when libmpv cannot be initialised.
+    static std::unique_ptr<AudioPlayer> createDefault(QObject *parent = nullptr);
+
+    // Attaches the playlist; the player follows its later edits. With preload the first
+    // item is opened at once, paused.
+    QCoro::Task<> setAudioSource(ConcatenatingPlaylist &playlist, bool preload = true);
+    QCoro::Task<> play();
+    QCoro::Task<> pause();
+    QCoro::Task<> stop();
+    QCoro::Task<> seek(int index);
+    QCoro::Task<> seekToCurrentStart();
+    // Nothing happens at the last item (no wrap-around).
+    QCoro::Task<> seekToNext();
+    // Nothing happens at the first item.
+    QCoro::Task<> seekToPrevious();
+
+    bool playing() const;
+    std::optional<int> currentIndex() const;
+    ProcessingState processingState() const;
+
+    // Each new subscriber first receives the latest report of its kind (if one was made),
+    // then every new one in order.
+    ReportSubscription onCurrentIndex(std::function<void(std::optional<int>)> handler);
+    ReportSubscription onPlaying(std::function<void(bool)> handler);
+    ReportSubscription onPlayerState(std::function<void(PlayerStateReport)> handler);
+    ReportSubscription onPlaybackEvent(std::function<void(PlaybackEvent)> handler,
+                                       std::function<void(PlaybackError)> onError);
+
+    // Ends all reports, lets go of the playlist and starts shutting the engine down without
+    // waiting for it. Later operations throw PlayerException.
+    void dispose();
+
+private:
+    friend class ConcatenatingPlaylist;
+    using Commands = std::vector<QCoro::Task<>>;
+
+    // One change of the model: reports made during it wait, the state reports are made once
+    // from the final values, and all are delivered when it ends.
+    class ModelChange {
+    public:
+        explicit ModelChange(AudioPlayer &player);
+        ModelChange(const ModelChange &) = delete;
+        ModelChange &operator=(const ModelChange &) = delete;
+        ~ModelChange();
+
+    private:
+        AudioPlayer &_player;
+        ReportQueue::Hold _held;
+    };
+
+    // Edits of the attached playlist, made after the playlist changed its items.
+    QCoro::Task<> itemsAppended(QList<PlaylistItem> items);
+    QCoro::Task<> itemInserted(int index, PlaylistItem item);
+    QCoro::Task<> itemRemoved(int index);
+    QCoro::Task<> itemsCleared();
+    void detachPlaylist();
+
+    void itemStarted(quint64 itemId) override;
+    void itemEnded(quint64 itemId) override;
+    void itemFailed(quint64 itemId, const QString &cause) override;
+    void bufferingChanged(bool buffering) override;
+
+    AudioBackend &backend();
+    bool isCurrent(quint64 itemId) const;
+    int itemCount() const;
+    void openCurrent(Commands &commands);
+    void setCurrent(std::optional<int> index);
+    void setPlaying(bool playing);
+    void setState(ProcessingState state);
+    void publishStateReports();
+    static QCoro::Task<> awaitAll(Commands commands);
+
+    std::unique_ptr<AudioBackend> _backend;
+    ConcatenatingPlaylist *_playlist = nullptr;
+    std::optional<int> _currentIndex;
+    bool _playing = false;
+    bool _buffering = false;
+    ProcessingState _state = ProcessingState::idle;
+
+    ReportQueue _reports;
+    ReportChannel<std::optional<int>> _indexChannel{true};
+    ReportChannel<bool> _playingChannel{true};
+    ReportChannel<PlayerStateReport> _stateChannel{true};
+    ReportChannel<PlaybackEvent> _eventChannel{true};
+    ReportChannel<PlaybackError> _errorChannel{false};
+    std::optional<PlayerStateReport> _lastState;
+    std::optional<PlaybackEvent> _lastEvent;
+};
+
+} // namespace lumara

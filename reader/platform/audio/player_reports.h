@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace lumara {
+
+// How far the player is with its current item.
+//   idle: nothing loaded (no source, stopped, or after a failure)
+//   loading: the current item is being opened
+//   buffering: playback waits for data
+//   ready: the current item's audio is flowing (or paused, ready to flow)
+//   completed: the last item of the playlist has finished
+enum class ProcessingState { idle, loading, buffering, ready, completed };
+
+// The playing flag together with the processing state.
+struct PlayerStateReport {
+    bool playing = false;
+    ProcessingState processingState = ProcessingState::idle;
+
+    friend bool operator==(const PlayerStateReport &, const PlayerStateReport &) = default;
+};
+
+// One playback event: the current item and the processing state.
+struct PlaybackEvent {
+    std::optional<int> currentIndex;
+    ProcessingState processingState = ProcessingState::idle;
+
+    friend bool operator==(const PlaybackEvent &, const PlaybackEvent &) = default;
+};
+
+// A failure of one item, delivered on the error channel of the playback events.
+struct PlaybackError {
+    int index = -1;
+    QString cause;
+};
+
+// Lower-case name of a processing state ("idle", "loading", ...).
+const char *processingStateName(ProcessingState state);
+
+} // namespace lumara

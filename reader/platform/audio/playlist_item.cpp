@@ -1,0 +1,13 @@
+#include "reader/platform/audio/playlist_item.h"
+
+#include <atomic>
+
+namespace lumara {
+
+PlaylistItem makePlaylistItem(const QString &address)
+{
+    static std::atomic<quint64> lastId{0};
+    return PlaylistItem{QUrl(address), ++lastId};
+}
+
+} // namespace lumara

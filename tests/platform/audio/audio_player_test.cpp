@@ -1,0 +1,433 @@
+#include "reader/platform/audio/audio_player.h"
+#include "reader/platform/audio/player_exception.h"
+#include "support/fake_audio_backend.h"
+
+#include <QCoro/QCoroTask>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace lumara {
+namespace {
+
+QString describe(std::optional<int> index)
+{
+    return index ? QStringLiteral("index %1").arg(*index) : QStringLiteral("index none");
+}
+
+// Records the reports of a player as lines, in the order of delivery: every current index,
+// playing flag and error, and the processing state whenever it changes.
+class ReportLog {
+public:
+    explicit ReportLog(AudioPlayer &player)
+    {
+        _subscriptions.push_back(player.onCurrentIndex([this](auto index) { _lines << describe(index); }));
+        _subscriptions.push_back(player.onPlaying(
+            [this](bool playing) { _lines << QStringLiteral("playing %1").arg(playing ? "true" : "false"); }));
+        _subscriptions.push_back(player.onPlayerState([this](PlayerStateReport report) {
+            if (report.processingState != _lastState)
+                _lines << QStringLiteral("state %1").arg(processingStateName(report.processingState));
+            _lastState = report.processingState;
+        }));
+        _subscriptions.push_back(player.onPlaybackEvent(
+            [](PlaybackEvent) {},
+            [this](PlaybackError error) { _lines << QStringLiteral("error %1 %2").arg(error.index).arg(error.cause); }));
+    }
+
+    // The lines recorded since the last call.
+    QStringList take() { return std::exchange(_lines, {}); }
+
+private:
+    QStringList _lines;
+    std::optional<ProcessingState> _lastState;
+    std::vector<ReportSubscription> _subscriptions;
+};
+
+QList<PlaylistItem> makeItems(int count)
+{
+    QList<PlaylistItem> items;
+    for (int i = 0; i < count; ++i)
+        items << makePlaylistItem(QStringLiteral("https://audio.test/%1.mp3").arg(i));
+    return items;
+}
+
+// Waits for an operation and rethrows its failure (QCoro::waitFor alone never returns when
+// the awaited task throws).
+void run(QCoro::Task<> task)
+{
+    std::exception_ptr failure;
+    QCoro::waitFor([](QCoro::Task<> operation, std::exception_ptr &caught) -> QCoro::Task<> {
+        try {
+            co_await operation;
+        } catch (...) {
+            caught = std::current_exception();
+        }
+    }(std::move(task), failure));
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+class AudioPlayerTest : public ::testing::Test {
+protected:
+    static std::unique_ptr<AudioPlayer> makePlayer(FakeAudioBackend *&fake)
+    {
+        auto backend = std::make_unique<FakeAudioBackend>();
+        fake = backend.get();
+        return std::make_unique<AudioPlayer>(std::move(backend));
+    }
+
+    // Attaches a playlist of count items, then forgets the reports and commands so far.
+    void attach(int count, bool preload = true)
+    {
+        run(playlist.addAll(makeItems(count)));
+        run(player->setAudioSource(playlist, preload));
+        log.take();
+        fake->clearRecords();
+    }
+
+    ConcatenatingPlaylist playlist;
+    FakeAudioBackend *fake = nullptr;
+    std::unique_ptr<AudioPlayer> player = makePlayer(fake);
+    ReportLog log{*player};
+};
+
+TEST_F(AudioPlayerTest, AttachingPreloadsTheFirstItemPaused)
+{
+    run(playlist.addAll(makeItems(3)));
+    run(player->setAudioSource(playlist));
+
+    EXPECT_EQ(fake->queueUrls().size(), 3);
+    EXPECT_EQ(fake->commands().last(), "load 0 https://audio.test/0.mp3 paused");
+    EXPECT_EQ(player->currentIndex(), 0);
+    EXPECT_EQ(player->processingState(), ProcessingState::loading);
+    EXPECT_TRUE(log.take().contains("index 0"));
+}
+
+TEST_F(AudioPlayerTest, NewSubscriberFirstReceivesTheLatestReport)
+{
+    attach(3);
+    run(player->seek(2));
+
+    std::vector<std::optional<int>> seen;
+    auto subscription = player->onCurrentIndex([&](auto index) { seen.push_back(index); });
+    run(player->seek(1));
+    subscription.reset();
+    run(player->seek(0));
+
+    EXPECT_EQ(seen, (std::vector<std::optional<int>>{2, 1}));
+}
+
+TEST_F(AudioPlayerTest, ReportsAreDeliveredBeforeTheOperationCompletes)
+{
+    attach(3);
+    QStringList seenAfterSeek;
+    run([&]() -> QCoro::Task<> {
+        co_await player->seek(2);
+        seenAfterSeek = log.take();
+    }());
+    EXPECT_TRUE(seenAfterSeek.contains("index 2"));
+}
+
+TEST_F(AudioPlayerTest, PlaysThroughThePlaylistAndCompletesStillPlaying)
+{
+    attach(3);
+    run(player->play());
+    fake->startCurrent();
+    fake->finishCurrent();
+    fake->startCurrent();
+    fake->finishCurrent();
+    fake->startCurrent();
+    fake->finishCurrent();
+
+    EXPECT_EQ(log.take(), (QStringList{"playing true", "state ready", "index 1", "state loading",
+                                       "state ready", "index 2", "state loading", "state ready",
+                                       "state completed"}));
+    EXPECT_TRUE(player->playing());
+    // The engine went on by itself: the only load was the preload of item 0.
+    EXPECT_TRUE(fake->loadedUrls().isEmpty());
+
+    run(player->pause());
+    EXPECT_EQ(log.take(), (QStringList{"playing false"}));
+}
+
+TEST_F(AudioPlayerTest, PlayResumesTheOpenItemAndPauseKeepsIt)
+{
+    attach(2);
+    run(player->play());
+    run(player->pause());
+    run(player->play());
+    EXPECT_EQ(fake->commands(), (QStringList{"resume", "pause", "resume"}));
+    EXPECT_EQ(log.take(), (QStringList{"playing true", "playing false", "playing true"}));
+}
+
+TEST_F(AudioPlayerTest, SeekReportsTheTargetEvenWhenAlreadyCurrent)
+{
+    attach(4);
+    run(player->seek(3));
+    run(player->seek(3));
+    EXPECT_EQ(log.take(), (QStringList{"index 3", "index 3"}));
+    EXPECT_EQ(fake->commands(), (QStringList{"load 3 https://audio.test/3.mp3 paused",
+                                             "load 3 https://audio.test/3.mp3 paused"}));
+}
+
+TEST_F(AudioPlayerTest, SeekOutsideThePlaylistFailsWithThePlayersOwnError)
+{
+    attach(2);
+    for (int index : {-1, 2}) {
+        try {
+            run(player->seek(index));
+            ADD_FAILURE() << "seek to " << index << " succeeded";
+        } catch (const PlayerException &error) {
+            EXPECT_EQ(error.code(), PlayerException::invalidIndex);
+        }
+    }
+    EXPECT_EQ(player->currentIndex(), 0);
+}
+
+struct StepCase {
+    const char *name;
+    int start;
+    bool forward;
+    int expected;
+    bool reports;
+};
+
+TEST_F(AudioPlayerTest, NextAndPreviousStopAtTheEnds)
+{
+    const StepCase cases[] = {
+        {"next from the middle", 1, true, 2, true},
+        {"previous from the middle", 1, false, 0, true},
+        {"next at the last item", 2, true, 2, false},
+        {"previous at the first item", 0, false, 0, false},
+    };
+    attach(3);
+    for (const auto &step : cases) {
+        SCOPED_TRACE(step.name);
+        run(player->seek(step.start));
+        log.take();
+        run(step.forward ? player->seekToNext() : player->seekToPrevious());
+        EXPECT_EQ(player->currentIndex(), step.expected);
+        EXPECT_EQ(log.take(), step.reports ? QStringList{describe(step.expected)} : QStringList{});
+    }
+}
+
+TEST_F(AudioPlayerTest, SeekToCurrentStartReopensTheCurrentItem)
+{
+    attach(3);
+    run(player->seek(1));
+    fake->clearRecords();
+    run(player->seekToCurrentStart());
+    EXPECT_EQ(fake->commands(), (QStringList{"load 1 https://audio.test/1.mp3 paused"}));
+    EXPECT_EQ(player->currentIndex(), 1);
+}
+
+enum class Edit { insert, remove };
+
+struct EditCase {
+    const char *name;
+    Edit edit;
+    int at;
+    int expectedIndex;
+    bool reportsIndex;
+    bool reopens;
+    ProcessingState expectedState;
+};
+
+// Five items, item 2 playing; then one edit.
+TEST_F(AudioPlayerTest, EditsMoveTheCurrentIndex)
+{
+    const EditCase cases[] = {
+        {"insert before", Edit::insert, 0, 3, true, false, ProcessingState::ready},
+        {"insert at", Edit::insert, 2, 3, true, false, ProcessingState::ready},
+        {"insert after", Edit::insert, 3, 2, false, false, ProcessingState::ready},
+        {"insert at the end", Edit::insert, 5, 2, false, false, ProcessingState::ready},
+        {"remove before", Edit::remove, 1, 1, true, false, ProcessingState::ready},
+        {"remove after", Edit::remove, 4, 2, false, false, ProcessingState::ready},
+        {"remove the current item", Edit::remove, 2, 2, true, true, ProcessingState::loading},
+    };
+    for (const auto &edit : cases) {
+        SCOPED_TRACE(edit.name);
+        ConcatenatingPlaylist five;
+        run(five.addAll(makeItems(5)));
+        run(player->setAudioSource(five));
+        run(player->seek(2));
+        run(player->play());
+        fake->startCurrent();
+        const QUrl playingUrl = fake->queueUrls().at(2);
+        log.take();
+        fake->clearRecords();
+
+        if (edit.edit == Edit::insert)
+            run(five.insert(edit.at, makePlaylistItem("https://audio.test/new.mp3")));
+        else
+            run(five.removeAt(edit.at));
+
+        EXPECT_EQ(player->currentIndex(), edit.expectedIndex);
+        EXPECT_EQ(log.take().contains(describe(edit.expectedIndex)), edit.reportsIndex);
+        EXPECT_EQ(fake->loadedUrls().isEmpty(), !edit.reopens);
+        EXPECT_EQ(player->processingState(), edit.expectedState);
+        EXPECT_EQ(fake->queueUrls(), [&] {
+            QList<QUrl> urls;
+            for (const auto &item : five.items())
+                urls << item.url;
+            return urls;
+        }());
+        if (!edit.reopens) {
+            EXPECT_EQ(fake->queueUrls().at(*player->currentIndex()), playingUrl);
+        }
+        EXPECT_TRUE(player->playing());
+    }
+}
+
+TEST_F(AudioPlayerTest, RemovingTheCurrentLastItemEndsThePlaylist)
+{
+    attach(3);
+    run(player->seek(2));
+    run(player->play());
+    log.take();
+    run(playlist.removeAt(2));
+    EXPECT_EQ(log.take(), (QStringList{"index 1", "state completed"}));
+    EXPECT_EQ(fake->commands().last(), "unload");
+}
+
+TEST_F(AudioPlayerTest, RemovingTheOnlyItemLeavesNoCurrentItem)
+{
+    attach(1);
+    run(playlist.removeAt(0));
+    EXPECT_EQ(player->currentIndex(), std::nullopt);
+    EXPECT_EQ(log.take(), (QStringList{"index none", "state idle"}));
+}
+
+TEST_F(AudioPlayerTest, EditsOutsideThePlaylistFail)
+{
+    attach(2);
+    EXPECT_THROW(run(playlist.insert(3, makePlaylistItem("https://audio.test/x.mp3"))), PlayerException);
+    EXPECT_THROW(run(playlist.removeAt(2)), PlayerException);
+    EXPECT_EQ(playlist.length(), 2);
+}
+
+TEST_F(AudioPlayerTest, ClearLeavesNoCurrentItemAndAppendMakesItemZeroCurrent)
+{
+    attach(3);
+    run(player->seek(2));
+    log.take();
+
+    run(playlist.clear());
+    EXPECT_EQ(log.take(), (QStringList{"index none", "state idle"}));
+    EXPECT_EQ(fake->queueUrls().size(), 0);
+
+    run(playlist.addAll(makeItems(2)));
+    EXPECT_EQ(log.take(), (QStringList{"index 0"}));
+    EXPECT_EQ(fake->queueUrls().size(), 2);
+}
+
+TEST_F(AudioPlayerTest, AppendWhilePlayingAnEmptyPlaylistStartsItemZero)
+{
+    attach(0);
+    run(player->play());
+    run(playlist.addAll(makeItems(2)));
+    EXPECT_EQ(fake->commands().last(), "load 0 https://audio.test/0.mp3 playing");
+    EXPECT_EQ(player->processingState(), ProcessingState::loading);
+}
+
+TEST_F(AudioPlayerTest, StopKeepsThePlaylistAndTheCurrentItem)
+{
+    attach(3);
+    run(player->seek(1));
+    run(player->play());
+    fake->startCurrent();
+    log.take();
+    fake->clearRecords();
+
+    run(player->stop());
+    EXPECT_EQ(log.take(), (QStringList{"playing false", "state idle"}));
+    EXPECT_EQ(player->currentIndex(), 1);
+    EXPECT_EQ(playlist.length(), 3);
+    EXPECT_EQ(fake->openIndex(), std::nullopt);
+
+    run(player->play());
+    EXPECT_EQ(fake->commands().last(), "load 1 https://audio.test/1.mp3 playing");
+}
+
+TEST_F(AudioPlayerTest, FailedItemStopsThePlayerThereAndPlayRetries)
+{
+    attach(3);
+    run(player->play());
+    fake->startCurrent();
+    fake->finishCurrent();
+    log.take();
+    fake->clearRecords();
+
+    fake->failCurrent("HTTP 404");
+    EXPECT_EQ(log.take(), (QStringList{"playing false", "state idle", "error 1 HTTP 404"}));
+    EXPECT_EQ(player->currentIndex(), 1);
+
+    run(player->play());
+    EXPECT_EQ(fake->commands().last(), "load 1 https://audio.test/1.mp3 playing");
+    EXPECT_TRUE(player->playing());
+}
+
+TEST_F(AudioPlayerTest, BufferingIsReportedWhileTheItemIsOpen)
+{
+    attach(1);
+    run(player->play());
+    fake->startCurrent();
+    fake->setBuffering(true);
+    fake->setBuffering(false);
+    EXPECT_EQ(log.take(), (QStringList{"playing true", "state ready", "state buffering", "state ready"}));
+}
+
+// A handler that commands the player while a report is delivered (as the reader does on
+// completion of the last page): every subscriber still sees every report in the same order.
+TEST_F(AudioPlayerTest, CommandsFromHandlersKeepTheReportOrder)
+{
+    attach(2);
+    auto rewind = player->onPlayerState([this](PlayerStateReport report) {
+        if (report.processingState == ProcessingState::completed) {
+            player->stop();
+            player->seek(0);
+        }
+    });
+    ReportLog second(*player);
+    second.take();
+
+    run(player->seek(1));
+    run(player->play());
+    fake->startCurrent();
+    fake->finishCurrent();
+
+    const QStringList expected{"index 1", "playing true", "state ready", "state completed",
+                               "playing false", "state idle", "index 0", "state loading"};
+    EXPECT_EQ(log.take(), expected);
+    EXPECT_EQ(second.take(), expected);
+    EXPECT_EQ(fake->commands().last(), "load 0 https://audio.test/0.mp3 paused");
+}
+
+TEST_F(AudioPlayerTest, DisposeEndsReportsAndLaterOperationsFail)
+{
+    attach(2);
+    player->dispose();
+    EXPECT_THROW(run(player->play()), PlayerException);
+    run(playlist.addAll(makeItems(1)));
+    EXPECT_TRUE(log.take().isEmpty());
+}
+
+TEST(PlaylistItemTest, EveryItemIsDistinctAlsoForEqualAddresses)
+{
+    const auto first = makePlaylistItem("https://audio.test/a.mp3");
+    const auto second = makePlaylistItem("https://audio.test/a.mp3");
+    EXPECT_EQ(first.url, QUrl("https://audio.test/a.mp3"));
+    EXPECT_EQ(first.url, second.url);
+    EXPECT_NE(first.id, second.id);
+}
+
+} // namespace
+} // namespace lumara
