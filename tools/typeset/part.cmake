@@ -13,6 +13,8 @@ add_library(lumara-typeset STATIC
   ${typeset_dir}/svg_page_writer.cpp
   ${typeset_dir}/verse_location_writer.cpp
   ${typeset_dir}/asset_typesetter.cpp
+  ${typeset_dir}/svg_page_reader.cpp
+  ${typeset_dir}/asset_checker.cpp
 )
 target_include_directories(lumara-typeset PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(lumara-typeset PUBLIC
@@ -20,6 +22,7 @@ target_link_libraries(lumara-typeset PUBLIC
 
 target_sources(lumara-tool PRIVATE
   ${typeset_dir}/typeset_command.cpp
+  ${typeset_dir}/check_command.cpp
 )
 target_link_libraries(lumara-tool PRIVATE lumara-typeset)
 

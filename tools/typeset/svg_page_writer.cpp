@@ -53,13 +53,10 @@ void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &l
     for (std::size_t w = first; w < last; ++w) {
         const PlacedWord &word = line.words[w];
         for (const ShapedGlyph &glyph : word.shape->glyphs) {
-            const GlyphOutlines::Drawing &drawing = outlines.drawing(glyph.glyph);
             const QByteArray x = num((word.x + glyph.x) / GlyphShaper::kOutlineUnit, 0);
             const QByteArray y = num(double(glyph.y) / GlyphShaper::kOutlineUnit, 0);
-            for (const int part : drawing.sharedParts)
-                use(partId(part), x, y);
-            if (!drawing.ownPath.isEmpty())
-                use(glyphId(glyph.glyph), x, y);
+            for (const QByteArray &id : glyphUseIds(outlines, glyph.glyph))
+                use(id, x, y);
         }
     }
     svg += "</g>\n";
@@ -79,6 +76,17 @@ QByteArray lineClass(const LaidLine &line, const PlacedWord &word)
 }
 
 } // namespace
+
+std::vector<QByteArray> glyphUseIds(const GlyphOutlines &outlines, std::uint32_t glyph)
+{
+    const GlyphOutlines::Drawing &drawing = outlines.drawing(glyph);
+    std::vector<QByteArray> ids;
+    for (const int part : drawing.sharedParts)
+        ids.push_back(partId(part));
+    if (!drawing.ownPath.isEmpty())
+        ids.push_back(glyphId(glyph));
+    return ids;
+}
 
 QByteArray verseGroupClass(int sura, int aya)
 {

@@ -5,12 +5,18 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 namespace lumara::typeset {
 
 // Group classes that tell, inside a page image, which verse a run of glyphs draws:
 // "v<chapter>-<verse>" for verses, "b<chapter>" for a basmala line, "t<chapter>" for a
 // chapter title and "n" for the page number.
 QByteArray verseGroupClass(int sura, int aya);
+
+// The ids of the <defs> paths that a <use> places to draw one glyph: its shared parts, then
+// its own path.
+std::vector<QByteArray> glyphUseIds(const GlyphOutlines &outlines, std::uint32_t glyph);
 
 // The page as an SVG image of outlines only: every glyph a <path> in <defs>, placed with
 // <use>; one group with a transform per line and verse; the frame and the page number.
