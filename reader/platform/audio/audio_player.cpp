@@ -2,24 +2,13 @@
 
 #include "reader/platform/audio/player_exception.h"
 
-#include <cstdio>
+#include "reader/platform/detached.h"
+
 #include <utility>
 
 namespace lumara {
 
 namespace {
-
-// Runs a command nobody waits for; a failure is reported as one line on stderr.
-void startWithoutWaiting(QCoro::Task<> command, const char *what)
-{
-    [](QCoro::Task<> task, const char *name) -> QCoro::Task<> {
-        try {
-            co_await task;
-        } catch (const std::exception &error) {
-            std::fprintf(stderr, "lumara: %s failed: %s\n", name, error.what());
-        }
-    }(std::move(command), what);
-}
 
 QCoro::Task<> shutDown(std::unique_ptr<AudioBackend> backend)
 {
@@ -203,7 +192,7 @@ void AudioPlayer::dispose()
     }
     if (_backend) {
         _backend->setListener(nullptr);
-        startWithoutWaiting(shutDown(std::move(_backend)), "audio shutdown");
+        runDetached(shutDown(std::move(_backend)), QStringLiteral("audio shutdown"));
     }
 }
 
@@ -288,7 +277,7 @@ void AudioPlayer::detachPlaylist()
     _currentIndex.reset();
     _state = ProcessingState::idle;
     if (_backend)
-        startWithoutWaiting(_backend->clear(), "clearing the audio queue");
+        runDetached(_backend->clear(), QStringLiteral("clearing the audio queue"));
 }
 
 void AudioPlayer::itemStarted(quint64 itemId)
@@ -318,7 +307,7 @@ void AudioPlayer::itemFailed(quint64 itemId, const QString &cause)
     const PlaybackError error{*_currentIndex, cause};
     {
         ModelChange change(*this);
-        startWithoutWaiting(backend().unload(), "closing a failed audio item");
+        runDetached(backend().unload(), QStringLiteral("closing a failed audio item"));
         setPlaying(false);
         setState(ProcessingState::idle);
     }

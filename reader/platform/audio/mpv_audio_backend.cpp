@@ -1,0 +1,352 @@
+#include "reader/platform/audio/mpv_audio_backend.h"
+
+#include "reader/platform/audio/player_exception.h"
+
+#include <QCoro/QCoroFuture>
+#include <QMetaObject>
+#include <QtConcurrent/QtConcurrentRun>
+#include <mpv/client.h>
+#include <vector>
+
+namespace lumara {
+
+namespace {
+
+// Seconds a network read may stall before the item fails.
+constexpr const char *networkTimeoutSeconds = "10";
+// How many of mpv's latest error lines a failure cause quotes.
+constexpr int quotedErrorLines = 3;
+
+void setOption(mpv_handle *mpv, const char *name, const QString &value)
+{
+    const int status = mpv_set_option_string(mpv, name, value.toUtf8().constData());
+    if (status < 0)
+        throw PlayerException(PlayerException::engineUnavailable,
+                              QStringLiteral("libmpv refused %1=%2: %3")
+                                  .arg(QLatin1String(name), value, QLatin1String(mpv_error_string(status))));
+}
+
+void configure(mpv_handle *mpv, const MpvAudioBackend::Settings &settings)
+{
+    // No user configuration, scripts or helpers: only what this player asks for.
+    setOption(mpv, "config", "no");
+    setOption(mpv, "load-scripts", "no");
+    setOption(mpv, "ytdl", "no");
+    setOption(mpv, "osc", "no");
+    setOption(mpv, "load-stats-overlay", "no");
+    setOption(mpv, "load-osd-console", "no");
+    setOption(mpv, "input-default-bindings", "no");
+    setOption(mpv, "terminal", "no");
+    // Audio only, and alive with nothing to play.
+    setOption(mpv, "vid", "no");
+    setOption(mpv, "vo", "null");
+    setOption(mpv, "audio-display", "no");
+    setOption(mpv, "idle", "yes");
+    setOption(mpv, "pause", "yes");
+    // One verse flows into the next: open the next item early and join them without a gap.
+    setOption(mpv, "gapless-audio", "yes");
+    setOption(mpv, "prefetch-playlist", "yes");
+    // Verified HTTPS, always.
+    setOption(mpv, "tls-verify", "yes");
+    if (!settings.caFile.isEmpty())
+        setOption(mpv, "tls-ca-file", settings.caFile);
+    setOption(mpv, "network-timeout", networkTimeoutSeconds);
+
+    if (settings.output == QLatin1String("null")) {
+        setOption(mpv, "ao", "null");
+    } else if (settings.output.startsWith(QLatin1String("pcm:"))) {
+        setOption(mpv, "ao", "pcm");
+        setOption(mpv, "ao-pcm-file", settings.output.mid(4));
+        setOption(mpv, "ao-pcm-waveheader", "yes");
+    } else if (!settings.output.isEmpty()) {
+        throw PlayerException(PlayerException::engineUnavailable,
+                              QStringLiteral("unknown audio output \"%1\" (null or pcm:FILE)")
+                                  .arg(settings.output));
+    }
+}
+
+void wakeUp(void *context)
+{
+    // Called on one of mpv's threads: only schedule the drain on the UI thread.
+    QMetaObject::invokeMethod(static_cast<MpvAudioBackend *>(context), "drainEvents",
+                              Qt::QueuedConnection);
+}
+
+std::optional<qint64> playlistEntryId(const mpv_node &result)
+{
+    if (result.format != MPV_FORMAT_NODE_MAP)
+        return std::nullopt;
+    const mpv_node_list *map = result.u.list;
+    for (int i = 0; i < map->num; ++i) {
+        if (qstrcmp(map->keys[i], "playlist_entry_id") == 0 && map->values[i].format == MPV_FORMAT_INT64)
+            return map->values[i].u.int64;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+MpvAudioBackend::MpvAudioBackend(const Settings &settings)
+{
+    _mpv = mpv_create();
+    if (!_mpv)
+        throw PlayerException(PlayerException::engineUnavailable, QStringLiteral("libmpv could not be created"));
+    try {
+        configure(_mpv, settings);
+        const int status = mpv_initialize(_mpv);
+        if (status < 0)
+            throw PlayerException(PlayerException::engineUnavailable,
+                                  QStringLiteral("libmpv could not start: %1")
+                                      .arg(QLatin1String(mpv_error_string(status))));
+    } catch (...) {
+        mpv_terminate_destroy(_mpv);
+        _mpv = nullptr;
+        throw;
+    }
+    mpv_request_log_messages(_mpv, "error");
+    mpv_observe_property(_mpv, 0, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(_mpv, wakeUp, this);
+}
+
+MpvAudioBackend::~MpvAudioBackend()
+{
+    if (_mpv) {
+        mpv_set_wakeup_callback(_mpv, nullptr, nullptr);
+        mpv_terminate_destroy(_mpv);
+    }
+}
+
+void MpvAudioBackend::setListener(AudioBackendListener *listener)
+{
+    _listener = listener;
+}
+
+QCoro::Task<> MpvAudioBackend::append(QList<PlaylistItem> items)
+{
+    std::vector<QCoro::Task<>> loads;
+    for (const auto &item : items) {
+        loads.push_back(command({QString::fromLatin1("loadfile"), item.url.toString(QUrl::FullyEncoded),
+                                 QString::fromLatin1("append")},
+                                item.id));
+        ++_queueLength;
+    }
+    for (auto &load : loads)
+        co_await load;
+}
+
+QCoro::Task<> MpvAudioBackend::insert(int index, PlaylistItem item)
+{
+    // mpv 0.35 appends only; the new last entry is then moved in front of the entry at index.
+    const int appendedAt = _queueLength++;
+    auto load = command({QString::fromLatin1("loadfile"), item.url.toString(QUrl::FullyEncoded),
+                         QString::fromLatin1("append")},
+                        item.id);
+    if (index == appendedAt) {
+        co_await load;
+        co_return;
+    }
+    auto move = command({QString::fromLatin1("playlist-move"), QString::number(appendedAt), QString::number(index)});
+    co_await load;
+    co_await move;
+}
+
+QCoro::Task<> MpvAudioBackend::remove(int index)
+{
+    --_queueLength;
+    auto removal = command({QString::fromLatin1("playlist-remove"), QString::number(index)});
+    co_await removal;
+}
+
+QCoro::Task<> MpvAudioBackend::clear()
+{
+    // Without "keep-playlist", stop also empties the playlist.
+    _queueLength = 0;
+    _itemOfEntry.clear();
+    auto stop = command({QString::fromLatin1("stop")});
+    co_await stop;
+}
+
+QCoro::Task<> MpvAudioBackend::load(int index, bool paused)
+{
+    auto pause = setFlag("pause", paused);
+    auto open = command({QString::fromLatin1("playlist-play-index"), QString::number(index)});
+    co_await pause;
+    co_await open;
+}
+
+QCoro::Task<> MpvAudioBackend::setPaused(bool paused)
+{
+    co_await setFlag("pause", paused);
+}
+
+QCoro::Task<> MpvAudioBackend::unload()
+{
+    auto stop = command({QString::fromLatin1("stop"), QString::fromLatin1("keep-playlist")});
+    co_await stop;
+}
+
+QCoro::Task<> MpvAudioBackend::shutdown()
+{
+    mpv_handle *mpv = std::exchange(_mpv, nullptr);
+    if (!mpv)
+        co_return;
+    mpv_set_wakeup_callback(mpv, nullptr, nullptr);
+    // Requests still waiting are abandoned with the engine; their callers go on as if done.
+    std::vector<quint64> waiting;
+    for (auto it = _requests.begin(); it != _requests.end(); ++it)
+        waiting.push_back(it.key());
+    for (quint64 id : waiting)
+        completeRequest(id, 0);
+    // Stopping mpv may wait for network reads to give up: keep it off the UI thread.
+    co_await QtConcurrent::run([mpv] { mpv_terminate_destroy(mpv); });
+}
+
+QCoro::Task<> MpvAudioBackend::command(QStringList arguments, quint64 loadedItem)
+{
+    if (!_mpv)
+        throw PlayerException(PlayerException::disposed, QString::fromLatin1("the sound engine was shut down"));
+    std::vector<QByteArray> encoded;
+    for (const auto &argument : arguments)
+        encoded.push_back(argument.toUtf8());
+    std::vector<const char *> pointers;
+    for (const auto &argument : encoded)
+        pointers.push_back(argument.constData());
+    pointers.push_back(nullptr);
+
+    const quint64 id = newRequest();
+    if (loadedItem)
+        _itemOfLoadRequest.insert(id, loadedItem);
+    const int status = mpv_command_async(_mpv, id, pointers.data());
+    if (status < 0)
+        completeRequest(id, status);
+    auto reply = awaitReply(id, arguments.join(QLatin1Char(' ')));
+    co_await reply;
+}
+
+QCoro::Task<> MpvAudioBackend::setFlag(const char *name, bool value)
+{
+    if (!_mpv)
+        throw PlayerException(PlayerException::disposed, QString::fromLatin1("the sound engine was shut down"));
+    const quint64 id = newRequest();
+    int flag = value ? 1 : 0;
+    const int status = mpv_set_property_async(_mpv, id, name, MPV_FORMAT_FLAG, &flag);
+    if (status < 0)
+        completeRequest(id, status);
+    auto reply = awaitReply(id, QString::fromLatin1("set %1").arg(QLatin1String(name)));
+    co_await reply;
+}
+
+QCoro::Task<> MpvAudioBackend::awaitReply(quint64 id, QString what)
+{
+    const int status = co_await ReplyAwaiter(this, id);
+    if (status < 0)
+        throw PlayerException(PlayerException::engineFailure,
+                              QStringLiteral("mpv refused \"%1\": %2")
+                                  .arg(what, QLatin1String(mpv_error_string(status))));
+}
+
+quint64 MpvAudioBackend::newRequest()
+{
+    const quint64 id = ++_lastRequest;
+    _requests.insert(id, Request{});
+    return id;
+}
+
+bool MpvAudioBackend::ReplyAwaiter::await_ready() const
+{
+    return _backend->_requests.value(_id).status.has_value();
+}
+
+void MpvAudioBackend::ReplyAwaiter::await_suspend(std::coroutine_handle<> waiter)
+{
+    _backend->_requests[_id].waiter = waiter;
+}
+
+int MpvAudioBackend::ReplyAwaiter::await_resume()
+{
+    return _backend->_requests.take(_id).status.value_or(0);
+}
+
+void MpvAudioBackend::completeRequest(quint64 id, int status)
+{
+    auto found = _requests.find(id);
+    if (found == _requests.end())
+        return;
+    found->status = status;
+    if (auto waiter = std::exchange(found->waiter, nullptr))
+        waiter.resume();
+}
+
+void MpvAudioBackend::drainEvents()
+{
+    while (_mpv) {
+        const mpv_event *event = mpv_wait_event(_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void MpvAudioBackend::handleEvent(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY: {
+        const quint64 item = _itemOfLoadRequest.take(event.reply_userdata);
+        if (item && event.error >= 0) {
+            if (auto entry = playlistEntryId(static_cast<mpv_event_command *>(event.data)->result))
+                _itemOfEntry.insert(*entry, item);
+        }
+        completeRequest(event.reply_userdata, event.error);
+        break;
+    }
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        completeRequest(event.reply_userdata, event.error);
+        break;
+    case MPV_EVENT_START_FILE:
+        _openingItem = _itemOfEntry.value(static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id);
+        _recentErrors.clear();
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        if (_listener && _openingItem)
+            _listener->itemStarted(_openingItem);
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<mpv_event_end_file *>(event.data);
+        const quint64 item = _itemOfEntry.value(end->playlist_entry_id);
+        if (!_listener || !item)
+            break;
+        if (end->reason == MPV_END_FILE_REASON_EOF)
+            _listener->itemEnded(item);
+        else if (end->reason == MPV_END_FILE_REASON_ERROR)
+            _listener->itemFailed(item, failureCause(end->error));
+        break;
+    }
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto *message = static_cast<mpv_event_log_message *>(event.data);
+        _recentErrors << QStringLiteral("%1: %2").arg(QString::fromUtf8(message->prefix),
+                                                      QString::fromUtf8(message->text).trimmed());
+        while (_recentErrors.size() > quotedErrorLines)
+            _recentErrors.removeFirst();
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *property = static_cast<mpv_event_property *>(event.data);
+        if (_listener && property->format == MPV_FORMAT_FLAG
+            && qstrcmp(property->name, "paused-for-cache") == 0)
+            _listener->bufferingChanged(*static_cast<int *>(property->data) != 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QString MpvAudioBackend::failureCause(int error) const
+{
+    QString cause = QString::fromUtf8(mpv_error_string(error));
+    if (!_recentErrors.isEmpty())
+        cause += QStringLiteral(" (%1)").arg(_recentErrors.join(QStringLiteral("; ")));
+    return cause;
+}
+
+} // namespace lumara

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "reader/platform/audio/audio_backend.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <coroutine>
+#include <memory>
+#include <optional>
+
+struct mpv_handle;
+struct mpv_event;
+
+namespace lumara {
+
+// The sound engine on libmpv, in process and audio only. mpv's own playlist mirrors the
+// player's queue, so mpv prefetches the next item and plays consecutive items gaplessly.
+// HTTPS addresses are always verified.
+//
+// mpv wakes the UI thread through a queued call; the UI thread drains mpv's events, turns
+// them into listener notices and completes the commands whose replies arrived.
+class MpvAudioBackend : public QObject, public AudioBackend {
+    Q_OBJECT
+
+public:
+    struct Settings {
+        // Certificate authorities trusted for HTTPS; empty for the system's.
+        QString caFile;
+        // "null" (no sound), "pcm:FILE" (a WAV file), or empty for the system's default.
+        QString output;
+    };
+
+    // Throws PlayerException when libmpv cannot be initialised with these settings.
+    explicit MpvAudioBackend(const Settings &settings);
+    ~MpvAudioBackend() override;
+
+    void setListener(AudioBackendListener *listener) override;
+    QCoro::Task<> append(QList<PlaylistItem> items) override;
+    QCoro::Task<> insert(int index, PlaylistItem item) override;
+    QCoro::Task<> remove(int index) override;
+    QCoro::Task<> clear() override;
+    QCoro::Task<> load(int index, bool paused) override;
+    QCoro::Task<> setPaused(bool paused) override;
+    QCoro::Task<> unload() override;
+    QCoro::Task<> shutdown() override;
+
+private:
+    // The outcome of one asynchronous request, and the coroutine waiting for it.
+    struct Request {
+        std::optional<int> status;
+        std::coroutine_handle<> waiter;
+    };
+
+    class ReplyAwaiter {
+    public:
+        ReplyAwaiter(MpvAudioBackend *backend, quint64 id) : _backend(backend), _id(id) {}
+        bool await_ready() const;
+        void await_suspend(std::coroutine_handle<> waiter);
+        int await_resume();
+
+    private:
+        MpvAudioBackend *_backend;
+        quint64 _id;
+    };
+
+    // Gives the request to mpv at once; the task completes with mpv's reply and throws
+    // PlayerException when mpv refused it.
+    QCoro::Task<> command(QStringList arguments, quint64 loadedItem = 0);
+    QCoro::Task<> setFlag(const char *name, bool value);
+    QCoro::Task<> awaitReply(quint64 id, QString what);
+    quint64 newRequest();
+
+    Q_INVOKABLE void drainEvents();
+    void handleEvent(const mpv_event &event);
+    void completeRequest(quint64 id, int status);
+    void releaseHandle();
+    QString failureCause(int error) const;
+
+    mpv_handle *_mpv = nullptr;
+    AudioBackendListener *_listener = nullptr;
+    int _queueLength = 0;
+    quint64 _lastRequest = 0;
+    QHash<quint64, Request> _requests;
+    QHash<quint64, quint64> _itemOfLoadRequest;
+    QHash<qint64, quint64> _itemOfEntry;
+    quint64 _openingItem = 0;
+    QStringList _recentErrors;
+};
+
+} // namespace lumara

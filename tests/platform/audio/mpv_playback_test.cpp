@@ -1,0 +1,151 @@
+#include "reader/platform/audio/audio_player.h"
+#include "support/https_test_server.h"
+#include "tone_files.h"
+
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace lumara {
+namespace {
+
+constexpr int reportTimeoutMs = 15000;
+
+// Records every current index, playing flag, error and change of processing state, in order.
+class ReportLog {
+public:
+    explicit ReportLog(AudioPlayer &player)
+    {
+        _subscriptions.push_back(player.onCurrentIndex([this](std::optional<int> index) {
+            _lines << (index ? QStringLiteral("index %1").arg(*index) : QStringLiteral("index none"));
+        }));
+        _subscriptions.push_back(player.onPlaying(
+            [this](bool playing) { _lines << QStringLiteral("playing %1").arg(playing ? "true" : "false"); }));
+        _subscriptions.push_back(player.onPlayerState([this](PlayerStateReport report) {
+            if (report.processingState != _lastState)
+                _lines << QStringLiteral("state %1").arg(processingStateName(report.processingState));
+            _lastState = report.processingState;
+        }));
+        _subscriptions.push_back(player.onPlaybackEvent([](PlaybackEvent) {}, [this](PlaybackError error) {
+            _lines << QStringLiteral("error %1").arg(error.index);
+            causes << error.cause;
+        }));
+    }
+
+    const QStringList &lines() const { return _lines; }
+    bool contains(const QString &line) const { return _lines.contains(line); }
+    // The lines that are among the given ones, in order (to check a subsequence).
+    QStringList only(const QStringList &wanted) const
+    {
+        QStringList kept;
+        for (const auto &line : _lines) {
+            if (wanted.contains(line))
+                kept << line;
+        }
+        return kept;
+    }
+
+    QStringList causes;
+
+private:
+    QStringList _lines;
+    std::optional<ProcessingState> _lastState;
+    std::vector<ReportSubscription> _subscriptions;
+};
+
+void run(QCoro::Task<> task)
+{
+    std::exception_ptr failure;
+    QCoro::waitFor([](QCoro::Task<> operation, std::exception_ptr &caught) -> QCoro::Task<> {
+        try {
+            co_await operation;
+        } catch (...) {
+            caught = std::current_exception();
+        }
+    }(std::move(task), failure));
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// Short tones of different pitch served over HTTPS with a certificate the player trusts.
+class MpvPlaybackTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        files = new QTemporaryDir;
+        writeToneMp3(files->filePath("a.mp3"), 440, 0.4);
+        writeToneMp3(files->filePath("b.mp3"), 660, 0.4);
+        writeToneMp3(files->filePath("c.mp3"), 880, 0.4);
+        writeToneMp3(files->filePath("long.mp3"), 330, 2.0);
+        QFile garbage(files->filePath("garbage.mp3"));
+        garbage.open(QIODevice::WriteOnly);
+        garbage.write(QByteArray(20000, 'x'));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete files;
+        files = nullptr;
+    }
+
+    MpvPlaybackTest()
+    {
+        qputenv("LUMARA_CA_FILE", server.caFile().toUtf8());
+        qputenv("LUMARA_AUDIO_OUTPUT", "null");
+        player = AudioPlayer::createDefault();
+        log = std::make_unique<ReportLog>(*player);
+    }
+
+    ~MpvPlaybackTest() override
+    {
+        log.reset();
+        player->dispose();
+        player.reset();
+    }
+
+    void attach(const QStringList &names)
+    {
+        QList<PlaylistItem> items;
+        for (const auto &name : names)
+            items << makePlaylistItem(server.url(name).toString());
+        run(playlist.addAll(items));
+        run(player->setAudioSource(playlist));
+    }
+
+    bool waitFor(const QString &line) const
+    {
+        return QTest::qWaitFor([&] { return log->contains(line); }, reportTimeoutMs);
+    }
+
+    static inline QTemporaryDir *files = nullptr;
+    HttpsTestServer server{files->path()};
+    ConcatenatingPlaylist playlist;
+    std::unique_ptr<AudioPlayer> player;
+    std::unique_ptr<ReportLog> log;
+};
+
+TEST_F(MpvPlaybackTest, PlaysThreeItemsInOrderAndCompletes)
+{
+    attach({"a.mp3", "b.mp3", "c.mp3"});
+    run(player->play());
+    ASSERT_TRUE(waitFor("state completed")) << log->lines().join(", ").toStdString();
+
+    EXPECT_EQ(log->only({"index 0", "index 1", "index 2", "playing true", "state completed"}),
+              (QStringList{"index 0", "playing true", "index 1", "index 2", "state completed"}));
+    EXPECT_TRUE(player->playing());
+    EXPECT_EQ(server.requestedPaths(), (QStringList{"/a.mp3", "/b.mp3", "/c.mp3"}));
+}
+
+} // namespace
+} // namespace lumara

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace lumara {
+
+// A local HTTPS server for tests, on 127.0.0.1 at a port chosen by the system. It makes its
+// own certificate authority and a server certificate signed by it (openssl), so a test trusts
+// it by setting LUMARA_CA_FILE to caFile(); without that the certificate is untrusted.
+//
+// It serves the files of the folder given (GET /NAME gives FILE/NAME), answers 404 for
+// anything else, and records every requested path in order. A path under "/truncated/" serves
+// the first half of the named file and then drops the connection (a connection lost
+// mid-file). The server runs as a python3 child process and stops when the object is
+// destroyed. The constructor throws std::runtime_error when the server cannot start.
+class HttpsTestServer {
+public:
+    explicit HttpsTestServer(const QString &folder);
+    HttpsTestServer(const HttpsTestServer &) = delete;
+    HttpsTestServer &operator=(const HttpsTestServer &) = delete;
+    ~HttpsTestServer();
+
+    // "https://127.0.0.1:PORT/" followed by path (without its leading slash).
+    QUrl url(const QString &path) const;
+    // The certificate authority (PEM) that signed the server's certificate.
+    QString caFile() const;
+    // The paths of all requests so far, in the order they arrived ("/a.mp3", ...).
+    QStringList requestedPaths() const;
+
+private:
+    void makeCertificates();
+    void run(const QString &program, const QStringList &arguments);
+
+    QTemporaryDir _workspace;
+    QProcess _process;
+    int _port = 0;
+};
+
+} // namespace lumara
