@@ -271,3 +271,24 @@ TEST_F(PagerPagingTest, WheelAndTrackpadScrollSidewaysAndDown)
 
 } // namespace
 } // namespace lumara
+
+namespace lumara {
+namespace {
+
+TEST_F(PagerPagingTest, AFingerDragsThePageLikeTheMouse)
+{
+    static QPointingDevice *const touchscreen = QTest::createTouchDevice();
+    setting.page = 10;
+    makeView();
+    QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
+
+    QTest::touchEvent(view.get(), touchscreen).press(0, QPoint(50, 200));
+    QTest::touchEvent(view.get(), touchscreen).move(0, QPoint(100, 200));
+    QTest::touchEvent(view.get(), touchscreen).move(0, QPoint(170, 200));
+    QTest::touchEvent(view.get(), touchscreen).release(0, QPoint(170, 200));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->scrollPosition() == 11.0; }, 2000));
+    EXPECT_EQ(reported(spy), QList<int>{11});
+}
+
+} // namespace
+} // namespace lumara
