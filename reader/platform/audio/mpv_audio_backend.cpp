@@ -14,8 +14,11 @@ namespace {
 
 // Seconds a network read may stall before the item fails.
 constexpr const char *networkTimeoutSeconds = "10";
-// How many of mpv's latest error lines a failure cause quotes.
-constexpr int quotedErrorLines = 3;
+// How many of mpv's latest warning and error lines a failure cause quotes.
+constexpr int quotedLogLines = 3;
+// What ffmpeg says when a connection ends before the announced length: the item did not
+// play to its end although mpv reports a normal end.
+constexpr const char *prematureEnd = "Stream ends prematurely";
 
 void setOption(mpv_handle *mpv, const char *name, const QString &value)
 {
@@ -103,7 +106,7 @@ MpvAudioBackend::MpvAudioBackend(const Settings &settings)
         _mpv = nullptr;
         throw;
     }
-    mpv_request_log_messages(_mpv, "error");
+    mpv_request_log_messages(_mpv, "warn");
     mpv_observe_property(_mpv, 0, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(_mpv, wakeUp, this);
 }
@@ -279,11 +282,42 @@ void MpvAudioBackend::completeRequest(quint64 id, int status)
 
 void MpvAudioBackend::drainEvents()
 {
+    // mpv hands out its log lines only once no event is waiting, so the lines that explain a
+    // failure come after the event that reports it: the notices go out after the drain.
     while (_mpv) {
         const mpv_event *event = mpv_wait_event(_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
+    }
+    deliverNotices();
+}
+
+void MpvAudioBackend::deliverNotices()
+{
+    const auto notices = std::exchange(_notices, {});
+    for (const auto &notice : notices) {
+        if (!_listener)
+            return;
+        switch (notice.kind) {
+        case Notice::started:
+            _listener->itemStarted(notice.item);
+            break;
+        case Notice::ended:
+            if (_recentLogLines.filter(QLatin1String(prematureEnd)).isEmpty())
+                _listener->itemEnded(notice.item);
+            else
+                _listener->itemFailed(notice.item, failureCause(MPV_ERROR_LOADING_FAILED));
+            _recentLogLines.clear();
+            break;
+        case Notice::failed:
+            _listener->itemFailed(notice.item, failureCause(notice.error));
+            _recentLogLines.clear();
+            break;
+        case Notice::bufferingChanged:
+            _listener->bufferingChanged(notice.buffering);
+            break;
+        }
     }
 }
 
@@ -304,36 +338,32 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
         break;
     case MPV_EVENT_START_FILE:
         _openingItem = _itemOfEntry.value(static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id);
-        _recentErrors.clear();
         break;
     case MPV_EVENT_FILE_LOADED:
-        if (_listener && _openingItem)
-            _listener->itemStarted(_openingItem);
+        if (_openingItem)
+            _notices.push_back({Notice::started, _openingItem});
         break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<mpv_event_end_file *>(event.data);
         const quint64 item = _itemOfEntry.value(end->playlist_entry_id);
-        if (!_listener || !item)
-            break;
-        if (end->reason == MPV_END_FILE_REASON_EOF)
-            _listener->itemEnded(item);
-        else if (end->reason == MPV_END_FILE_REASON_ERROR)
-            _listener->itemFailed(item, failureCause(end->error));
+        if (item && end->reason == MPV_END_FILE_REASON_EOF)
+            _notices.push_back({Notice::ended, item});
+        else if (item && end->reason == MPV_END_FILE_REASON_ERROR)
+            _notices.push_back({Notice::failed, item, end->error});
         break;
     }
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *message = static_cast<mpv_event_log_message *>(event.data);
-        _recentErrors << QStringLiteral("%1: %2").arg(QString::fromUtf8(message->prefix),
-                                                      QString::fromUtf8(message->text).trimmed());
-        while (_recentErrors.size() > quotedErrorLines)
-            _recentErrors.removeFirst();
+        _recentLogLines << QStringLiteral("%1: %2").arg(QString::fromUtf8(message->prefix),
+                                                        QString::fromUtf8(message->text).trimmed());
+        while (_recentLogLines.size() > quotedLogLines)
+            _recentLogLines.removeFirst();
         break;
     }
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto *property = static_cast<mpv_event_property *>(event.data);
-        if (_listener && property->format == MPV_FORMAT_FLAG
-            && qstrcmp(property->name, "paused-for-cache") == 0)
-            _listener->bufferingChanged(*static_cast<int *>(property->data) != 0);
+        if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, "paused-for-cache") == 0)
+            _notices.push_back({Notice::bufferingChanged, 0, 0, *static_cast<int *>(property->data) != 0});
         break;
     }
     default:
@@ -344,8 +374,8 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
 QString MpvAudioBackend::failureCause(int error) const
 {
     QString cause = QString::fromUtf8(mpv_error_string(error));
-    if (!_recentErrors.isEmpty())
-        cause += QStringLiteral(" (%1)").arg(_recentErrors.join(QStringLiteral("; ")));
+    if (!_recentLogLines.isEmpty())
+        cause += QStringLiteral(" (%1)").arg(_recentLogLines.join(QStringLiteral("; ")));
     return cause;
 }
 

@@ -8,6 +8,7 @@
 #include <coroutine>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct mpv_handle;
 struct mpv_event;
@@ -52,6 +53,14 @@ private:
         std::coroutine_handle<> waiter;
     };
 
+    // What happened to an item, told to the listener once mpv's events are drained.
+    struct Notice {
+        enum Kind { started, ended, failed, bufferingChanged } kind;
+        quint64 item = 0;
+        int error = 0;
+        bool buffering = false;
+    };
+
     class ReplyAwaiter {
     public:
         ReplyAwaiter(MpvAudioBackend *backend, quint64 id) : _backend(backend), _id(id) {}
@@ -73,6 +82,7 @@ private:
 
     Q_INVOKABLE void drainEvents();
     void handleEvent(const mpv_event &event);
+    void deliverNotices();
     void completeRequest(quint64 id, int status);
     void releaseHandle();
     QString failureCause(int error) const;
@@ -85,7 +95,8 @@ private:
     QHash<quint64, quint64> _itemOfLoadRequest;
     QHash<qint64, quint64> _itemOfEntry;
     quint64 _openingItem = 0;
-    QStringList _recentErrors;
+    std::vector<Notice> _notices;
+    QStringList _recentLogLines;
 };
 
 } // namespace lumara

@@ -1,4 +1,5 @@
 #include "reader/platform/audio/audio_player.h"
+#include "reader/platform/audio/player_exception.h"
 #include "support/https_test_server.h"
 #include "tone_files.h"
 
@@ -145,6 +146,109 @@ TEST_F(MpvPlaybackTest, PlaysThreeItemsInOrderAndCompletes)
               (QStringList{"index 0", "playing true", "index 1", "index 2", "state completed"}));
     EXPECT_TRUE(player->playing());
     EXPECT_EQ(server.requestedPaths(), (QStringList{"/a.mp3", "/b.mp3", "/c.mp3"}));
+}
+
+TEST_F(MpvPlaybackTest, SeekAndStepBetweenItems)
+{
+    attach({"a.mp3", "b.mp3", "c.mp3"});
+    run(player->seek(2));
+    run(player->seekToNext());
+    run(player->seekToPrevious());
+    EXPECT_EQ(player->currentIndex(), 1);
+    run(player->play());
+    ASSERT_TRUE(waitFor("state completed")) << log->lines().join(", ").toStdString();
+
+    EXPECT_EQ(log->only({"index 0", "index 1", "index 2", "state completed"}),
+              (QStringList{"index 0", "index 2", "index 1", "index 2", "state completed"}));
+    EXPECT_EQ(server.requestedPaths().last(), "/c.mp3");
+    EXPECT_TRUE(server.requestedPaths().contains("/b.mp3"));
+}
+
+TEST_F(MpvPlaybackTest, InsertAndRemoveWhilePlayingKeepTheSoundGoing)
+{
+    attach({"long.mp3", "a.mp3", "b.mp3"});
+    run(player->play());
+    ASSERT_TRUE(waitFor("state ready"));
+
+    run(playlist.insert(0, makePlaylistItem(server.url("c.mp3").toString())));
+    EXPECT_EQ(player->currentIndex(), 1);
+    run(playlist.removeAt(2));
+    EXPECT_EQ(player->currentIndex(), 1);
+    run(playlist.insert(2, makePlaylistItem(server.url("c.mp3").toString())));
+    ASSERT_TRUE(waitFor("state completed")) << log->lines().join(", ").toStdString();
+
+    // long.mp3 played through once, without a restart, then the edited rest: c.mp3, b.mp3.
+    // (a.mp3 may have been prefetched before it was removed.)
+    EXPECT_EQ(log->only({"index 0", "index 1", "index 2", "index 3", "state completed"}),
+              (QStringList{"index 0", "index 1", "index 2", "index 3", "state completed"}));
+    const QStringList requested = server.requestedPaths();
+    EXPECT_EQ(requested.count("/long.mp3"), 1);
+    EXPECT_EQ(requested.mid(requested.size() - 2), (QStringList{"/c.mp3", "/b.mp3"}));
+}
+
+struct FailureCase {
+    const char *name;
+    const char *path;
+    const char *causeMentions;
+};
+
+TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
+{
+    const FailureCase cases[] = {
+        {"missing file", "missing.mp3", "404"},
+        {"connection lost mid-file", "truncated/long.mp3", "prematurely"},
+        {"undecodable data", "garbage.mp3", "format"},
+    };
+    for (const auto &failure : cases) {
+        SCOPED_TRACE(failure.name);
+        ConcatenatingPlaylist failing;
+        ReportLog reports(*player);
+        run(failing.addAll({makePlaylistItem(server.url("a.mp3").toString()),
+                            makePlaylistItem(server.url(failure.path).toString()),
+                            makePlaylistItem(server.url("b.mp3").toString())}));
+        run(player->setAudioSource(failing));
+        run(player->play());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports.contains("error 1"); }, reportTimeoutMs))
+            << reports.lines().join(", ").toStdString();
+        EXPECT_FALSE(player->playing());
+        EXPECT_EQ(player->currentIndex(), 1);
+        EXPECT_TRUE(reports.causes.value(0).contains(QLatin1String(failure.causeMentions)))
+            << reports.causes.value(0).toStdString();
+
+        const auto requestsBefore = server.requestedPaths().size();
+        run(player->play());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports.causes.size() == 2; }, reportTimeoutMs))
+            << reports.lines().join(", ").toStdString();
+        EXPECT_GT(server.requestedPaths().size(), requestsBefore);
+        EXPECT_FALSE(reports.contains("state completed"));
+        run(player->stop());
+    }
+}
+
+TEST_F(MpvPlaybackTest, UntrustedCertificateIsRefused)
+{
+    HttpsTestServer stranger(files->path());
+    qputenv("LUMARA_CA_FILE", stranger.caFile().toUtf8());
+    auto distrusting = AudioPlayer::createDefault();
+    ReportLog reports(*distrusting);
+    ConcatenatingPlaylist one;
+    run(one.addAll({makePlaylistItem(server.url("a.mp3").toString())}));
+    run(distrusting->setAudioSource(one));
+    run(distrusting->play());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.contains("error 0"); }, reportTimeoutMs))
+        << reports.lines().join(", ").toStdString();
+    EXPECT_FALSE(reports.causes.value(0).isEmpty());
+    EXPECT_FALSE(distrusting->playing());
+    distrusting->dispose();
+}
+
+TEST_F(MpvPlaybackTest, DisposeWhilePlayingEndsQuietly)
+{
+    attach({"long.mp3"});
+    run(player->play());
+    ASSERT_TRUE(waitFor("state ready"));
+    player->dispose();
+    EXPECT_THROW(run(player->play()), PlayerException);
 }
 
 } // namespace
