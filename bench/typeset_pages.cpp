@@ -1,0 +1,82 @@
+#include "tools/typeset/asset_typesetter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+const QString kSource = QStringLiteral(LUMARA_MUSHAF_SOURCE_DIR);
+
+// Setting all 3,020 pages of the five readings, files written, on all cores.
+void BM_TypesetAllReadings(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QTemporaryDir out;
+        lumara::typeset::typesetAssets({kSource, out.path(), {}, 1, 604});
+    }
+}
+BENCHMARK(BM_TypesetAllReadings)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// Pages worth measuring: an ordinary page, an opening page, and the densest page (many
+// short verses) of the largest reading.
+struct SamplePage {
+    const char *reading;
+    int page;
+};
+constexpr SamplePage kSamples[] = {{"hafs", 3}, {"hafs", 2}, {"douri", 585}};
+
+QByteArray samplePageImage(const SamplePage &sample)
+{
+    static QTemporaryDir out;
+    const QString path = QDir(out.path()).filePath(QStringLiteral("%1/%2.svg").arg(sample.reading).arg(sample.page));
+    if (!QFile::exists(path))
+        lumara::typeset::typesetAssets({kSource, out.path(), {QString::fromLatin1(sample.reading)}, sample.page, sample.page});
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// What the reader does for a page: parse the SVG and draw it 1080 pixels wide.
+void BM_LoadAndRenderPage(benchmark::State &state)
+{
+    const SamplePage &sample = kSamples[state.range(0)];
+    const QByteArray svg = samplePageImage(sample);
+    state.SetLabel(QStringLiteral("%1/%2.svg").arg(sample.reading).arg(sample.page).toStdString());
+    state.counters["bytes"] = double(svg.size());
+    for (auto _ : state) {
+        QSvgRenderer renderer(svg);
+        const QSizeF size = renderer.viewBoxF().size();
+        QImage image(1080, int(1080 * size.height() / size.width()), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_LoadAndRenderPage)
+    ->DenseRange(0, int(std::size(kSamples)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
