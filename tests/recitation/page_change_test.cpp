@@ -15,7 +15,7 @@ namespace {
 std::optional<std::int64_t> savedPage()
 {
     PreferencesStore::resetShared(); // read the file as a new run would
-    const auto prefs = QCoro::waitFor(PreferencesStore::open());
+    const auto prefs = lumara::testing::waitFor(PreferencesStore::open());
     return prefs->intValue("page");
 }
 

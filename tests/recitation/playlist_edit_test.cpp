@@ -38,7 +38,7 @@ TEST_F(PlaylistEditTest, BuilderLaysOutCountItemsPerEntry)
 {
     struct Case { int entries; int count; };
     for (const Case c : {Case{4, 1}, Case{4, 3}, Case{0, 2}, Case{1, 7}}) {
-        SCOPED_TRACE(testing::Message() << c.entries << " entries, count " << c.count);
+        SCOPED_TRACE(::testing::Message() << c.entries << " entries, count " << c.count);
         RecitationRig fresh;
         fresh.writePage(10, c.entries);
         fresh.state.repetitionCount = c.count;
@@ -189,13 +189,15 @@ TEST_F(PlaylistEditTest, BurstsOfPressesEndWithTheLayoutOfTheLastCount)
 {
     struct Case { int countBefore; int presses; int countAfter; };
     for (const Case c : {Case{1, 3, 4}, Case{6, 3, 2}, Case{7, 1, 1}, Case{5, 9, 7}}) {
-        SCOPED_TRACE(testing::Message() << c.countBefore << " pressed " << c.presses << " times");
+        SCOPED_TRACE(::testing::Message() << c.countBefore << " pressed " << c.presses << " times");
         RecitationRig fresh(RecitationRig::Engine::slow);
         fresh.writePage(10, 4);
         fresh.state.repetitionCount = c.countBefore;
         fresh.start(10);
-        fresh.playAt(c.countBefore); // entry 1
-        const quint64 playing = fresh.playlist.items().at(c.countBefore).id;
+        const int item = c.countBefore + c.countBefore / 2; // a middle copy of entry 1
+        fresh.playAt(item);
+        const quint64 playing = fresh.playlist.items().at(item).id;
+        fresh.fake->clearRecords();
 
         std::vector<QCoro::Task<>> presses;
         for (int press = 0; press < c.presses; ++press)
@@ -213,6 +215,7 @@ TEST_F(PlaylistEditTest, BurstsOfPressesEndWithTheLayoutOfTheLastCount)
         ASSERT_TRUE(fresh.player.currentIndex().has_value());
         EXPECT_EQ(fresh.playlist.items().at(*fresh.player.currentIndex()).id, playing)
             << "the verse being played was never removed";
+        EXPECT_EQ(fresh.commandCount("load"), 0) << fresh.fake->commands().join(", ").toStdString();
         EXPECT_FALSE(fresh.state.updatingPlayList);
     }
 }
@@ -244,7 +247,7 @@ TEST_F(PlaylistEditTest, AFailedEditClearsUpdatingPlayList)
     // playListSrc claims an eighth copy the playlist does not have: the shrink removes past the end.
     rig.state.playListSrc << rig.state.playListSrc.last();
 
-    EXPECT_ANY_THROW(awaitTask(rig.recitation.repetitionStep()));
+    EXPECT_ANY_THROW(lumara::testing::waitFor(rig.recitation.repetitionStep()));
     EXPECT_FALSE(rig.state.updatingPlayList);
 }
 
@@ -270,9 +273,9 @@ TEST(PlaylistEditQueueTest, EditsRunOneAtATimeInOrderAlsoAfterAFailure)
     EXPECT_EQ(log, QStringList{"first starts"});
     release = true;
 
-    EXPECT_THROW(awaitTask(std::move(first)), std::runtime_error);
-    awaitTask(std::move(second));
-    awaitTask(std::move(third));
+    EXPECT_THROW(lumara::testing::waitFor(std::move(first)), std::runtime_error);
+    lumara::testing::waitFor(std::move(second));
+    lumara::testing::waitFor(std::move(third));
     EXPECT_EQ(log, QStringList({"first starts", "first ends", "second starts", "second ends", "third starts", "third ends"}));
     EXPECT_FALSE(queue.busy());
 }

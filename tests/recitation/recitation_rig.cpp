@@ -62,7 +62,7 @@ void RecitationRig::writePage(std::int64_t pageIndex, const QList<Entry> &entrie
     file.open(QIODevice::WriteOnly);
     file.write(text.toUtf8());
     file.close();
-    QCoro::waitFor(assets.readText(path));
+    lumara::testing::waitFor(assets.readText(path));
 }
 
 void RecitationRig::writePage(std::int64_t pageIndex, int count, int chapter, int firstVerse)
@@ -87,7 +87,7 @@ void RecitationRig::settle()
 
 void RecitationRig::await(QCoro::Task<> task)
 {
-    awaitTask(std::move(task));
+    lumara::testing::waitFor(std::move(task));
     settle();
 }
 

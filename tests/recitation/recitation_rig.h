@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fake_audio_backend.h"
-#include "await_task.h"
+#include "wait_for.h"
 #include "fake_pager.h"
 
 #include "reader/pages/page_change_handler.h"

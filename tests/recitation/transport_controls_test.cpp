@@ -140,7 +140,7 @@ TEST(StopTest, StopsRemovesTheHighlightAndGoesBackToOneItemPerEntry)
 {
     struct Case { int count; int entry; int itemAfter; };
     for (const Case c : {Case{1, 6, 6}, Case{4, 6, 0}}) {
-        SCOPED_TRACE(testing::Message() << "count " << c.count);
+        SCOPED_TRACE(::testing::Message() << "count " << c.count);
         RecitationRig rig;
         rig.writePage(30, 8);
         rig.state.repetitionCount = c.count;
@@ -189,7 +189,7 @@ TEST(ReciterChoiceTest, AnUnknownNameChangesNothing)
     RecitationRig rig;
     rig.writePage(30, 5);
     rig.start(30);
-    EXPECT_ANY_THROW(awaitTask(rig.recitation.chooseReciter("nobody")));
+    EXPECT_ANY_THROW(lumara::testing::waitFor(rig.recitation.chooseReciter("nobody")));
     EXPECT_EQ(rig.state.reciterIndex, 0);
 }
 
