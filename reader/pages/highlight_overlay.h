@@ -24,7 +24,6 @@ public:
 
     // The page whose entries this layer marks; the layer rebuilds at the next frame.
     void setPageIndex(int pageIndex);
-    int pageIndex() const { return _pageIndex; }
 
     // Rebuild at the next frame (page change, night mode, new entries).
     void markNeedsRebuild() { _watcher.markNeedsRebuild(); }

@@ -29,8 +29,6 @@ public:
     explicit PageImageRenderer(QString assetsFolder, QObject *parent = nullptr);
     ~PageImageRenderer() override;
 
-    const QString &assetsFolder() const { return _assetsFolder; }
-
     // The image made for key, when it is cached.
     std::optional<PageImage> cached(const PageImageKey &key);
     // A cached image of the same picture at another width, to stand in (scaled) until the

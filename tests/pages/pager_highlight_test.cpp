@@ -62,6 +62,7 @@ TEST_F(PagerHighlightTest, MarksTheEntryOfTheCurrentPageByDayAndAtNight)
         ASSERT_TRUE(waitForImages());
         nextFrame();
 
+        EXPECT_EQ(view->pageItem(10)->overlay()->currentPainter().nightMode(), nightMode);
         const QImage image = grab();
         const QColor paper = nightMode ? QColor(Qt::black) : QColor(Qt::white);
         EXPECT_TRUE(near(image.pixelColor(inEntry(3)), highlighted(nightMode)));
