@@ -1,7 +1,6 @@
 #include "reader/screen/bar_button.h"
 
-#include <QStyleOptionToolButton>
-#include <QStylePainter>
+#include <QPainter>
 
 namespace lumara {
 
@@ -27,11 +26,17 @@ void BarButton::setGlyph(Glyph glyph)
 
 void BarButton::paintEvent(QPaintEvent *)
 {
-    QStylePainter painter(this);
-    QStyleOptionToolButton option;
-    initStyleOption(&option);
-    option.features &= ~QStyleOptionToolButton::HasMenu;
-    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    // Drawn here rather than by the style: the style's raised panel would light up the
+    // translucent bar. A hovered or pressed button shows a faint white disc instead.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isEnabled() && (isDown() || underMouse())) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, isDown() ? 61 : 31));
+        painter.drawEllipse(rect().adjusted(2, 2, -2, -2));
+    }
+    const QRect glyph(QPoint((width() - iconSize().width()) / 2, (height() - iconSize().height()) / 2), iconSize());
+    icon().paint(&painter, glyph, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
 }
 
 } // namespace lumara

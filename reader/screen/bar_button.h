@@ -19,7 +19,7 @@ public:
     void setGlyph(Glyph glyph);
 
 protected:
-    // Draws the button without the drop-down arrow of a button with a menu.
+    // Draws the glyph alone (no panel, no drop-down arrow for a button with a menu).
     void paintEvent(QPaintEvent *event) override;
 
 private:

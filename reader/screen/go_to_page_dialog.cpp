@@ -15,6 +15,7 @@ namespace lumara {
 namespace {
 constexpr QRgb kBarrierColour = 0x8A000000; // black at opacity 0.54 over the screen
 constexpr int kCardWidth = 300;
+constexpr QRgb kActionColour = 0xFF2196F3; // the theme's primary colour
 } // namespace
 
 GoToPageDialog::GoToPageDialog(const QString &text, QWidget *screen)
@@ -37,6 +38,9 @@ GoToPageDialog::GoToPageDialog(const QString &text, QWidget *screen)
     goButton_->setFlat(true);
     goButton_->setAutoDefault(false);
     goButton_->setCursor(Qt::PointingHandCursor);
+    QPalette buttonColours = goButton_->palette();
+    buttonColours.setColor(QPalette::ButtonText, QColor::fromRgba(kActionColour));
+    goButton_->setPalette(buttonColours);
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(8, 0, 8, 8);
     actions->addStretch();

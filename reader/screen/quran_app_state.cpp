@@ -6,21 +6,11 @@
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/state/setting.h"
 
-#include <mutex>
-
-// The reciter catalogue is a resource of the static recitation library; it is registered
-// before the first screen asks for it.
-static void registerRecitationResources()
-{
-    static std::once_flag registered;
-    std::call_once(registered, [] { Q_INIT_RESOURCE(recitation); });
-}
-
 namespace lumara {
 
 QuranAppState::QuranAppState(Setting &setting, ReaderState &state, const ReaderEnvironment &environment,
                              QWidget *screen)
-    : setting(setting), state(state), player_((registerRecitationResources(), environment.createPlayer())),
+    : setting(setting), state(state), player_(environment.createPlayer()),
       pager_(new QuranPageView(setting, state, environment.assetsFolder, screen)),
       assets_(environment.assetsFolder),
       loader_(state, assets_, [pager = pager_] { return pager->pageWidth(); }),

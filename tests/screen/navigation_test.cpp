@@ -1,0 +1,131 @@
+#include "screen_rig.h"
+
+#include "reader/screen/go_to_page_dialog.h"
+#include "reader/screen/popup_menu.h"
+#include "reader/screen/top_bar.h"
+#include "reader/state/mushaf_tables.h"
+
+#include <QCoro/QCoroTask>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace lumara {
+namespace {
+
+void choose(PopupMenu *menu, const QString &name)
+{
+    for (QAction *action : menu->actions())
+        if (action->text() == name)
+            return action->trigger();
+    FAIL() << "no entry " << name.toStdString();
+}
+
+struct ChapterCase {
+    const char *name;
+    std::int64_t startPage;   // page index shown before the choice
+    QString chapter;
+    int repetitionCount;
+    int highlightedBefore;    // -1: no verse highlighted
+    std::int64_t expectedPage;
+    int expectedItem;         // the player's current item afterwards
+    int expectedHighlight;
+    bool expectedPlaying;
+};
+
+TEST(ChapterMenuTest, AlignsRecitationWithTheChaptersFirstEntry)
+{
+    // "المائدة" opens on page 106 (index 105) at entry 1.
+    const QList<ChapterCase> cases = {
+        {"nothing highlighted", 5, QStringLiteral("البقرة"), 1, -1, 1, 0, -1, false},
+        {"nothing highlighted, three repetitions", 5, QStringLiteral("المائدة"), 3, -1, 105, 3, -1, false},
+        {"a verse highlighted", 5, QStringLiteral("المائدة"), 3, 4, 105, 3, 1, true},
+        {"on the page already shown", 105, QStringLiteral("المائدة"), 1, -1, 105, 1, -1, false},
+        {"on the page already shown, a verse highlighted", 105, QStringLiteral("المائدة"), 2, 6, 105, 2, 1, true},
+    };
+    for (const ChapterCase &c : cases) {
+        ScreenRig rig(c.startPage);
+        while (rig.state.repetitionCount.value() != c.repetitionCount) {
+            rig.app->appState().recitation().repetitionStep();
+            ScreenRig::settle();
+        }
+        if (c.highlightedBefore >= 0) {
+            awaitTask(rig.app->appState().recitation().updateLocationAndSeek(c.highlightedBefore));
+            ScreenRig::settle();
+        }
+
+        choose(rig.app->topBar()->chapterMenu(), c.chapter);
+        EXPECT_TRUE(ScreenRig::waitFor([&] { return rig.setting.suraIndex == -1; })) << c.name;
+        ScreenRig::settle();
+        EXPECT_EQ(rig.setting.page, c.expectedPage) << c.name;
+        EXPECT_EQ(rig.pager().currentPage(), c.expectedPage) << c.name;
+        EXPECT_EQ(rig.player().currentIndex(), c.expectedItem) << c.name;
+        EXPECT_EQ(rig.state.locationIndex.value(), c.expectedHighlight) << c.name;
+        EXPECT_EQ(rig.player().playing(), c.expectedPlaying) << c.name;
+    }
+}
+
+TEST(PartMenuTest, GoesToThePartsFirstPageAndLeavesTheChapterRequestAlone)
+{
+    // In "warsh" no page change consumes a chapter request, so the part menu is seen to
+    // leave it as it was.
+    for (const QString &reading : {QStringLiteral("حفص"), QStringLiteral("ورش")}) {
+        ScreenRig rig(5);
+        choose(rig.app->topBar()->readingMenu(), reading);
+        ScreenRig::settle();
+        const std::int64_t request = rig.setting.isHafs() ? -1 : 7;
+        rig.setting.suraIndex = request;
+        choose(rig.app->topBar()->partMenu(), QStringLiteral("الجزء الثاني"));
+        ScreenRig::settle();
+        EXPECT_EQ(rig.setting.page, 21);
+        EXPECT_EQ(rig.pager().currentPage(), 21);
+        EXPECT_EQ(rig.setting.suraIndex, request);
+    }
+}
+
+struct KeyCase {
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::int64_t expectedPage;
+};
+
+TEST(KeyboardTest, TurnsPagesInReadingOrderAndJumpsToTheEnds)
+{
+    ScreenRig rig(5);
+    const QList<KeyCase> cases = {
+        {"Left is the next page", Qt::Key_Left, {}, 6},
+        {"Right is the previous page", Qt::Key_Right, {}, 5},
+        {"Page Down is the next page", Qt::Key_PageDown, {}, 6},
+        {"Page Up is the previous page", Qt::Key_PageUp, {}, 5},
+        {"End is the last page", Qt::Key_End, {}, kLastPageIndex},
+        {"Left on the last page stays", Qt::Key_Left, {}, kLastPageIndex},
+        {"Home is the first page", Qt::Key_Home, {}, 0},
+        {"Right on the first page stays", Qt::Key_Right, {}, 0},
+    };
+    for (const KeyCase &c : cases) {
+        QTest::keyClick(rig.app.get(), c.key, c.modifiers);
+        // A turn takes 300 ms.
+        QTest::qWait(450);
+        EXPECT_EQ(rig.pager().currentPage(), c.expectedPage) << c.name;
+        EXPECT_EQ(rig.setting.page, c.expectedPage) << c.name;
+    }
+}
+
+TEST(KeyboardTest, SpacePlaysAndPausesAndControlGOpensTheDialog)
+{
+    ScreenRig rig(5);
+    QTest::keyClick(rig.app.get(), Qt::Key_Space);
+    ScreenRig::settle();
+    EXPECT_TRUE(rig.player().playing());
+    QTest::keyClick(rig.app.get(), Qt::Key_Space);
+    ScreenRig::settle();
+    EXPECT_FALSE(rig.player().playing());
+
+    QTest::keyClick(rig.app.get(), Qt::Key_G, Qt::ControlModifier);
+    ScreenRig::settle();
+    ASSERT_NE(rig.app->goToPageDialog(), nullptr);
+    EXPECT_TRUE(rig.app->goToPageDialog()->isVisible());
+}
+
+} // namespace
+} // namespace lumara

@@ -1,0 +1,130 @@
+#include "screen_rig.h"
+#include "tiny_book.h"
+
+#include "reader/platform/preferences_store.h"
+#include "reader/screen/bar_button.h"
+#include "reader/screen/popup_menu.h"
+#include "reader/screen/top_bar.h"
+#include "reader/start/get_page.h"
+#include "reader/start/reader_root.h"
+#include "reader/start/start_view.h"
+
+#include <QCoro/QCoroTask>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace lumara {
+namespace {
+
+// Preferences in a temporary file, as a new process would find them.
+class StartTest : public ::testing::Test {
+protected:
+    StartTest()
+    {
+        qputenv("LUMARA_PREFERENCES", file().toUtf8());
+        PreferencesStore::resetShared();
+    }
+    ~StartTest() override { PreferencesStore::resetShared(); }
+
+    QString file() const { return folder.filePath(QStringLiteral("lumara.conf")); }
+
+    void store(const QVariant &page)
+    {
+        QSettings settings(file(), QSettings::IniFormat);
+        if (page.isValid())
+            settings.setValue(QStringLiteral("page"), page);
+        settings.sync();
+        PreferencesStore::resetShared();
+    }
+
+    std::optional<qlonglong> stored() const
+    {
+        const QVariant value = QSettings(file(), QSettings::IniFormat).value(QStringLiteral("page"));
+        return value.isValid() ? std::optional<qlonglong>(value.toLongLong()) : std::nullopt;
+    }
+
+    // A new start on the tiny book with the fake sound engine; waits for the reader.
+    std::unique_ptr<StartView> start()
+    {
+        PreferencesStore::resetShared();
+        ReaderEnvironment environment;
+        environment.assetsFolder = TinyBook::folder();
+        environment.audioBase = QStringLiteral("https://audio.test/");
+        environment.createPlayer = [] { return std::make_unique<AudioPlayer>(std::make_unique<FakeAudioBackend>()); };
+        auto view = std::make_unique<StartView>(environment);
+        view->resize(ScreenRig::kWidth, ScreenRig::kHeight);
+        view->show();
+        EXPECT_TRUE(ScreenRig::waitFor([&] { return view->root() != nullptr; }));
+        ScreenRig::settle();
+        return view;
+    }
+
+    QTemporaryDir folder;
+};
+
+struct SavedPageCase {
+    const char *name;
+    QVariant stored;
+    std::optional<std::int64_t> expected; // nullopt: getPage fails
+};
+
+TEST_F(StartTest, GetPageReadsTheSavedIndex)
+{
+    const QList<SavedPageCase> cases = {
+        {"nothing stored", QVariant(), 0},
+        {"page index 40", 40, 40},
+        {"the last page", 603, 603},
+        {"beyond the last page is clamped", 700, 603},
+        {"below the first page is clamped", -3, 0},
+        {"not an integer", QStringLiteral("abc"), std::nullopt},
+    };
+    for (const SavedPageCase &c : cases) {
+        QFile::remove(file());
+        store(c.stored);
+        if (c.expected) {
+            EXPECT_EQ(awaitTask(getPage()), *c.expected) << c.name;
+        } else {
+            EXPECT_ANY_THROW(awaitTask(getPage())) << c.name;
+        }
+    }
+}
+
+TEST_F(StartTest, AnUnreadableSavedPageOpensTheFirstPage)
+{
+    store(QStringLiteral("abc"));
+    const auto view = start();
+    EXPECT_EQ(view->root()->setting().page, 0);
+    EXPECT_EQ(view->root()->app().pager().currentPage(), 0);
+}
+
+TEST_F(StartTest, APageChangeIsSavedAndRestoredAloneAtTheNextStart)
+{
+    {
+        const auto view = start();
+        ReaderRoot *root = view->root();
+        EXPECT_EQ(root->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(root->setting().page, 0);
+        EXPECT_EQ(root->readerState().entryCount(), TinyBook::kEntriesPerPage);
+
+        TopBar *top = root->app().topBar();
+        top->partMenu()->actions().at(1)->trigger();
+        top->nightModeButton()->click();
+        top->readingMenu()->actions().at(2)->trigger();
+        EXPECT_TRUE(ScreenRig::waitFor([&] { return stored() == 21; }));
+        EXPECT_TRUE(root->setting().nightMode);
+        EXPECT_FALSE(root->setting().isHafs());
+    }
+    const auto view = start();
+    const Setting &setting = view->root()->setting();
+    EXPECT_EQ(setting.page, 21);
+    EXPECT_EQ(view->root()->app().pager().currentPage(), 21);
+    EXPECT_TRUE(setting.isHafs());
+    EXPECT_FALSE(setting.nightMode);
+    EXPECT_EQ(setting.suraIndex, -1);
+    EXPECT_FALSE(setting.qiraatPending);
+}
+
+} // namespace
+} // namespace lumara
