@@ -49,12 +49,19 @@ public:
 
     double number(QStringView text) const
     {
-        const QByteArray bytes = text.trimmed().toUtf8();
+        // Numbers are short ASCII; copy them to a stack buffer for from_chars.
+        const QStringView trimmed = text.trimmed();
+        char buffer[64];
         double value = 0;
-        const char *begin = bytes.constData();
-        const char *end = begin + bytes.size();
-        const auto [stop, error] = std::from_chars(begin, end, value);
-        if (bytes.isEmpty() || stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
+        bool ascii = !trimmed.isEmpty() && trimmed.size() < qsizetype(sizeof buffer);
+        for (qsizetype i = 0; ascii && i < trimmed.size(); ++i) {
+            const char16_t c = trimmed[i].unicode();
+            ascii = c < 128;
+            buffer[i] = char(c);
+        }
+        const char *end = buffer + (ascii ? trimmed.size() : 0);
+        const auto [stop, error] = std::from_chars(buffer, end, value);
+        if (!ascii || stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
             throw FormatError(where() + QStringLiteral("Invalid double \"%1\"").arg(text.toString()));
         if (error == std::errc::result_out_of_range)
             value = std::numeric_limits<double>::infinity();

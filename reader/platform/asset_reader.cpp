@@ -2,7 +2,8 @@
 
 #include "reader/platform/reader_error.h"
 
-#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
+#include <QFutureWatcher>
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -58,8 +59,14 @@ QCoro::Task<QString> AssetReader::readText(QString path)
     if (const QString *text = cached(path))
         co_return *text;
 
+    // The file is read on the thread pool; the text is always delivered from the event loop,
+    // so a reader of an uncached asset lets other handlers run in between, however fast the
+    // read was.
+    QFutureWatcher<FileRead> watcher;
+    watcher.setFuture(QtConcurrent::run(readWholeFile, absolutePath(path)));
+    co_await qCoro(&watcher, &QFutureWatcherBase::finished);
+    const FileRead read = watcher.result();
     const QString file = absolutePath(path);
-    const FileRead read = co_await QtConcurrent::run(readWholeFile, file);
     if (!read.bytes)
         throw AssetError(QStringLiteral("cannot read asset %1 (%2): %3").arg(path, file, read.error));
     QString text = decodeUtf8(*read.bytes, QStringLiteral("asset %1").arg(path));

@@ -7,8 +7,8 @@
 namespace lumara {
 
 // Delivers text assets by path (relative to the assets folder), decoded as UTF-8. Files are
-// read off the UI thread; delivered texts are cached by path, so a second request for the
-// same path costs nothing.
+// read off the UI thread and delivered at a later turn of the event loop; delivered texts are
+// cached by path, so a second request for the same path is answered at once.
 class AssetReader {
 public:
     explicit AssetReader(QString assetsFolder);

@@ -123,7 +123,7 @@ TEST_F(VerseLocationLoaderTest, OverlappingLoadsEndWithThePageRequestedLast)
 
     EXPECT_EQ(state.sura, QList<int>({2, 2}));
     EXPECT_EQ(state.locations.size(), 2);
-    ASSERT_EQ(realigned.size(), 1u);
+    ASSERT_EQ(realigned.size(), 1u) << "only the load requested last re-aligns";
     EXPECT_EQ(realigned[0].first, PlayerRestart::no);
 }
 

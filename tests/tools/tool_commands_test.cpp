@@ -1,0 +1,87 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+ToolRun tool(const QStringList &args, const QStringList &extraEnvironment = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", QDir::tempPath());
+    environment.remove("LUMARA_AUDIO_BASE");
+    for (const QString &pair : extraEnvironment)
+        environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    process.setProcessEnvironment(environment);
+    process.start(LUMARA_TOOL, args);
+    process.waitForFinished(30000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+TEST(ToolCommands, LocationsPrintsTheWorkedExampleAtEachWidth)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "example", "5\xc3\xb6" "2\xc3\xb6" "500,800-50,100,150,20\r\n0\xc3\xb6" "3\xc3\xb6\r\n");
+    struct Case {
+        const char *width;
+        const char *expected;
+    };
+    for (const Case c : {Case{"400", "0 5 2 40.000,80.000,160.000,96.000\n1 0 3 empty\n"},
+                         Case{"200", "0 5 2 20.000,40.000,80.000,48.000\n1 0 3 empty\n"}}) {
+        const ToolRun run = tool({"locations", path, "--width", c.width});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.expected);
+    }
+}
+
+TEST(ToolCommands, LocationsReportsTheReadersErrorAndFails)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "bad", "1\xc3\xb6" "1\xc3\xb6" "100,100-0,0,1,1\n2\xc3\xb6" "1\xc3\xb6" "100,100-0,0,1,1-\n");
+    const ToolRun run = tool({"locations", path, "--width", "100"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "0 1 1 0.000,0.000,1.000,1.000\n");
+    EXPECT_TRUE(run.err.contains(path + " line 2: Invalid double \"\"")) << run.err.toStdString();
+}
+
+TEST(ToolCommands, AddressFollowsTheReciterAndTheConfiguredServer)
+{
+    EXPECT_EQ(tool({"address", "2", "255"}).out, "https://everyayah.com/data/Alafasy_64kbps/002255.mp3\n");
+    EXPECT_EQ(tool({"address", "18", "0", "--reciter", "5"}).out, "https://everyayah.com/data/Husary_64kbps/018000.mp3\n");
+    EXPECT_EQ(tool({"address", "1", "7"}, {"LUMARA_AUDIO_BASE=https://127.0.0.1:9/"}).out,
+              "https://127.0.0.1:9/data/Alafasy_64kbps/001007.mp3\n");
+    const ToolRun refused = tool({"address", "1", "7"}, {"LUMARA_AUDIO_BASE=http://127.0.0.1:9/"});
+    EXPECT_TRUE(refused.out.startsWith("https://everyayah.com/"));
+    EXPECT_TRUE(refused.err.contains("refused"));
+    EXPECT_EQ(tool({"address", "115", "1"}).exitCode, 2);
+}
+
+TEST(ToolCommands, TablesPrintsEveryRow)
+{
+    const ToolRun run = tool({"tables"});
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 114 + 30 + 5);
+    EXPECT_EQ(lines[82], QString::fromUtf8("chapter\t83\tالمطففين\t587\t20"));
+    EXPECT_EQ(lines[114 + 29], QString::fromUtf8("part\t30\tالجزء الثلاثون\t582"));
+    EXPECT_EQ(lines.last(), QString::fromUtf8("reading\t4\tالدوري\tdouri"));
+}
+
+} // namespace
