@@ -53,11 +53,8 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
 
     connect(&_press, &PressTracker::tapped, this, [this] { emit tapped(); });
     connect(&_press, &PressTracker::longPressed, this, &QuranPageView::pressedLong);
-    connect(&_press, &PressTracker::dragStarted, this, [this](Qt::Orientation orientation) {
-        _draggingHorizontally = orientation == Qt::Horizontal;
-        if (_draggingHorizontally)
-            stopAnimation();
-    });
+    connect(&_press, &PressTracker::dragStarted, this,
+            [this](Qt::Orientation orientation) { _draggingHorizontally = orientation == Qt::Horizontal; });
     connect(&_press, &PressTracker::dragged, this, &QuranPageView::dragged);
     connect(&_press, &PressTracker::dragFinished, this, [this](QPointF velocity) {
         if (std::exchange(_draggingHorizontally, false))
@@ -251,6 +248,8 @@ void QuranPageView::stopAnimation()
 void QuranPageView::dragged(QPointF delta)
 {
     if (_draggingHorizontally) {
+        // The hand holding the page wins over a page turn started meanwhile.
+        stopAnimation();
         scrollHorizontally(delta.x());
     } else if (PageItem *item = pageItem(currentPage())) {
         item->scrollVertically(-delta.y());

@@ -292,3 +292,27 @@ TEST_F(PagerPagingTest, AFingerDragsThePageLikeTheMouse)
 
 } // namespace
 } // namespace lumara
+
+namespace lumara {
+namespace {
+
+TEST_F(PagerPagingTest, ThePageHeldByTheHandWinsOverATurnStartedMeanwhile)
+{
+    setting.page = 10;
+    makeView();
+    QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
+
+    press({100, 200});
+    moveTo({130, 200});
+    view->animateToNextPage(); // recitation reached the end of the page
+    moveTo({140, 200});
+    QTest::qWait(400);
+    EXPECT_DOUBLE_EQ(view->scrollPosition(), 10.2);
+    release({140, 200});
+    ASSERT_TRUE(waitForRest(*view));
+    EXPECT_EQ(view->currentPage(), 10);
+    EXPECT_TRUE(spy.isEmpty());
+}
+
+} // namespace
+} // namespace lumara
