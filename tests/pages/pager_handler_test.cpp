@@ -85,6 +85,26 @@ TEST_F(PagerHandlerTest, TheFirstLoadAndLayoutUseTheWindowWidthAndReloadNothing)
     EXPECT_EQ(state.locations.first().boundingRect(), QRectF(0, 0, kWidth, 4));
 }
 
+TEST_F(PagerHandlerTest, AFirstLayoutNarrowerThanTheWindowReloadsForItsWidth)
+{
+    // The pager inside a window, loaded before it was laid out: the window's width was used.
+    view.reset();
+    loads.clear();
+    QWidget window;
+    window.resize(kWidth, kHeight);
+    view = std::make_unique<QuranPageView>(setting, state, dir.path(), &window);
+    view->setPageChangeHandler(&handler);
+    testing::waitFor(loader.readFile(VerseLocationLoader::pathForPage(setting.page), PlayerRestart::yes));
+    EXPECT_EQ(state.locations.first().boundingRect().width(), double(kWidth));
+
+    view->setGeometry(0, 0, 150, kHeight); // the window keeps a margin beside the pages
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return loads.size() == 2; }, 1000));
+    EXPECT_EQ(loads.last(), (Load{PlayerRestart::no, 11}));
+    EXPECT_EQ(state.locations.first().boundingRect().width(), 150.0);
+    view.reset(); // before its window
+}
+
 TEST_F(PagerHandlerTest, APageChangeSavesThePageAndLoadsItsEntries)
 {
     press({100, 200});
