@@ -27,9 +27,15 @@ if(lumara_mushaf_missing)
     COMMAND ${CMAKE_COMMAND} -E false
     VERBATIM)
 else()
+  # The stamp dates the last run; the first and last page of every folder stand for the
+  # outputs, so that deleting the assets typesets them again.
   set(stamp "${CMAKE_BINARY_DIR}/typeset-assets.stamp")
+  set(sample_outputs "${LUMARA_ASSETS_DIR}/db/1" "${LUMARA_ASSETS_DIR}/db/604")
+  foreach(reading IN LISTS lumara_readings)
+    list(APPEND sample_outputs "${LUMARA_ASSETS_DIR}/${reading}/1.svg" "${LUMARA_ASSETS_DIR}/${reading}/604.svg")
+  endforeach()
   add_custom_command(
-    OUTPUT "${stamp}"
+    OUTPUT "${stamp}" ${sample_outputs}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             $<TARGET_FILE:lumara-tool> typeset --source "${LUMARA_MUSHAF_SOURCE}"
             --out "${LUMARA_ASSETS_DIR}"

@@ -13,12 +13,12 @@ namespace {
 
 const QString kSource = QStringLiteral(LUMARA_MUSHAF_SOURCE_DIR);
 
-// Runs on the assets the build typeset into LUMARA_ASSETS.
+// Runs on the assets the build typeset (LUMARA_ASSETS, or the build's assets folder).
 class AssetCheckTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        assets = qEnvironmentVariable("LUMARA_ASSETS");
+        assets = qEnvironmentVariable("LUMARA_ASSETS", QStringLiteral(LUMARA_ASSETS_DIR));
         if (!QFile::exists(QDir(assets).filePath(QStringLiteral("db/604"))))
             GTEST_SKIP() << "no typeset assets in \"" << qPrintable(assets) << "\" (build lumara-assets)";
     }
