@@ -42,8 +42,7 @@ struct ShownPager {
         view = std::make_unique<QuranPageView>(setting, state, assets.folder());
         view->resize(kWindowWidth, kWindowHeight);
         view->show();
-        QTest::qWaitForWindowExposed(view.get());
-        waitUntilPrepared();
+        ready = QTest::qWaitForWindowExposed(view.get()) && waitUntilPrepared();
     }
 
     // Every built page shows its own image (the visible one and its neighbours).
@@ -59,7 +58,7 @@ struct ShownPager {
         return true;
     }
 
-    void waitUntilPrepared() { QTest::qWaitFor([this] { return prepared(); }, 20000); }
+    bool waitUntilPrepared() { return QTest::qWaitFor([this] { return prepared(); }, 20000); }
 
     // Built pages inside the window without their image.
     int unrenderedInView() const
@@ -82,6 +81,7 @@ struct ShownPager {
     Setting setting;
     ReaderState state;
     std::unique_ptr<QuranPageView> view;
+    bool ready = false;
 };
 
 double percentile(std::vector<double> values, double fraction)
@@ -102,7 +102,7 @@ void PageTurnShowsPreparedPage(benchmark::State &state)
         if (pager.view->currentPage() >= 30) {
             state.PauseTiming();
             pager.view->jumpToPage(0);
-            pager.waitUntilPrepared();
+            pager.ready = pager.waitUntilPrepared() && pager.ready;
             state.ResumeTiming();
         }
         const int target = pager.view->currentPage() + 1;
@@ -113,9 +113,11 @@ void PageTurnShowsPreparedPage(benchmark::State &state)
             ++frames;
         }
         state.PauseTiming();
-        pager.waitUntilPrepared(); // the reader's next turn comes a verse later
+        pager.ready = pager.waitUntilPrepared() && pager.ready; // the next turn comes a verse later
         state.ResumeTiming();
     }
+    if (!pager.ready)
+        state.SkipWithError("the neighbouring pages were not prepared in time");
     state.counters["unrendered_frames"] = unrenderedFrames;
     state.counters["frames_checked"] = frames;
     state.SetLabel(assets.typeset() ? "typeset pages" : "made-up pages");
@@ -126,6 +128,10 @@ void DragFrameTime(benchmark::State &state)
 {
     const PagerBenchAssets assets;
     ShownPager pager(assets, 10);
+    if (!pager.ready) {
+        state.SkipWithError("the pages were not rendered in time");
+        return;
+    }
     const QPointF start(kWindowWidth / 2.0, kWindowHeight / 2.0);
     pager.mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     std::vector<double> frameMs;
@@ -176,7 +182,10 @@ void MemoryAfterPaging(benchmark::State &state)
         ShownPager pager(assets, 100);
         for (int page = 101; page <= 200; ++page) {
             pager.view->jumpToPage(page);
-            pager.waitUntilPrepared();
+            if (!pager.waitUntilPrepared()) {
+                state.SkipWithError("a page was not rendered in time");
+                return;
+            }
         }
         state.counters["rss_mb"] = residentMegabytes("VmRSS:");
         state.counters["peak_rss_mb"] = residentMegabytes("VmHWM:");

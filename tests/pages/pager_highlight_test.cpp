@@ -118,8 +118,9 @@ TEST_F(PagerHighlightTest, AMovingHighlightNeverRendersThePageAgain)
     for (int entry : {0, 1, 2, 3, -1, 2}) {
         state.locationIndex = entry;
         nextFrame();
-        if (entry >= 0)
+        if (entry >= 0) {
             EXPECT_TRUE(near(grab().pixelColor(inEntry(entry)), highlighted(false))) << entry;
+        }
     }
     EXPECT_EQ(view->renderer().renderedCount(), renders);
     EXPECT_EQ(view->renderer().pendingCount(), 0);
