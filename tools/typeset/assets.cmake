@@ -20,10 +20,11 @@ endif()
 
 if(lumara_mushaf_missing)
   list(JOIN lumara_mushaf_missing ", " missing_text)
+  list(JOIN lumara_readings ", " readings_text)
   message(WARNING "Mushaf source missing: ${missing_text}; building the assets will fail.")
   add_custom_target(lumara-assets ALL
     COMMAND ${CMAKE_COMMAND} -E echo
-      "error: missing ${missing_text}. Set LUMARA_MUSHAF_SOURCE to the folder holding the King Fahd Complex's published Unicode mushaf text and fonts (one CSV and one TTF per reading: ${lumara_readings}) and run cmake again."
+      "error: missing ${missing_text}. Set LUMARA_MUSHAF_SOURCE to the folder holding the King Fahd Complex's published Unicode mushaf text and fonts (one CSV and one TTF per reading: ${readings_text}) and run cmake again."
     COMMAND ${CMAKE_COMMAND} -E false
     VERBATIM)
 else()

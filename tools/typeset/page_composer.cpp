@@ -15,7 +15,9 @@ namespace {
 constexpr int kPageCount = 604;
 constexpr int kOpeningPages = 2;
 // A line whose natural width is below this share of the block is centred, not stretched.
+// The opening pages' few words per line stretch badly, so only near-full lines are.
 constexpr double kShortLineShare = 0.72;
+constexpr double kOpeningShortLineShare = 0.9;
 // Spaces never shrink below this share of the font's space; a line that still does not fit
 // is scaled down as a whole.
 constexpr double kMinimumSpaceShare = 0.35;
@@ -194,7 +196,8 @@ void PageComposer::setPage(int page, const std::vector<PieceWord> &words, const 
         lines.push_back(std::move(line));
 }
 
-LaidLine PageComposer::layLine(const SetLine &set, double left, double top, double width) const
+LaidLine PageComposer::layLine(const SetLine &set, double left, double top, double width,
+                               double shortLineShare) const
 {
     LaidLine line;
     line.number = set.number;
@@ -216,7 +219,7 @@ LaidLine PageComposer::layLine(const SetLine &set, double left, double top, doub
 
     double gap = space;
     double total = natural;
-    if (set.role == LineRole::Verses && gaps > 0 && natural >= kShortLineShare * available) {
+    if (set.role == LineRole::Verses && gaps > 0 && natural >= shortLineShare * available) {
         // A full line: stretch (or shrink) the spaces to the block width.
         gap = std::max((available - inked) / double(gaps), kMinimumSpaceShare * space);
         total = inked + gap * double(gaps);
@@ -261,7 +264,8 @@ PageLayout PageComposer::compose(int page) const
     layout.blockLeft = (geometry::kPageWidth - layout.blockWidth) / 2;
 
     for (const SetLine &line : lines)
-        layout.lines.push_back(layLine(line, layout.blockLeft, layout.blockTop, layout.blockWidth));
+        layout.lines.push_back(layLine(line, layout.blockLeft, layout.blockTop, layout.blockWidth,
+                                       page <= kOpeningPages ? kOpeningShortLineShare : kShortLineShare));
 
     // The page number, centred below the frame.
     const ShapedWord *number = _pageNumbers[page - 1];

@@ -43,7 +43,8 @@ private:
     };
 
     void setPage(int page, const std::vector<PieceWord> &words, const std::vector<int> &openings);
-    LaidLine layLine(const SetLine &line, double left, double top, double width) const;
+    LaidLine layLine(const SetLine &line, double left, double top, double width,
+                     double shortLineShare) const;
     std::vector<SetWord> shapeWords(const QString &text, int chapter);
 
     QString _reading;
