@@ -1,0 +1,96 @@
+// lumara-tool play: plays addresses as one playlist through the audio engine and prints every
+// report of the player, one line each, in order.
+
+#include "reader/platform/audio/audio_player.h"
+#include "reader/platform/audio/player_exception.h"
+#include "tools/tool_command.h"
+
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <cstdio>
+#include <memory>
+
+namespace lumara::tool {
+
+namespace {
+
+void printLine(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// Attaches the playlist and starts playback; a failure ends the loop with exit code 1.
+QCoro::Task<> start(AudioPlayer *player, ConcatenatingPlaylist *playlist, QList<PlaylistItem> items,
+                    QEventLoop *loop)
+{
+    try {
+        co_await playlist->addAll(std::move(items));
+        co_await player->setAudioSource(*playlist);
+        co_await player->play();
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "play: %s\n", failure.what());
+        loop->exit(1);
+    }
+}
+
+int runPlay(const QStringList &args)
+{
+    const QString output = optionValue(args, "--output");
+    const QStringList addresses = positionalArguments(args, {"--output"});
+    if (addresses.isEmpty()) {
+        std::fprintf(stderr, "usage: lumara-tool play [--output null|pcm:FILE] URL...\n");
+        return 2;
+    }
+    if (!output.isEmpty())
+        qputenv("LUMARA_AUDIO_OUTPUT", output.toUtf8());
+
+    std::unique_ptr<AudioPlayer> player;
+    try {
+        player = AudioPlayer::createDefault();
+    } catch (const PlayerException &failure) {
+        std::fprintf(stderr, "play: %s\n", qPrintable(failure.message()));
+        return 1;
+    }
+
+    QEventLoop loop;
+    std::optional<ProcessingState> lastState;
+    std::vector<ReportSubscription> subscriptions;
+    subscriptions.push_back(player->onCurrentIndex([](std::optional<int> index) {
+        printLine(index ? QStringLiteral("index %1").arg(*index) : QStringLiteral("index none"));
+    }));
+    subscriptions.push_back(player->onPlaying(
+        [](bool playing) { printLine(QStringLiteral("playing %1").arg(playing ? "true" : "false")); }));
+    subscriptions.push_back(player->onPlayerState([&](PlayerStateReport report) {
+        if (report.processingState == lastState)
+            return;
+        lastState = report.processingState;
+        printLine(QStringLiteral("state %1").arg(processingStateName(report.processingState)));
+        if (report.processingState == ProcessingState::completed)
+            loop.exit(0);
+    }));
+    subscriptions.push_back(player->onPlaybackEvent([](PlaybackEvent) {}, [&](PlaybackError error) {
+        printLine(QStringLiteral("error %1 %2").arg(error.index).arg(error.cause));
+        loop.exit(1);
+    }));
+
+    QList<PlaylistItem> items;
+    for (const auto &address : addresses)
+        items << makePlaylistItem(address);
+    ConcatenatingPlaylist playlist;
+    // Started from inside the loop, so that a failure at once still ends it.
+    QMetaObject::invokeMethod(
+        &loop, [&] { start(player.get(), &playlist, std::move(items), &loop); }, Qt::QueuedConnection);
+    const int exitCode = loop.exec();
+
+    subscriptions.clear();
+    // Destroying the player closes the engine at once, which also completes a PCM file.
+    player.reset();
+    return exitCode;
+}
+
+const ToolCommand playCommand("play", "play [--output null|pcm:FILE] URL...", runPlay);
+
+} // namespace
+
+} // namespace lumara::tool
