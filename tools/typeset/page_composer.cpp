@@ -20,9 +20,9 @@ constexpr double kShortLineShare = 0.72;
 constexpr double kOpeningShortLineShare = 0.9;
 // Spaces never shrink below this share of the font's space; a line that still does not fit
 // is scaled down as a whole.
-constexpr double kMinimumSpaceShare = 0.35;
+constexpr double kMinimumSpaceShare = 0.6;
 // The running text's size: this share of the pages' lines fits the block without squeezing.
-constexpr double kFittingLineShare = 0.95;
+constexpr double kFittingLineShare = 0.98;
 constexpr double kTitleScale = 1.0;
 constexpr double kPageNumberScale = 0.9;
 
