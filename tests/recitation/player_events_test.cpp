@@ -125,6 +125,8 @@ TEST_F(RecitationFlowTest, CompletingThePageTurnsItAndRecitesTheNext)
     EXPECT_EQ(rig.player.currentIndex(), 0);
     EXPECT_TRUE(rig.player.playing());
     EXPECT_EQ(rig.fake->loadedUrls().value(0).toString(), rig.address(3, 1));
+    EXPECT_EQ(rig.commandCount("append"), 1) << "the new page's items reach the engine in one append";
+    EXPECT_EQ(rig.commandCount("insert"), 0);
 }
 
 TEST_F(RecitationFlowTest, CompletingTheLastPageStopsAndRewinds)
