@@ -3,6 +3,7 @@
 #include "recitation_rig.h"
 
 #include "reader/recitation/player_events.h"
+#include "reader/platform/audio/player_exception.h"
 #include "reader/recitation/playlist_editor.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,61 @@ TEST_F(RecitationFlowTest, ReadingChangeBackToHafsRebuildsAtTheFirstItem)
     EXPECT_FALSE(rig.setting.qiraatPending);
     EXPECT_EQ(rig.playlist.length(), 6);
     EXPECT_EQ(rig.player.currentIndex(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// An engine that refuses its first "clear" (the one of attaching a playlist) with `failure`.
+class RefusingAttachBackend : public FakeAudioBackend {
+public:
+    explicit RefusingAttachBackend(std::function<void()> failure) : failure_(std::move(failure)) {}
+
+    QCoro::Task<> clear() override
+    {
+        if (const auto fail = std::exchange(failure_, {}))
+            fail();
+        co_await FakeAudioBackend::clear();
+    }
+
+private:
+    std::function<void()> failure_;
+};
+
+TEST(InitTest, OnlyThePlayerOwnAttachFailureIsIgnored)
+{
+    struct Case { const char *name; std::function<void()> failure; bool initFails; int entriesAfter; };
+    const Case cases[] = {
+        {"the player's own failure", [] { throw PlayerException(PlayerException::engineFailure, "refused"); }, false, 3},
+        {"any other failure", [] { throw std::runtime_error("broken"); }, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecitationRig rig; // for its assets folder and verse-location files
+        rig.writePage(10, 3);
+        AudioPlayer player(std::make_unique<RefusingAttachBackend>(c.failure));
+        ConcatenatingPlaylist playlist;
+        Recitation recitation(RecitationContext{rig.state, rig.setting, player, playlist, rig.pager,
+                                                ReciterCatalogue::builtIn(), rig.audioBase});
+        rig.setting.page = 10;
+
+        bool failed = false;
+        try {
+            lumara::testing::waitFor(recitation.init(rig.loader));
+        } catch (const std::exception &) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, c.initFails);
+        EXPECT_EQ(rig.state.entryCount(), c.entriesAfter);
+        EXPECT_EQ(playlist.length(), c.entriesAfter);
+
+        if (playlist.length() == 0)
+            lumara::testing::waitFor(playlist.addAll({makePlaylistItem(rig.address(2, 1))}));
+        lumara::testing::waitFor(player.seek(0));
+        lumara::testing::waitFor(player.play());
+        EXPECT_EQ(rig.state.isPlaying, !c.initFails) << "the reports are followed only after a completed set-up";
+    }
 }
 
 } // namespace
