@@ -164,6 +164,22 @@ TEST_F(PlaylistEditTest, EditsWithThePlayerStoppedOrTinyPlaylists)
     }
 }
 
+TEST_F(PlaylistEditTest, ShrinkingWhilePlayingWithoutATrackStartsAtTheFirstItem)
+{
+    rig.writePage(10, 2);
+    rig.state.repetitionCount = 7;
+    rig.start(10);
+    rig.playAt(7); // entry 1
+    rig.state.track = -1; // as when the player last reported no current item
+
+    rig.await(rig.recitation.repetitionStep());
+
+    expectLayout(2, 1);
+    EXPECT_EQ(rig.player.currentIndex(), 1);
+    EXPECT_EQ(rig.state.track, 1);
+    EXPECT_TRUE(rig.player.playing());
+}
+
 TEST_F(PlaylistEditTest, ItemReportsDuringAnEditDoNotMoveTheHighlight)
 {
     rig.writePage(10, 3);
