@@ -128,7 +128,7 @@ QCoro::Task<> PlayerEvents::realignToPage()
     // From -1, moving to the target is a change even when it equals the old index, so the
     // highlight is redrawn over the new page's region.
     state.locationIndex = -1;
-    if (target < 0)
+    if (target < 0 || context_.playlist.length() == 0)
         co_return; // a page without entries: nothing to recite here
     co_await updateLocationAndSeek(target);
     if (wasPlaying)

@@ -198,20 +198,24 @@ TEST_F(RecitationFlowTest, LoadsWhileRecitingCarryItToTheRightEntry)
     }
 }
 
-TEST_F(RecitationFlowTest, GoingBackToAPageWithoutEntriesSeeksNowhere)
+TEST_F(RecitationFlowTest, ReachingAPageWithoutEntriesSeeksNowhere)
 {
-    rig.writePage(20, 3);
-    rig.writePage(19, QList<RecitationRig::Entry>{});
-    rig.start(20);
-    rig.playAt(0);
-    rig.state.goingBack = true;
+    for (const bool goingBack : {true, false}) {
+        SCOPED_TRACE(goingBack ? "going back" : "going forward");
+        RecitationRig fresh;
+        fresh.writePage(20, 3);
+        fresh.writePage(19, QList<RecitationRig::Entry>{});
+        fresh.start(20);
+        fresh.playAt(0);
+        fresh.state.goingBack = goingBack;
 
-    rig.await(rig.loader.readFile(VerseLocationLoader::pathForPage(19), PlayerRestart::yes));
+        fresh.await(fresh.loader.readFile(VerseLocationLoader::pathForPage(19), PlayerRestart::yes));
 
-    EXPECT_EQ(rig.state.locationIndex, -1);
-    EXPECT_FALSE(rig.state.goingBack);
-    EXPECT_EQ(rig.playlist.length(), 0);
-    EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join('\n').toStdString();
+        EXPECT_EQ(fresh.state.locationIndex, -1);
+        EXPECT_FALSE(fresh.state.goingBack);
+        EXPECT_EQ(fresh.playlist.length(), 0);
+        EXPECT_TRUE(fresh.unhandledErrors.isEmpty()) << fresh.unhandledErrors.join('\n').toStdString();
+    }
 }
 
 TEST_F(RecitationFlowTest, GoingBackWaitsForAnActiveRecitation)
