@@ -62,7 +62,7 @@ PageComposer::PageComposer(const ReadingSource &source)
       _pages(kPageCount)
 {
     std::vector<std::vector<PieceWord>> pageWords(kPageCount);
-    std::vector<std::vector<int>> openings(kPageCount); // per page: chapter, first line, ...
+    std::vector<std::vector<Opening>> openings(kPageCount);
 
     for (const VerseRecord &verse : source.verses) {
         const QStringList words = verseWords(verse.text);
@@ -70,8 +70,7 @@ PageComposer::PageComposer(const ReadingSource &source)
             _basmalaIsFirstVerse = verse.text.left(verse.text.lastIndexOf(QChar(0x00A0))).trimmed()
                 == _basmala;
         if (verse.aya == 1)
-            openings[verse.firstPage - 1].insert(openings[verse.firstPage - 1].end(),
-                                                 {verse.sura, verse.lineStart});
+            openings[verse.firstPage - 1].push_back({verse.sura, verse.lineStart});
 
         // The verse's words on each of its pages; a double space marks a page break.
         int page = verse.firstPage;
@@ -139,7 +138,7 @@ std::vector<PageComposer::SetWord> PageComposer::shapeWords(const QString &text,
     return words;
 }
 
-void PageComposer::setPage(int page, const std::vector<PieceWord> &words, const std::vector<int> &openings)
+void PageComposer::setPage(int page, const std::vector<PieceWord> &words, const std::vector<Opening> &openings)
 {
     std::vector<SetLine> &lines = _pages[page - 1];
     const auto where = [&](int sura, int aya) {
@@ -152,9 +151,7 @@ void PageComposer::setPage(int page, const std::vector<PieceWord> &words, const 
             textLines.insert(line);
     }
     std::map<int, SetLine> setLines;
-    for (std::size_t i = 0; i + 1 < openings.size(); i += 2) {
-        const int chapter = openings[i];
-        const int firstVerseLine = openings[i + 1];
+    for (const auto &[chapter, firstVerseLine] : openings) {
         const bool titleOnly = chapter == 9 || (chapter == 1 && _basmalaIsFirstVerse);
         const int titleLine = firstVerseLine - (titleOnly ? 1 : 2);
         for (int line = titleLine; line < firstVerseLine; ++line) {

@@ -42,7 +42,13 @@ private:
         int aya = 0;
     };
 
-    void setPage(int page, const std::vector<PieceWord> &words, const std::vector<int> &openings);
+    // A chapter that opens on a page, on the free lines before its first verse's line.
+    struct Opening {
+        int chapter = 0;
+        int firstVerseLine = 0;
+    };
+
+    void setPage(int page, const std::vector<PieceWord> &words, const std::vector<Opening> &openings);
     LaidLine layLine(const SetLine &line, double left, double top, double width,
                      double shortLineShare) const;
     std::vector<SetWord> shapeWords(const QString &text, int chapter);
