@@ -130,7 +130,7 @@ QCoro::Task<> MpvAudioBackend::append(QList<PlaylistItem> items)
     for (const auto &item : items) {
         loads.push_back(command({QString::fromLatin1("loadfile"), item.url.toString(QUrl::FullyEncoded),
                                  QString::fromLatin1("append")},
-                                item.id));
+                                {.appendedItem = item.id}));
         ++_queueLength;
     }
     for (auto &load : loads)
@@ -143,7 +143,7 @@ QCoro::Task<> MpvAudioBackend::insert(int index, PlaylistItem item)
     const int appendedAt = _queueLength++;
     auto load = command({QString::fromLatin1("loadfile"), item.url.toString(QUrl::FullyEncoded),
                          QString::fromLatin1("append")},
-                        item.id);
+                        {.appendedItem = item.id});
     if (index == appendedAt) {
         co_await load;
         co_return;
@@ -165,14 +165,15 @@ QCoro::Task<> MpvAudioBackend::clear()
     // Without "keep-playlist", stop also empties the playlist.
     _queueLength = 0;
     _itemOfEntry.clear();
-    auto stop = command({QString::fromLatin1("stop")});
+    auto stop = command({QString::fromLatin1("stop")}, {.replacesPlayback = true});
     co_await stop;
 }
 
 QCoro::Task<> MpvAudioBackend::load(int index, bool paused)
 {
     auto pause = setFlag("pause", paused);
-    auto open = command({QString::fromLatin1("playlist-play-index"), QString::number(index)});
+    auto open = command({QString::fromLatin1("playlist-play-index"), QString::number(index)},
+                        {.replacesPlayback = true});
     co_await pause;
     co_await open;
 }
@@ -184,7 +185,8 @@ QCoro::Task<> MpvAudioBackend::setPaused(bool paused)
 
 QCoro::Task<> MpvAudioBackend::unload()
 {
-    auto stop = command({QString::fromLatin1("stop"), QString::fromLatin1("keep-playlist")});
+    auto stop = command({QString::fromLatin1("stop"), QString::fromLatin1("keep-playlist")},
+                        {.replacesPlayback = true});
     co_await stop;
 }
 
@@ -204,7 +206,7 @@ QCoro::Task<> MpvAudioBackend::shutdown()
     co_await QtConcurrent::run([mpv] { mpv_terminate_destroy(mpv); });
 }
 
-QCoro::Task<> MpvAudioBackend::command(QStringList arguments, quint64 loadedItem)
+QCoro::Task<> MpvAudioBackend::command(QStringList arguments, CommandRole role)
 {
     if (!_mpv)
         throw PlayerException(PlayerException::disposed, QString::fromLatin1("the sound engine was shut down"));
@@ -217,13 +219,20 @@ QCoro::Task<> MpvAudioBackend::command(QStringList arguments, quint64 loadedItem
     pointers.push_back(nullptr);
 
     const quint64 id = newRequest();
-    if (loadedItem)
-        _itemOfLoadRequest.insert(id, loadedItem);
+    if (role.appendedItem)
+        _itemOfLoadRequest.insert(id, role.appendedItem);
+    if (role.replacesPlayback)
+        _playbackRequests.insert(id);
     const int status = mpv_command_async(_mpv, id, pointers.data());
     if (status < 0)
         completeRequest(id, status);
     auto reply = awaitReply(id, arguments.join(QLatin1Char(' ')));
     co_await reply;
+}
+
+QCoro::Task<> MpvAudioBackend::command(QStringList arguments)
+{
+    return command(std::move(arguments), CommandRole{});
 }
 
 QCoro::Task<> MpvAudioBackend::setFlag(const char *name, bool value)
@@ -330,6 +339,7 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
             if (auto entry = playlistEntryId(static_cast<mpv_event_command *>(event.data)->result))
                 _itemOfEntry.insert(*entry, item);
         }
+        _playbackRequests.remove(event.reply_userdata);
         completeRequest(event.reply_userdata, event.error);
         break;
     }
@@ -340,12 +350,12 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
         _openingItem = _itemOfEntry.value(static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id);
         break;
     case MPV_EVENT_FILE_LOADED:
-        if (_openingItem)
+        if (_openingItem && _playbackRequests.isEmpty())
             _notices.push_back({Notice::started, _openingItem});
         break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<mpv_event_end_file *>(event.data);
-        const quint64 item = _itemOfEntry.value(end->playlist_entry_id);
+        const quint64 item = _playbackRequests.isEmpty() ? _itemOfEntry.value(end->playlist_entry_id) : 0;
         if (item && end->reason == MPV_END_FILE_REASON_EOF)
             _notices.push_back({Notice::ended, item});
         else if (item && end->reason == MPV_END_FILE_REASON_ERROR)

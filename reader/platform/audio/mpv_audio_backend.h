@@ -3,6 +3,7 @@
 #include "reader/platform/audio/audio_backend.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QStringList>
 #include <coroutine>
@@ -73,9 +74,19 @@ private:
         quint64 _id;
     };
 
+    // What a command does besides its own effect on mpv.
+    struct CommandRole {
+        // The item a "loadfile" adds: its reply names mpv's entry for it.
+        quint64 appendedItem = 0;
+        // The command replaces what plays: notices of ends and loads that mpv sent before
+        // carrying it out are about the playback it replaced, and are dropped.
+        bool replacesPlayback = false;
+    };
+
     // Gives the request to mpv at once; the task completes with mpv's reply and throws
     // PlayerException when mpv refused it.
-    QCoro::Task<> command(QStringList arguments, quint64 loadedItem = 0);
+    QCoro::Task<> command(QStringList arguments, CommandRole role);
+    QCoro::Task<> command(QStringList arguments);
     QCoro::Task<> setFlag(const char *name, bool value);
     QCoro::Task<> awaitReply(quint64 id, QString what);
     quint64 newRequest();
@@ -93,6 +104,7 @@ private:
     quint64 _lastRequest = 0;
     QHash<quint64, Request> _requests;
     QHash<quint64, quint64> _itemOfLoadRequest;
+    QSet<quint64> _playbackRequests;
     QHash<qint64, quint64> _itemOfEntry;
     quint64 _openingItem = 0;
     std::vector<Notice> _notices;

@@ -1,0 +1,160 @@
+// The audio engine's two figures, on two one-second tones (440 Hz and 660 Hz) encoded with lame
+// and served over local HTTPS:
+// - the silence added between two consecutive items: the longest silence at the join in the
+//   PCM output of both items played as one playlist, minus the files' own padding (the
+//   silence at the end of the first and at the start of the second, each played alone);
+// - the time from play to the first audio frame of an item already opened (preloaded): from
+//   the play command to the first samples reaching the PCM output.
+
+#include "audio_pcm_file.h"
+#include "reader/platform/audio/audio_player.h"
+#include "tests/support/https_test_server.h"
+#include "tests/platform/audio/tone_files.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <clocale>
+#include <memory>
+
+namespace lumara::bench {
+
+namespace {
+
+constexpr int playTimeoutMs = 30000;
+
+// The tone files and the server, made once for all benchmarks.
+class ToneServer {
+public:
+    ToneServer()
+    {
+        writeToneMp3(_files.filePath("a.mp3"), 440, 1.0);
+        writeToneMp3(_files.filePath("b.mp3"), 660, 1.0);
+        _server = std::make_unique<HttpsTestServer>(_files.path());
+        qputenv("LUMARA_CA_FILE", _server->caFile().toUtf8());
+    }
+
+    PlaylistItem item(const QString &name) const { return makePlaylistItem(_server->url(name).toString()); }
+
+private:
+    QTemporaryDir _files;
+    std::unique_ptr<HttpsTestServer> _server;
+};
+
+const ToneServer &tones()
+{
+    static ToneServer server;
+    return server;
+}
+
+void run(QCoro::Task<> task)
+{
+    QCoro::waitFor(std::move(task));
+}
+
+// Plays the named files as one playlist into a WAV file and returns its samples.
+PcmSamples playToPcm(const QStringList &names)
+{
+    QTemporaryDir output;
+    const QString path = output.filePath("out.wav");
+    qputenv("LUMARA_AUDIO_OUTPUT", ("pcm:" + path).toUtf8());
+    auto player = AudioPlayer::createDefault();
+    bool completed = false;
+    auto subscription = player->onPlayerState(
+        [&](PlayerStateReport report) { completed = report.processingState == ProcessingState::completed; });
+    ConcatenatingPlaylist playlist;
+    QList<PlaylistItem> items;
+    for (const auto &name : names)
+        items << tones().item(name);
+    run(playlist.addAll(items));
+    run(player->setAudioSource(playlist));
+    run(player->play());
+    if (!QTest::qWaitFor([&] { return completed; }, playTimeoutMs))
+        return {};
+    subscription.reset();
+    player.reset(); // closes the output file
+    return readPcmFile(path);
+}
+
+double milliseconds(int samples, int rate)
+{
+    return rate > 0 ? 1000.0 * samples / rate : 0;
+}
+
+void BM_SilenceAddedBetweenItems(benchmark::State &state)
+{
+    tones();
+    for (auto _ : state) {
+        const PcmSamples first = playToPcm({"a.mp3"});
+        const PcmSamples second = playToPcm({"b.mp3"});
+        const PcmSamples both = playToPcm({"a.mp3", "b.mp3"});
+        if (first.values.empty() || second.values.empty() || both.values.empty()) {
+            state.SkipWithError("no PCM output");
+            return;
+        }
+        const int rate = both.sampleRate;
+        const int ownPadding = trailingSilence(first.values) + leadingSilence(second.values);
+        const int firstSound = int(first.values.size()) - leadingSilence(first.values)
+            - trailingSilence(first.values);
+        // The join lies where the first tone's sound ends; look 50 ms either side of it.
+        const int join = leadingSilence(both.values) + firstSound;
+        const int window = rate / 20;
+        const int gap = longestSilence(both.values, join - window, join + window);
+
+        state.counters["own_padding_ms"] = milliseconds(ownPadding, rate);
+        state.counters["gap_ms"] = milliseconds(gap, rate);
+        state.counters["added_silence_ms"] = milliseconds(std::max(0, gap - ownPadding), rate);
+        state.counters["length_change_ms"] = milliseconds(
+            int(both.values.size()) - int(first.values.size()) - int(second.values.size()), rate);
+    }
+}
+BENCHMARK(BM_SilenceAddedBetweenItems)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PlayToFirstAudioFrame(benchmark::State &state)
+{
+    tones();
+    QTemporaryDir output;
+    const QString path = output.filePath("out.wav");
+    qputenv("LUMARA_AUDIO_OUTPUT", ("pcm:" + path).toUtf8());
+    auto player = AudioPlayer::createDefault();
+    ConcatenatingPlaylist playlist;
+    run(playlist.addAll({tones().item("a.mp3")}));
+    run(player->setAudioSource(playlist));
+
+    for (auto _ : state) {
+        run(player->seek(0));
+        if (!QTest::qWaitFor([&] { return player->processingState() == ProcessingState::ready; },
+                             playTimeoutMs)) {
+            state.SkipWithError("the item did not open");
+            return;
+        }
+        const qint64 before = QFileInfo(path).size();
+        const auto start = std::chrono::steady_clock::now();
+        run(player->play());
+        while (QFileInfo(path).size() <= before
+               && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(playTimeoutMs))
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        run(player->pause());
+    }
+}
+BENCHMARK(BM_PlayToFirstAudioFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace lumara::bench
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
