@@ -1,4 +1,5 @@
 #include "screen_rig.h"
+#include "tiny_book.h"
 
 #include "reader/screen/bar_button.h"
 #include "reader/screen/message_banner.h"
@@ -7,6 +8,8 @@
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/repeat_button.h"
 #include "reader/screen/top_bar.h"
+#include "reader/screen/unavailable_audio_backend.h"
+#include "reader/platform/detached.h"
 
 #include <QPaintEvent>
 #include <QTest>
@@ -218,6 +221,37 @@ TEST_F(BarsTest, AFailedVerseShowsAMessageAndLeavesThePlayerStopped)
     EXPECT_TRUE(rig.app->messageBanner()->isVisible());
     EXPECT_TRUE(rig.app->messageBanner()->text().contains(QStringLiteral("HTTP 404 Not Found")));
     EXPECT_TRUE(rig.app->messageBanner()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(BarsTest, AnErrorNobodyAwaitedShowsAMessage)
+{
+    reportUnhandledError(QStringLiteral("page load"), QStringLiteral("db/7 cannot be read"));
+    ScreenRig::settle();
+    EXPECT_TRUE(rig.app->messageBanner()->isVisible());
+    EXPECT_TRUE(rig.app->messageBanner()->text().contains(QStringLiteral("db/7 cannot be read")));
+}
+
+TEST(UnavailableSoundTest, PlayFailsWithAMessageAndTheReaderGoesOn)
+{
+    Setting setting;
+    ReaderState state;
+    const ReaderEnvironment environment{TinyBook::folder(), QStringLiteral("https://audio.test/"), [] {
+        return std::make_unique<AudioPlayer>(std::make_unique<UnavailableAudioBackend>(QStringLiteral("no sound device")));
+    }};
+    QuranApp app(setting, state, environment);
+    app.resize(ScreenRig::kWidth, ScreenRig::kHeight);
+    app.show();
+    ASSERT_TRUE(ScreenRig::waitFor([&] { return state.entryCount() == TinyBook::kEntriesPerPage; }));
+
+    QTest::mouseClick(app.playerBar()->playPauseButton(), Qt::LeftButton);
+    ASSERT_TRUE(ScreenRig::waitFor([&] { return app.messageBanner()->isVisible(); }));
+    EXPECT_TRUE(app.messageBanner()->text().contains(QStringLiteral("no sound device")));
+    EXPECT_FALSE(app.appState().player().playing());
+    EXPECT_FALSE(state.isPlaying.value());
+
+    app.topBar()->partMenu()->actions().at(2)->trigger();
+    ScreenRig::settle();
+    EXPECT_EQ(app.pager().currentPage(), 41);
 }
 
 TEST_F(BarsTest, AReadingChangeDuringRecitationStopsItAndHidesThePlayerBar)

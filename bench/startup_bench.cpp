@@ -1,0 +1,125 @@
+// Start-up time of the lumara program: from starting the process to the first painted page
+// of the saved page, on the offscreen platform with the typeset assets. The program reports
+// the moment itself (LUMARA_REPORT_FIRST_PAINT=quit prints one line and quits); the benchmark
+// times the whole run from outside, process creation included.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+struct Run {
+    double wallMilliseconds = 0; // process start to the reported line
+    double reportedMilliseconds = 0; // as measured inside the program
+    bool ok = false;
+};
+
+std::vector<std::string> environmentFor(const std::string &preferences)
+{
+    std::vector<std::string> variables;
+    for (char **variable = environ; *variable; ++variable) {
+        const std::string text = *variable;
+        if (text.rfind("LUMARA_", 0) != 0 && text.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            variables.push_back(text);
+    }
+    variables.push_back("QT_QPA_PLATFORM=offscreen");
+    variables.push_back("LUMARA_REPORT_FIRST_PAINT=quit");
+    variables.push_back("LUMARA_AUDIO_OUTPUT=null");
+    variables.push_back(std::string("LUMARA_ASSETS=") + LUMARA_BENCH_ASSETS);
+    variables.push_back("LUMARA_PREFERENCES=" + preferences);
+    return variables;
+}
+
+Run runOnce(const std::string &preferences)
+{
+    int output[2];
+    if (pipe(output) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    std::vector<std::string> variables = environmentFor(preferences);
+    std::vector<char *> envp;
+    for (std::string &variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string program = LUMARA_PROGRAM;
+    char *argv[] = {program.data(), nullptr};
+
+    const auto started = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    Run run;
+    if (spawned != 0) {
+        close(output[0]);
+        return run;
+    }
+    std::string text;
+    std::array<char, 256> buffer;
+    ssize_t count = 0;
+    while (text.find('\n') == std::string::npos && (count = read(output[0], buffer.data(), buffer.size())) > 0)
+        text.append(buffer.data(), size_t(count));
+    const auto reported = std::chrono::steady_clock::now();
+    close(output[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    long long inside = 0;
+    run.ok = std::sscanf(text.c_str(), "lumara: first page painted after %lld ms", &inside) == 1;
+    run.reportedMilliseconds = double(inside);
+    run.wallMilliseconds = std::chrono::duration<double, std::milli>(reported - started).count();
+    return run;
+}
+
+// Argument: the saved page index the program opens on.
+void BM_StartToFirstPaint(benchmark::State &state)
+{
+    if (!std::filesystem::exists(std::filesystem::path(LUMARA_BENCH_ASSETS) / "hafs" / "1.svg")) {
+        state.SkipWithError("no typeset assets: build the lumara-assets target first");
+        return;
+    }
+    const std::filesystem::path preferences =
+        std::filesystem::temp_directory_path() / ("lumara-startup-bench-" + std::to_string(getpid()) + ".conf");
+    std::ofstream(preferences) << "[General]\npage=" << state.range(0) << "\n";
+
+    double reportedTotal = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        const Run run = runOnce(preferences.string());
+        if (!run.ok) {
+            state.SkipWithError("the program did not report its first painted page");
+            break;
+        }
+        state.SetIterationTime(run.wallMilliseconds / 1000.0);
+        reportedTotal += run.reportedMilliseconds;
+        worst = std::max(worst, run.wallMilliseconds);
+    }
+    state.counters["inside_ms"] = benchmark::Counter(reportedTotal, benchmark::Counter::kAvgIterations);
+    state.counters["worst_ms"] = worst;
+    std::filesystem::remove(preferences);
+}
+
+BENCHMARK(BM_StartToFirstPaint)->Arg(0)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

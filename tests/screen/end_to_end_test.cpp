@@ -1,0 +1,179 @@
+// The whole reader on the real sound engine: the typeset assets, the screen, the libmpv
+// player over HTTPS from a local server with its own certificate authority. Play is pressed
+// on a page; the verses must be asked for in recitation order, the highlight must follow
+// them, and recitation must carry on to the next page.
+#include "https_test_server.h"
+#include "screen_rig.h"
+
+#include "reader/pages/verse_location_parser.h"
+#include "reader/platform/preferences_store.h"
+#include "reader/recitation/audio_address.h"
+#include "reader/recitation/reciter_catalogue.h"
+#include "reader/screen/default_audio_player.h"
+#include "reader/screen/message_banner.h"
+#include "reader/screen/play_pause_button.h"
+#include "reader/screen/player_bar.h"
+#include "reader/state/frame_watcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace lumara {
+namespace {
+
+// Page index 10 and the page after it: verses only, no chapter opening.
+constexpr int kFirstPage = 10;
+
+QList<VerseLocationEntry> entriesOf(const QString &assets, int pageIndex)
+{
+    QFile file(QDir(assets).filePath(QStringLiteral("db/%1").arg(pageIndex + 1)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parseVerseLocations(QString::fromUtf8(file.readAll()), 400, file.fileName());
+}
+
+// A short tone as MP3 (lame), so that each verse lasts a fraction of a second.
+void writeTone(const QString &path, double frequency)
+{
+    constexpr int rate = 22050;
+    constexpr int frames = rate / 4;
+    QByteArray wav("RIFF");
+    const auto put = [&wav](auto value) {
+        const auto little = qToLittleEndian(value);
+        wav.append(reinterpret_cast<const char *>(&little), sizeof little);
+    };
+    put(quint32(36 + frames * 2));
+    wav.append("WAVEfmt ");
+    put(quint32(16)), put(quint16(1)), put(quint16(1)), put(quint32(rate)), put(quint32(rate * 2));
+    put(quint16(2)), put(quint16(16));
+    wav.append("data");
+    put(quint32(frames * 2));
+    for (int i = 0; i < frames; ++i)
+        put(qint16(9000 * std::sin(2 * std::numbers::pi * frequency * i / rate)));
+    QFile file(path + ".wav");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wav);
+    file.close();
+    QProcess lame;
+    lame.start("lame", {"--quiet", "-b", "32", path + ".wav", path});
+    ASSERT_TRUE(lame.waitForFinished(30000) && lame.exitCode() == 0) << "lame failed for " << path.toStdString();
+}
+
+// Whether the server hands out a file below a subfolder, as the audio addresses need.
+bool servesSubfolders(const HttpsTestServer &server, const QString &path)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(server.url(path));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(server.caFile()));
+    request.setSslConfiguration(tls);
+    QNetworkReply *reply = network.get(request);
+    ScreenRig::waitFor([reply] { return reply->isFinished(); }, 10000);
+    const bool served = reply->error() == QNetworkReply::NoError;
+    delete reply;
+    return served;
+}
+
+// The requested paths with repeats of a path (range requests, reconnects) left out.
+QStringList firstRequests(const QStringList &paths)
+{
+    QStringList first;
+    for (const QString &path : paths)
+        if (!first.contains(path))
+            first.append(path);
+    return first;
+}
+
+TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
+{
+    const QString assets = qEnvironmentVariable("LUMARA_ASSETS");
+    const QList<VerseLocationEntry> page = entriesOf(assets, kFirstPage);
+    const QList<VerseLocationEntry> next = entriesOf(assets, kFirstPage + 1);
+    if (page.isEmpty() || next.isEmpty() || !QFile::exists(QDir(assets).filePath("hafs/11.svg")))
+        GTEST_SKIP() << "the typeset assets are not in " << assets.toStdString() << " (build lumara-assets)";
+
+    QTemporaryDir dir;
+    const Reciter &reciter = ReciterCatalogue::builtIn().at(0);
+    const QString served = dir.filePath("served");
+    QDir().mkpath(served + "/data/" + reciter.serverFolder);
+    QStringList expected;
+    const QList<VerseLocationEntry> recited = page + next.mid(0, 2);
+    for (int i = 0; i < recited.size(); ++i) {
+        const QString path = "/data/" + reciter.serverFolder + "/" + audioFileName(recited[i].sura, recited[i].aya);
+        writeTone(served + path, 300 + 40 * i);
+        expected.append(path);
+    }
+
+    HttpsTestServer server(served);
+    if (!servesSubfolders(server, expected.first().mid(1)))
+        GTEST_SKIP() << "the HTTPS test server does not serve files in subfolders (audio addresses need them)";
+    const qsizetype probeRequests = server.requestedPaths().size();
+    qputenv("LUMARA_CA_FILE", server.caFile().toUtf8());
+    qputenv("LUMARA_PREFERENCES", dir.filePath("prefs.conf").toUtf8());
+    PreferencesStore::resetShared();
+
+    Setting setting;
+    setting.page = kFirstPage;
+    ReaderState state;
+    ReaderEnvironment environment{assets, server.url("").toString(), &createDefaultAudioPlayer};
+    QuranApp app(setting, state, environment);
+    app.resize(ScreenRig::kWidth, ScreenRig::kHeight);
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    ASSERT_TRUE(ScreenRig::waitFor([&] { return state.entryCount() == page.size(); }));
+
+    // The page's playlist is in place and the player stands at its first verse.
+    ASSERT_TRUE(ScreenRig::waitFor([&] {
+        return app.appState().playlist().length() == page.size() && state.track == 0;
+    }));
+
+    // The highlighted entry as the screen shows it (frame by frame, as the overlay does),
+    // with the page it was on.
+    QList<std::pair<std::int64_t, int>> highlights;
+    FrameWatcher watcher([&] {
+        const std::pair<std::int64_t, int> shown{setting.page, state.locationIndex.value()};
+        if (shown.second >= 0 && (highlights.isEmpty() || highlights.last() != shown))
+            highlights.append(shown);
+    });
+    watcher.watch(state.locationIndex);
+
+    QTest::mouseClick(app.playerBar()->playPauseButton(), Qt::LeftButton);
+    const bool carriedOver = ScreenRig::waitFor(
+        [&] { return setting.page == kFirstPage + 1 && state.locationIndex.value() == 1; }, 30000);
+    QTest::mouseClick(app.playerBar()->playPauseButton(), Qt::LeftButton);
+    ScreenRig::settle();
+    ASSERT_TRUE(carriedOver) << "highlights seen: " << highlights.size() << "; requests: "
+                             << server.requestedPaths().join(" ").toStdString() << "; message: "
+                             << app.messageBanner()->text().toStdString() << "; page " << setting.page
+                             << ", highlighted " << state.locationIndex.value() << ", playing "
+                             << app.appState().player().playing() << ", state "
+                             << processingStateName(app.appState().player().processingState()) << ", item "
+                             << app.appState().player().currentIndex().value_or(-1);
+
+    QList<std::pair<std::int64_t, int>> expectedHighlights;
+    for (int entry = 0; entry < page.size(); ++entry)
+        expectedHighlights.append({kFirstPage, entry});
+    expectedHighlights.append({kFirstPage + 1, 0});
+    expectedHighlights.append({kFirstPage + 1, 1});
+    EXPECT_EQ(highlights, expectedHighlights);
+
+    const QStringList requested = firstRequests(server.requestedPaths().mid(probeRequests));
+    ASSERT_GE(requested.size(), expected.size()) << requested.join(" ").toStdString();
+    EXPECT_EQ(requested.mid(0, expected.size()), expected) << requested.join(" ").toStdString();
+    EXPECT_FALSE(app.messageBanner()->isVisible()) << app.messageBanner()->text().toStdString();
+    EXPECT_EQ(app.pager().currentPage(), kFirstPage + 1);
+}
+
+} // namespace
+} // namespace lumara
