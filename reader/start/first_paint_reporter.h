@@ -7,9 +7,10 @@ namespace lumara {
 
 class QuranPageView;
 
-// Prints one line to stdout when the page shown at start is first painted with its rendered
-// image: "lumara: first page painted after N ms", N counted on `sinceStart`. With `quit` the
-// application then quits (used to measure the start-up).
+// Prints one line to stdout when the page shown at start is first painted with what it is
+// to show (its rendered image, or the message that its file cannot be drawn; not a blank or
+// a stand-in): "lumara: first page painted after N ms", N counted on `sinceStart`. With
+// `quit` the application then quits (used to measure the start-up).
 class FirstPaintReporter : public QObject {
     Q_OBJECT
 public:
