@@ -31,7 +31,7 @@ void MessageBanner::place(int bottomInset)
 {
     bottomInset_ = bottomInset;
     const QWidget *host = parentWidget();
-    const int width = std::min(host->width() - 32, 480);
+    const int width = std::clamp(host->width() - 32, 0, 480);
     const int height = heightForWidth(width);
     setGeometry((host->width() - width) / 2, host->height() - bottomInset - 16 - height, width, height);
 }
