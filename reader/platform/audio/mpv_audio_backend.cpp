@@ -1,6 +1,7 @@
 #include "reader/platform/audio/mpv_audio_backend.h"
 
 #include "reader/platform/audio/player_exception.h"
+#include "reader/platform/detached.h"
 
 #include <QCoro/QCoroFuture>
 #include <QMetaObject>
@@ -16,6 +17,9 @@ namespace {
 constexpr const char *networkTimeoutSeconds = "10";
 // How many of mpv's latest warning and error lines a failure cause quotes.
 constexpr int quotedLogLines = 3;
+// How long a failure notice waits for the log lines that explain it: mpv writes its log from
+// several threads and hands the lines out after the events.
+constexpr int failureExplanationMs = 150;
 // What ffmpeg says when a connection ends before the announced length: the item did not
 // play to its end although mpv reports a normal end.
 constexpr const char *prematureEnd = "Stream ends prematurely";
@@ -109,6 +113,9 @@ MpvAudioBackend::MpvAudioBackend(const Settings &settings)
     mpv_request_log_messages(_mpv, "warn");
     mpv_observe_property(_mpv, 0, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(_mpv, wakeUp, this);
+    _clock.start();
+    _noticeTimer.setSingleShot(true);
+    connect(&_noticeTimer, &QTimer::timeout, this, &MpvAudioBackend::deliverNotices);
 }
 
 MpvAudioBackend::~MpvAudioBackend()
@@ -291,8 +298,8 @@ void MpvAudioBackend::completeRequest(quint64 id, int status)
 
 void MpvAudioBackend::drainEvents()
 {
-    // mpv hands out its log lines only once no event is waiting, so the lines that explain a
-    // failure come after the event that reports it: the notices go out after the drain.
+    // mpv hands out its log lines only once no event is waiting, so the lines that explain an
+    // event come after it: the notices go out after the drain.
     while (_mpv) {
         const mpv_event *event = mpv_wait_event(_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
@@ -304,24 +311,28 @@ void MpvAudioBackend::drainEvents()
 
 void MpvAudioBackend::deliverNotices()
 {
-    const auto notices = std::exchange(_notices, {});
-    for (const auto &notice : notices) {
-        if (!_listener)
+    // In order; a failure waits for its explanation, and the notices after it wait too.
+    while (!_notices.empty() && _listener) {
+        const qint64 wait = _notices.front().dueMs - _clock.elapsed();
+        if (wait > 0) {
+            _noticeTimer.start(int(wait));
             return;
+        }
+        const Notice notice = _notices.front();
+        _notices.erase(_notices.begin());
         switch (notice.kind) {
         case Notice::started:
             _listener->itemStarted(notice.item);
             break;
         case Notice::ended:
-            if (_recentLogLines.filter(QLatin1String(prematureEnd)).isEmpty())
-                _listener->itemEnded(notice.item);
-            else
+            if (std::exchange(_endedPrematurely, false))
                 _listener->itemFailed(notice.item, failureCause(MPV_ERROR_LOADING_FAILED));
-            _recentLogLines.clear();
+            else
+                _listener->itemEnded(notice.item);
             break;
         case Notice::failed:
+            _endedPrematurely = false;
             _listener->itemFailed(notice.item, failureCause(notice.error));
-            _recentLogLines.clear();
             break;
         case Notice::bufferingChanged:
             _listener->bufferingChanged(notice.buffering);
@@ -359,13 +370,15 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
         if (item && end->reason == MPV_END_FILE_REASON_EOF)
             _notices.push_back({Notice::ended, item});
         else if (item && end->reason == MPV_END_FILE_REASON_ERROR)
-            _notices.push_back({Notice::failed, item, end->error});
+            failed(item, end->error);
         break;
     }
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *message = static_cast<mpv_event_log_message *>(event.data);
-        _recentLogLines << QStringLiteral("%1: %2").arg(QString::fromUtf8(message->prefix),
-                                                        QString::fromUtf8(message->text).trimmed());
+        const QString text = QString::fromUtf8(message->text).trimmed();
+        if (text.contains(QLatin1String(prematureEnd)))
+            _endedPrematurely = true;
+        _recentLogLines << QStringLiteral("%1: %2").arg(QString::fromUtf8(message->prefix), text);
         while (_recentLogLines.size() > quotedLogLines)
             _recentLogLines.removeFirst();
         break;
@@ -379,6 +392,14 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
     default:
         break;
     }
+}
+
+void MpvAudioBackend::failed(quint64 item, int error)
+{
+    // mpv would go on to the next entry; the failed item's player stops there instead.
+    runDetached(command({QStringLiteral("stop"), QStringLiteral("keep-playlist")}, {.replacesPlayback = true}),
+                QStringLiteral("stopping after a failed audio item"));
+    _notices.push_back({Notice::failed, item, error, false, _clock.elapsed() + failureExplanationMs});
 }
 
 QString MpvAudioBackend::failureCause(int error) const

@@ -2,10 +2,12 @@
 
 #include "reader/platform/audio/audio_backend.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <coroutine>
 #include <memory>
 #include <optional>
@@ -60,6 +62,8 @@ private:
         quint64 item = 0;
         int error = 0;
         bool buffering = false;
+        // Not delivered before this time (milliseconds on _clock).
+        qint64 dueMs = 0;
     };
 
     class ReplyAwaiter {
@@ -94,6 +98,7 @@ private:
     Q_INVOKABLE void drainEvents();
     void handleEvent(const mpv_event &event);
     void deliverNotices();
+    void failed(quint64 item, int error);
     void completeRequest(quint64 id, int status);
     void releaseHandle();
     QString failureCause(int error) const;
@@ -108,7 +113,12 @@ private:
     QHash<qint64, quint64> _itemOfEntry;
     quint64 _openingItem = 0;
     std::vector<Notice> _notices;
+    QElapsedTimer _clock;
+    QTimer _noticeTimer;
+    // mpv's latest warning and error lines, quoted by failure causes.
     QStringList _recentLogLines;
+    // The connection of the playing item ended before its announced length.
+    bool _endedPrematurely = false;
 };
 
 } // namespace lumara

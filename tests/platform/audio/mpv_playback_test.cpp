@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,7 +112,6 @@ protected:
     ~MpvPlaybackTest() override
     {
         log.reset();
-        player->dispose();
         player.reset();
     }
 
@@ -186,6 +186,34 @@ TEST_F(MpvPlaybackTest, InsertAndRemoveWhilePlayingKeepTheSoundGoing)
     EXPECT_EQ(requested.mid(requested.size() - 2), (QStringList{"/c.mp3", "/b.mp3"}));
 }
 
+// What the reader does at a page change: stop, clear, append the new page, go to its first
+// item and play on; and at the end of the book: stop and go back to item 0.
+TEST_F(MpvPlaybackTest, RebuiltPlaylistPlaysFromItsFirstItem)
+{
+    attach({"a.mp3", "b.mp3"});
+    run(player->play());
+    ASSERT_TRUE(waitFor("state completed")) << log->lines().join(", ").toStdString();
+
+    run(player->stop());
+    run(playlist.clear());
+    EXPECT_EQ(player->currentIndex(), std::nullopt);
+    run(playlist.addAll({makePlaylistItem(server.url("c.mp3").toString()),
+                         makePlaylistItem(server.url("a.mp3").toString())}));
+    EXPECT_EQ(player->currentIndex(), 0);
+    run(player->seek(0));
+    run(player->play());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->lines().count("state completed") == 2; }, reportTimeoutMs))
+        << log->lines().join(", ").toStdString();
+    EXPECT_EQ(server.requestedPaths().mid(2), (QStringList{"/c.mp3", "/a.mp3"}));
+
+    run(player->stop());
+    run(player->seek(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->processingState() == ProcessingState::ready; },
+                                reportTimeoutMs));
+    EXPECT_FALSE(player->playing());
+    EXPECT_EQ(player->currentIndex(), 0);
+}
+
 struct FailureCase {
     const char *name;
     const char *path;
@@ -198,13 +226,16 @@ TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
         {"missing file", "missing.mp3", "404"},
         {"connection lost mid-file", "truncated/long.mp3", "prematurely"},
         {"undecodable data", "garbage.mp3", "format"},
+        {"unreachable server", "https://127.0.0.1:1/a.mp3", "refused"},
     };
     for (const auto &failure : cases) {
         SCOPED_TRACE(failure.name);
         ConcatenatingPlaylist failing;
         ReportLog reports(*player);
-        run(failing.addAll({makePlaylistItem(server.url("a.mp3").toString()),
-                            makePlaylistItem(server.url(failure.path).toString()),
+        const QString address = QString::fromLatin1(failure.path).startsWith("https:")
+            ? QString::fromLatin1(failure.path)
+            : server.url(failure.path).toString();
+        run(failing.addAll({makePlaylistItem(server.url("a.mp3").toString()), makePlaylistItem(address),
                             makePlaylistItem(server.url("b.mp3").toString())}));
         run(player->setAudioSource(failing));
         run(player->play());
@@ -215,11 +246,10 @@ TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
         EXPECT_TRUE(reports.causes.value(0).contains(QLatin1String(failure.causeMentions)))
             << reports.causes.value(0).toStdString();
 
-        const auto requestsBefore = server.requestedPaths().size();
         run(player->play());
         ASSERT_TRUE(QTest::qWaitFor([&] { return reports.causes.size() == 2; }, reportTimeoutMs))
             << reports.lines().join(", ").toStdString();
-        EXPECT_GT(server.requestedPaths().size(), requestsBefore);
+        EXPECT_EQ(reports.lines().count("error 1"), 2);
         EXPECT_FALSE(reports.contains("state completed"));
         run(player->stop());
     }
@@ -227,6 +257,9 @@ TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
 
 TEST_F(MpvPlaybackTest, UntrustedCertificateIsRefused)
 {
+    // ffmpeg's messages reach one libmpv instance only: close the fixture's player first.
+    log.reset();
+    player.reset();
     HttpsTestServer stranger(files->path());
     qputenv("LUMARA_CA_FILE", stranger.caFile().toUtf8());
     auto distrusting = AudioPlayer::createDefault();
@@ -237,9 +270,8 @@ TEST_F(MpvPlaybackTest, UntrustedCertificateIsRefused)
     run(distrusting->play());
     ASSERT_TRUE(QTest::qWaitFor([&] { return reports.contains("error 0"); }, reportTimeoutMs))
         << reports.lines().join(", ").toStdString();
-    EXPECT_FALSE(reports.causes.value(0).isEmpty());
+    EXPECT_TRUE(reports.causes.value(0).contains("certificate")) << reports.causes.value(0).toStdString();
     EXPECT_FALSE(distrusting->playing());
-    distrusting->dispose();
 }
 
 TEST_F(MpvPlaybackTest, DisposeWhilePlayingEndsQuietly)
@@ -249,6 +281,9 @@ TEST_F(MpvPlaybackTest, DisposeWhilePlayingEndsQuietly)
     ASSERT_TRUE(waitFor("state ready"));
     player->dispose();
     EXPECT_THROW(run(player->play()), PlayerException);
+    // The engine shuts down on a worker thread; let it finish before the next test's player.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 }
 
 } // namespace
