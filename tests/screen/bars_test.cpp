@@ -161,8 +161,11 @@ TEST_F(BarsTest, ControlsAreInTheirRightToLeftOrderWithTheirTooltips)
     EXPECT_EQ(top->readingMenu()->actions().size(), 5);
     EXPECT_EQ(top->chapterMenu()->actions().size(), 114);
     EXPECT_EQ(top->partMenu()->actions().size(), 30);
-    EXPECT_EQ(top->chapterMenu()->actionGeometry(top->chapterMenu()->actions().first()).height(),
-              PopupMenu::kEntryHeight);
+    PopupMenu *chapters = top->chapterMenu();
+    EXPECT_EQ(chapters->actionGeometry(chapters->actions().first()).height(), PopupMenu::kEntryHeight);
+    EXPECT_EQ(chapters->actionGeometry(chapters->actions().last()).x(),
+              chapters->actionGeometry(chapters->actions().first()).x())
+        << "one scrolling column, not several";
 }
 
 TEST_F(BarsTest, TheRepeatBadgeAndThePlayButtonRepaintAloneWhenTheirValueChanges)

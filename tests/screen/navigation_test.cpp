@@ -104,8 +104,9 @@ TEST(KeyboardTest, TurnsPagesInReadingOrderAndJumpsToTheEnds)
     };
     for (const KeyCase &c : cases) {
         QTest::keyClick(rig.app.get(), c.key, c.modifiers);
-        // A turn takes 300 ms.
-        QTest::qWait(450);
+        EXPECT_TRUE(ScreenRig::waitFor([&] { return rig.pager().currentPage() == c.expectedPage; })) << c.name;
+        // Longer than a turn: a page that stays has had the time to move.
+        QTest::qWait(350);
         EXPECT_EQ(rig.pager().currentPage(), c.expectedPage) << c.name;
         EXPECT_EQ(rig.setting.page, c.expectedPage) << c.name;
     }
