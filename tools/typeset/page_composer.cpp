@@ -23,7 +23,6 @@ constexpr double kOpeningShortLineShare = 0.9;
 constexpr double kMinimumSpaceShare = 0.6;
 // The running text's size: this share of the pages' lines fits the block without squeezing.
 constexpr double kFittingLineShare = 0.98;
-constexpr double kTitleScale = 1.0;
 constexpr double kPageNumberScale = 0.9;
 
 const QString kChapterWord = QStringLiteral("سورة");
@@ -171,7 +170,7 @@ void PageComposer::setPage(int page, const std::vector<PieceWord> &words, const 
     const std::vector<int> lineNumbers(textLines.begin(), textLines.end());
     const auto lineOfWord = breakIntoLines(breakable, lineNumbers, _shaper->spaceAdvance());
     if (!lineOfWord) {
-        const PieceWord &first = words.empty() ? PieceWord{} : words.front();
+        const PieceWord first = words.empty() ? PieceWord{} : words.front();
         throw TypesetError(QStringLiteral("%1: the verses do not fit the lines the source gives them")
                                .arg(where(first.sura, first.aya)));
     }
@@ -203,7 +202,7 @@ LaidLine PageComposer::layLine(const SetLine &set, double left, double top, doub
     line.bandTop = top + (set.number - 1) * geometry::kLineHeight;
     line.bandHeight = geometry::kLineHeight;
     line.baseline = line.bandTop + geometry::kLineHeight * geometry::kBaselineInBand;
-    line.scale = set.role == LineRole::ChapterTitle ? _fontScale * kTitleScale : _fontScale;
+    line.scale = _fontScale;
 
     const std::vector<const ShapedWord *> shapes = shapesOf(set);
     double inked = 0;
