@@ -1,7 +1,8 @@
 // Start-up time of the lumara program: from starting the process to the first painted page
 // of the saved page, on the offscreen platform with the typeset assets. The program reports
-// the moment itself (LUMARA_REPORT_FIRST_PAINT=quit prints one line and quits); the benchmark
-// times the whole run from outside, process creation included.
+// the moment itself, counted from the kernel's record of its start (LUMARA_REPORT_FIRST_PAINT
+// =quit prints one line and quits); the benchmark also times the run from outside, from the
+// spawn to the line.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,7 +25,7 @@ namespace {
 
 struct Run {
     double wallMilliseconds = 0; // process start to the reported line
-    double reportedMilliseconds = 0; // as measured inside the program
+    double reportedMilliseconds = 0; // as the program reports it
     bool ok = false;
 };
 
@@ -83,9 +84,9 @@ Run runOnce(const std::string &preferences)
     int status = 0;
     waitpid(child, &status, 0);
 
-    long long inside = 0;
-    run.ok = std::sscanf(text.c_str(), "lumara: first page painted after %lld ms", &inside) == 1;
-    run.reportedMilliseconds = double(inside);
+    long long reportedMs = 0;
+    run.ok = std::sscanf(text.c_str(), "lumara: first page painted after %lld ms", &reportedMs) == 1;
+    run.reportedMilliseconds = double(reportedMs);
     run.wallMilliseconds = std::chrono::duration<double, std::milli>(reported - started).count();
     return run;
 }
@@ -113,7 +114,7 @@ void BM_StartToFirstPaint(benchmark::State &state)
         reportedTotal += run.reportedMilliseconds;
         worst = std::max(worst, run.wallMilliseconds);
     }
-    state.counters["inside_ms"] = benchmark::Counter(reportedTotal, benchmark::Counter::kAvgIterations);
+    state.counters["reported_ms"] = benchmark::Counter(reportedTotal, benchmark::Counter::kAvgIterations);
     state.counters["worst_ms"] = worst;
     std::filesystem::remove(preferences);
 }

@@ -4,7 +4,6 @@
 #include "reader/start/reader_start.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
@@ -14,17 +13,8 @@
 
 namespace {
 
-// Started before main, so the start-up time includes the application's own set-up.
-const QElapsedTimer &processClock()
-{
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock;
-}
-[[maybe_unused]] const QElapsedTimer &startClock = processClock();
+// Read before main, as early as the program's own code runs.
+const lumara::ProcessClock processClock = lumara::ProcessClock::startedNow();
 
 // Portrait, about a page's proportions, never larger than the screen's free area.
 QSize initialWindowSize()
@@ -56,7 +46,7 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("Lumara"));
     window.resize(initialWindowSize());
     window.show();
-    lumara::startReader(window, processClock());
+    lumara::startReader(window, processClock);
     // Closing the only window quits the application (quitOnLastWindowClosed).
     return app.exec();
 }

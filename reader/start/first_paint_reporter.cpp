@@ -10,8 +10,8 @@
 
 namespace lumara {
 
-FirstPaintReporter::FirstPaintReporter(QuranPageView &pager, QElapsedTimer sinceStart, bool quit, QObject *parent)
-    : QObject(parent), pager_(pager), sinceStart_(sinceStart), quit_(quit)
+FirstPaintReporter::FirstPaintReporter(QuranPageView &pager, ProcessClock processClock, bool quit, QObject *parent)
+    : QObject(parent), pager_(pager), processClock_(processClock), quit_(quit)
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -38,7 +38,7 @@ bool FirstPaintReporter::eventFilter(QObject *watched, QEvent *event)
 void FirstPaintReporter::report()
 {
     QCoreApplication::instance()->removeEventFilter(this);
-    std::printf("lumara: first page painted after %lld ms\n", static_cast<long long>(sinceStart_.elapsed()));
+    std::printf("lumara: first page painted after %lld ms\n", static_cast<long long>(processClock_.elapsedMilliseconds()));
     std::fflush(stdout);
     if (quit_)
         QCoreApplication::quit();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "reader/start/process_clock.h"
+
 #include <QObject>
 
 namespace lumara {
@@ -9,12 +10,13 @@ class QuranPageView;
 
 // Prints one line to stdout when the page shown at start is first painted with what it is
 // to show (its rendered image, or the message that its file cannot be drawn; not a blank or
-// a stand-in): "lumara: first page painted after N ms", N counted on `sinceStart`. With
+// a stand-in): "lumara: first page painted after N ms", N counted from the process's start
+// on `processClock`. With
 // `quit` the application then quits (used to measure the start-up).
 class FirstPaintReporter : public QObject {
     Q_OBJECT
 public:
-    FirstPaintReporter(QuranPageView &pager, QElapsedTimer sinceStart, bool quit, QObject *parent = nullptr);
+    FirstPaintReporter(QuranPageView &pager, ProcessClock processClock, bool quit, QObject *parent = nullptr);
     ~FirstPaintReporter() override;
 
 protected:
@@ -24,7 +26,7 @@ private:
     void report();
 
     QuranPageView &pager_;
-    QElapsedTimer sinceStart_;
+    ProcessClock processClock_;
     bool quit_;
     bool reported_ = false;
 };

@@ -13,7 +13,7 @@
 
 namespace lumara {
 
-StartView *startReader(QMainWindow &window, QElapsedTimer sinceStart)
+StartView *startReader(QMainWindow &window, ProcessClock processClock)
 {
     installPlatformServices();
     ReaderEnvironment environment;
@@ -24,8 +24,8 @@ StartView *startReader(QMainWindow &window, QElapsedTimer sinceStart)
 
     if (qEnvironmentVariableIsSet("LUMARA_REPORT_FIRST_PAINT")) {
         const bool quit = qEnvironmentVariable("LUMARA_REPORT_FIRST_PAINT") == QLatin1String("quit");
-        auto watchPager = [view, sinceStart, quit](ReaderRoot *root) {
-            new FirstPaintReporter(root->app().pager(), sinceStart, quit, view);
+        auto watchPager = [view, processClock, quit](ReaderRoot *root) {
+            new FirstPaintReporter(root->app().pager(), processClock, quit, view);
         };
         if (view->root())
             watchPager(view->root());

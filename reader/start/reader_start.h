@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "reader/start/process_clock.h"
 
 class QMainWindow;
 
@@ -10,8 +10,8 @@ class StartView;
 
 // The reader's entry, run once the main window exists: brings up the desktop services, then
 // shows the start view as the window's content (progress while the saved page is read, then
-// the reader). With LUMARA_REPORT_FIRST_PAINT set, the time from `sinceStart` to the first
-// painted page is printed; with the value "quit" the program then quits.
-StartView *startReader(QMainWindow &window, QElapsedTimer sinceStart);
+// the reader). With LUMARA_REPORT_FIRST_PAINT set, the time from the process's start to the
+// first painted page is printed; with the value "quit" the program then quits.
+StartView *startReader(QMainWindow &window, ProcessClock processClock);
 
 } // namespace lumara
