@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
+
 namespace lumara::typeset {
 
 namespace {
@@ -65,7 +67,15 @@ QString readingFontPath(const QString &sourceDir, const QString &id)
 
 QStringList verseWords(const QString &text)
 {
-    return text.trimmed().split(u' ');
+    QStringList words;
+    for (const QString &token : text.trimmed().split(u' ')) {
+        const bool hasLetter = std::any_of(token.begin(), token.end(), [](QChar c) { return c.isLetter(); });
+        if (!token.isEmpty() && !hasLetter && !words.isEmpty() && !words.last().isEmpty())
+            words.last() += QChar(0x00A0) + token;
+        else
+            words << token;
+    }
+    return words;
 }
 
 ReadingSource loadReadingSource(const QString &sourceDir, const QString &id)

@@ -38,8 +38,10 @@ QString readingFontPath(const QString &sourceDir, const QString &id);
 ReadingSource loadReadingSource(const QString &sourceDir, const QString &id);
 
 // Words of a verse text: split at ordinary spaces; a no-break space keeps the verse-end
-// mark with the last word. A double space, which marks where a verse runs over a page
-// break, yields an empty word that callers use as the break position.
+// mark with the last word. A token without letters (a verse number or pause mark that the
+// source sets off with an ordinary space) stays with the word before it, so that it never
+// starts a line. A double space, which marks where a verse runs over a page break, yields
+// an empty word that callers use as the break position.
 QStringList verseWords(const QString &text);
 
 } // namespace lumara::typeset
