@@ -203,6 +203,8 @@ QCoro::Task<> MpvAudioBackend::shutdown()
     if (!mpv)
         co_return;
     mpv_set_wakeup_callback(mpv, nullptr, nullptr);
+    _noticeTimer.stop();
+    _notices.clear();
     // Requests still waiting are abandoned with the engine; their callers go on as if done.
     std::vector<quint64> waiting;
     for (auto it = _requests.begin(); it != _requests.end(); ++it)
@@ -288,6 +290,8 @@ int MpvAudioBackend::ReplyAwaiter::await_resume()
 
 void MpvAudioBackend::completeRequest(quint64 id, int status)
 {
+    _playbackRequests.remove(id);
+    _itemOfLoadRequest.remove(id);
     auto found = _requests.find(id);
     if (found == _requests.end())
         return;
@@ -350,7 +354,6 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
             if (auto entry = playlistEntryId(static_cast<mpv_event_command *>(event.data)->result))
                 _itemOfEntry.insert(*entry, item);
         }
-        _playbackRequests.remove(event.reply_userdata);
         completeRequest(event.reply_userdata, event.error);
         break;
     }
