@@ -66,10 +66,14 @@ QCoro::Task<> AudioPlayer::play()
     {
         ModelChange change(*this);
         AudioBackend &engine = backend();
+        const bool wasPlaying = _playing;
         setPlaying(true);
-        if (_currentIndex && _state == ProcessingState::idle)
+        // After the end of the playlist the flag stays up; a new play, once paused, starts the
+        // last item again.
+        const bool ended = _state == ProcessingState::completed;
+        if (_currentIndex && (_state == ProcessingState::idle || (ended && !wasPlaying)))
             openCurrent(commands);
-        else if (_currentIndex && _state != ProcessingState::completed)
+        else if (_currentIndex && !ended)
             commands.push_back(engine.setPaused(false));
     }
     co_await awaitAll(std::move(commands));

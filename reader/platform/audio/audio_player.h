@@ -38,7 +38,7 @@ namespace lumara {
 // current item. Appending to an empty playlist makes item 0 current.
 //
 // After the last item ends the state is completed and the playing flag stays true until
-// pause or stop. Stop keeps the playlist and the current item; the next play starts that item
+// pause or stop; a play after that pause starts the last item again. Stop keeps the playlist and the current item; the next play starts that item
 // from its beginning. A seek opens the target item (paused unless playing), so a later play
 // starts at once.
 class AudioPlayer : public QObject, private AudioBackendListener {

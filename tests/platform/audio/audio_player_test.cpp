@@ -156,6 +156,23 @@ TEST_F(AudioPlayerTest, PlaysThroughThePlaylistAndCompletesStillPlaying)
 
     run(player->pause());
     EXPECT_EQ(log.take(), (QStringList{"playing false"}));
+
+    run(player->play());
+    EXPECT_EQ(fake->commands().last(), "load 2 https://audio.test/2.mp3 playing");
+    EXPECT_EQ(log.take(), (QStringList{"playing true", "state loading"}));
+}
+
+TEST_F(AudioPlayerTest, PlayWhileStillPlayingAtTheEndChangesNothing)
+{
+    attach(1);
+    run(player->play());
+    fake->finishCurrent();
+    log.take();
+    fake->clearRecords();
+    run(player->play());
+    EXPECT_TRUE(fake->commands().isEmpty());
+    EXPECT_TRUE(log.take().isEmpty());
+    EXPECT_EQ(player->processingState(), ProcessingState::completed);
 }
 
 TEST_F(AudioPlayerTest, PlayResumesTheOpenItemAndPauseKeepsIt)
