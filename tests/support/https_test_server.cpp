@@ -11,7 +11,7 @@ constexpr int startTimeoutMs = 15000;
 
 // The server: prints its port, then serves until its standard input closes.
 const char serverScript[] = R"PY(
-import http.server, os, ssl, sys, threading
+import http.server, os, ssl, sys, threading, urllib.parse
 
 root, cert, key, log_path = sys.argv[1:5]
 log = open(log_path, "a", buffering=1)
@@ -26,8 +26,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             log.write(self.path + "\n")
         truncated = self.path.startswith("/truncated/")
         name = self.path[len("/truncated/"):] if truncated else self.path.lstrip("/")
-        path = os.path.join(root, name)
-        if "/" in name or not os.path.isfile(path):
+        name = urllib.parse.unquote(name.split("?")[0])
+        path = os.path.realpath(os.path.join(root, name))
+        inside = path.startswith(os.path.realpath(root) + os.sep)
+        if not inside or not os.path.isfile(path):
             self.send_error(404, "Not Found")
             return
         data = open(path, "rb").read()

@@ -12,8 +12,8 @@ namespace lumara {
 // own certificate authority and a server certificate signed by it (openssl), so a test trusts
 // it by setting LUMARA_CA_FILE to caFile(); without that the certificate is untrusted.
 //
-// It serves the files of the folder given (GET /NAME gives FILE/NAME), answers 404 for
-// anything else, and records every requested path in order. A path under "/truncated/" serves
+// It serves the files of the folder given, subfolders included (GET /a/b.mp3 gives the file
+// a/b.mp3 of the folder), answers 404 for anything else, and records every requested path in order. A path under "/truncated/" serves
 // the first half of the named file and then drops the connection (a connection lost
 // mid-file). The server runs as a python3 child process and stops when the object is
 // destroyed. The constructor throws std::runtime_error when the server cannot start.
