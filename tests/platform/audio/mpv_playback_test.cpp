@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -212,6 +213,34 @@ TEST_F(MpvPlaybackTest, RebuiltPlaylistPlaysFromItsFirstItem)
                                 reportTimeoutMs));
     EXPECT_FALSE(player->playing());
     EXPECT_EQ(player->currentIndex(), 0);
+}
+
+// With a PCM file as output mpv plays faster than real time: while the UI thread is busy the
+// item ends inside mpv, and the notice of that end is still waiting when the player goes back
+// to the item's start. That old end must not be taken for the end of the new playback.
+TEST_F(MpvPlaybackTest, ReopeningAnItemIgnoresTheEndOfItsEarlierPlayback)
+{
+    QTemporaryDir output;
+    qputenv("LUMARA_AUDIO_OUTPUT", ("pcm:" + output.filePath("out.wav")).toUtf8());
+    auto fast = AudioPlayer::createDefault();
+    ConcatenatingPlaylist one;
+    run(one.addAll({makePlaylistItem(server.url("a.mp3").toString())}));
+    run(fast->setAudioSource(one));
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        run(fast->seek(0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fast->processingState() == ProcessingState::ready; },
+                                    reportTimeoutMs));
+        run(fast->play());
+        QThread::msleep(200);
+        auto pausing = fast->pause();
+        auto rewinding = fast->seek(0);
+        run(std::move(pausing));
+        run(std::move(rewinding));
+        QTest::qWait(100);
+        EXPECT_EQ(fast->currentIndex(), 0);
+        EXPECT_NE(fast->processingState(), ProcessingState::completed);
+    }
 }
 
 struct FailureCase {
