@@ -308,6 +308,9 @@ void AudioPlayer::itemFailed(quint64 itemId, const QString &cause)
 {
     if (!isCurrent(itemId) || _state == ProcessingState::idle)
         return;
+    // An item opened ahead of playback (paused) that fails is closed quietly: nobody asked to
+    // hear it yet, and the next play opens it again and reports a failure then.
+    const bool wasPlaying = _playing;
     const PlaybackError error{*_currentIndex, cause};
     {
         ModelChange change(*this);
@@ -315,7 +318,8 @@ void AudioPlayer::itemFailed(quint64 itemId, const QString &cause)
         setPlaying(false);
         setState(ProcessingState::idle);
     }
-    _reports.post([this, error] { _errorChannel.deliver(error); });
+    if (wasPlaying)
+        _reports.post([this, error] { _errorChannel.deliver(error); });
 }
 
 void AudioPlayer::bufferingChanged(bool buffering)

@@ -392,6 +392,19 @@ TEST_F(AudioPlayerTest, FailedItemStopsThePlayerThereAndPlayRetries)
     EXPECT_TRUE(player->playing());
 }
 
+TEST_F(AudioPlayerTest, PreloadedItemFailsQuietlyUntilPlayIsAsked)
+{
+    attach(3);
+    fake->failCurrent("Failed to resolve hostname");
+    EXPECT_EQ(log.take(), (QStringList{"state idle"})) << "nobody asked to hear it yet";
+
+    run(player->play());
+    EXPECT_EQ(fake->commands().last(), "load 0 https://audio.test/0.mp3 playing");
+    fake->failCurrent("Failed to resolve hostname");
+    EXPECT_EQ(log.take(), (QStringList{"playing true", "state loading", "playing false", "state idle",
+                                       "error 0 Failed to resolve hostname"}));
+}
+
 TEST_F(AudioPlayerTest, BufferingIsReportedWhileTheItemIsOpen)
 {
     attach(1);
