@@ -1,3 +1,4 @@
+#include "support/wait_for.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/player_exception.h"
 #include "support/fake_audio_backend.h"
@@ -59,21 +60,6 @@ QList<PlaylistItem> makeItems(int count)
     return items;
 }
 
-// Waits for an operation and rethrows its failure (QCoro::waitFor alone never returns when
-// the awaited task throws).
-void run(QCoro::Task<> task)
-{
-    std::exception_ptr failure;
-    QCoro::waitFor([](QCoro::Task<> operation, std::exception_ptr &caught) -> QCoro::Task<> {
-        try {
-            co_await operation;
-        } catch (...) {
-            caught = std::current_exception();
-        }
-    }(std::move(task), failure));
-    if (failure)
-        std::rethrow_exception(failure);
-}
 
 class AudioPlayerTest : public ::testing::Test {
 protected:
@@ -87,8 +73,8 @@ protected:
     // Attaches a playlist of count items, then forgets the reports and commands so far.
     void attach(int count, bool preload = true)
     {
-        run(playlist.addAll(makeItems(count)));
-        run(player->setAudioSource(playlist, preload));
+        lumara::testing::waitFor(playlist.addAll(makeItems(count)));
+        lumara::testing::waitFor(player->setAudioSource(playlist, preload));
         log.take();
         fake->clearRecords();
     }
@@ -101,8 +87,8 @@ protected:
 
 TEST_F(AudioPlayerTest, AttachingPreloadsTheFirstItemPaused)
 {
-    run(playlist.addAll(makeItems(3)));
-    run(player->setAudioSource(playlist));
+    lumara::testing::waitFor(playlist.addAll(makeItems(3)));
+    lumara::testing::waitFor(player->setAudioSource(playlist));
 
     EXPECT_EQ(fake->queueUrls().size(), 3);
     EXPECT_EQ(fake->commands().last(), "load 0 https://audio.test/0.mp3 paused");
@@ -114,13 +100,13 @@ TEST_F(AudioPlayerTest, AttachingPreloadsTheFirstItemPaused)
 TEST_F(AudioPlayerTest, NewSubscriberFirstReceivesTheLatestReport)
 {
     attach(3);
-    run(player->seek(2));
+    lumara::testing::waitFor(player->seek(2));
 
     std::vector<std::optional<int>> seen;
     auto subscription = player->onCurrentIndex([&](auto index) { seen.push_back(index); });
-    run(player->seek(1));
+    lumara::testing::waitFor(player->seek(1));
     subscription.reset();
-    run(player->seek(0));
+    lumara::testing::waitFor(player->seek(0));
 
     EXPECT_EQ(seen, (std::vector<std::optional<int>>{2, 1}));
 }
@@ -129,7 +115,7 @@ TEST_F(AudioPlayerTest, ReportsAreDeliveredBeforeTheOperationCompletes)
 {
     attach(3);
     QStringList seenAfterSeek;
-    run([&]() -> QCoro::Task<> {
+    lumara::testing::waitFor([&]() -> QCoro::Task<> {
         co_await player->seek(2);
         seenAfterSeek = log.take();
     }());
@@ -139,7 +125,7 @@ TEST_F(AudioPlayerTest, ReportsAreDeliveredBeforeTheOperationCompletes)
 TEST_F(AudioPlayerTest, PlaysThroughThePlaylistAndCompletesStillPlaying)
 {
     attach(3);
-    run(player->play());
+    lumara::testing::waitFor(player->play());
     fake->startCurrent();
     fake->finishCurrent();
     fake->startCurrent();
@@ -154,10 +140,10 @@ TEST_F(AudioPlayerTest, PlaysThroughThePlaylistAndCompletesStillPlaying)
     // The engine went on by itself: the only load was the preload of item 0.
     EXPECT_TRUE(fake->loadedUrls().isEmpty());
 
-    run(player->pause());
+    lumara::testing::waitFor(player->pause());
     EXPECT_EQ(log.take(), (QStringList{"playing false"}));
 
-    run(player->play());
+    lumara::testing::waitFor(player->play());
     EXPECT_EQ(fake->commands().last(), "load 2 https://audio.test/2.mp3 playing");
     EXPECT_EQ(log.take(), (QStringList{"playing true", "state loading"}));
 }
@@ -165,11 +151,11 @@ TEST_F(AudioPlayerTest, PlaysThroughThePlaylistAndCompletesStillPlaying)
 TEST_F(AudioPlayerTest, PlayWhileStillPlayingAtTheEndChangesNothing)
 {
     attach(1);
-    run(player->play());
+    lumara::testing::waitFor(player->play());
     fake->finishCurrent();
     log.take();
     fake->clearRecords();
-    run(player->play());
+    lumara::testing::waitFor(player->play());
     EXPECT_TRUE(fake->commands().isEmpty());
     EXPECT_TRUE(log.take().isEmpty());
     EXPECT_EQ(player->processingState(), ProcessingState::completed);
@@ -178,9 +164,9 @@ TEST_F(AudioPlayerTest, PlayWhileStillPlayingAtTheEndChangesNothing)
 TEST_F(AudioPlayerTest, PlayResumesTheOpenItemAndPauseKeepsIt)
 {
     attach(2);
-    run(player->play());
-    run(player->pause());
-    run(player->play());
+    lumara::testing::waitFor(player->play());
+    lumara::testing::waitFor(player->pause());
+    lumara::testing::waitFor(player->play());
     EXPECT_EQ(fake->commands(), (QStringList{"resume", "pause", "resume"}));
     EXPECT_EQ(log.take(), (QStringList{"playing true", "playing false", "playing true"}));
 }
@@ -188,8 +174,8 @@ TEST_F(AudioPlayerTest, PlayResumesTheOpenItemAndPauseKeepsIt)
 TEST_F(AudioPlayerTest, SeekReportsTheTargetEvenWhenAlreadyCurrent)
 {
     attach(4);
-    run(player->seek(3));
-    run(player->seek(3));
+    lumara::testing::waitFor(player->seek(3));
+    lumara::testing::waitFor(player->seek(3));
     EXPECT_EQ(log.take(), (QStringList{"index 3", "index 3"}));
     EXPECT_EQ(fake->commands(), (QStringList{"load 3 https://audio.test/3.mp3 paused",
                                              "load 3 https://audio.test/3.mp3 paused"}));
@@ -200,7 +186,7 @@ TEST_F(AudioPlayerTest, SeekOutsideThePlaylistFailsWithThePlayersOwnError)
     attach(2);
     for (int index : {-1, 2}) {
         try {
-            run(player->seek(index));
+            lumara::testing::waitFor(player->seek(index));
             ADD_FAILURE() << "seek to " << index << " succeeded";
         } catch (const PlayerException &error) {
             EXPECT_EQ(error.code(), PlayerException::invalidIndex);
@@ -228,9 +214,9 @@ TEST_F(AudioPlayerTest, NextAndPreviousStopAtTheEnds)
     attach(3);
     for (const auto &step : cases) {
         SCOPED_TRACE(step.name);
-        run(player->seek(step.start));
+        lumara::testing::waitFor(player->seek(step.start));
         log.take();
-        run(step.forward ? player->seekToNext() : player->seekToPrevious());
+        lumara::testing::waitFor(step.forward ? player->seekToNext() : player->seekToPrevious());
         EXPECT_EQ(player->currentIndex(), step.expected);
         EXPECT_EQ(log.take(), step.reports ? QStringList{describe(step.expected)} : QStringList{});
     }
@@ -239,9 +225,9 @@ TEST_F(AudioPlayerTest, NextAndPreviousStopAtTheEnds)
 TEST_F(AudioPlayerTest, SeekToCurrentStartReopensTheCurrentItem)
 {
     attach(3);
-    run(player->seek(1));
+    lumara::testing::waitFor(player->seek(1));
     fake->clearRecords();
-    run(player->seekToCurrentStart());
+    lumara::testing::waitFor(player->seekToCurrentStart());
     EXPECT_EQ(fake->commands(), (QStringList{"load 1 https://audio.test/1.mp3 paused"}));
     EXPECT_EQ(player->currentIndex(), 1);
 }
@@ -273,19 +259,19 @@ TEST_F(AudioPlayerTest, EditsMoveTheCurrentIndex)
     for (const auto &edit : cases) {
         SCOPED_TRACE(edit.name);
         ConcatenatingPlaylist five;
-        run(five.addAll(makeItems(5)));
-        run(player->setAudioSource(five));
-        run(player->seek(2));
-        run(player->play());
+        lumara::testing::waitFor(five.addAll(makeItems(5)));
+        lumara::testing::waitFor(player->setAudioSource(five));
+        lumara::testing::waitFor(player->seek(2));
+        lumara::testing::waitFor(player->play());
         fake->startCurrent();
         const QUrl playingUrl = fake->queueUrls().at(2);
         log.take();
         fake->clearRecords();
 
         if (edit.edit == Edit::insert)
-            run(five.insert(edit.at, makePlaylistItem("https://audio.test/new.mp3")));
+            lumara::testing::waitFor(five.insert(edit.at, makePlaylistItem("https://audio.test/new.mp3")));
         else
-            run(five.removeAt(edit.at));
+            lumara::testing::waitFor(five.removeAt(edit.at));
 
         EXPECT_EQ(player->currentIndex(), edit.expectedIndex);
         EXPECT_EQ(log.take().contains(describe(edit.expectedIndex)), edit.reportsIndex);
@@ -307,10 +293,10 @@ TEST_F(AudioPlayerTest, EditsMoveTheCurrentIndex)
 TEST_F(AudioPlayerTest, RemovingTheCurrentLastItemEndsThePlaylist)
 {
     attach(3);
-    run(player->seek(2));
-    run(player->play());
+    lumara::testing::waitFor(player->seek(2));
+    lumara::testing::waitFor(player->play());
     log.take();
-    run(playlist.removeAt(2));
+    lumara::testing::waitFor(playlist.removeAt(2));
     EXPECT_EQ(log.take(), (QStringList{"index 1", "state completed"}));
     EXPECT_EQ(fake->commands().last(), "unload");
 }
@@ -318,7 +304,7 @@ TEST_F(AudioPlayerTest, RemovingTheCurrentLastItemEndsThePlaylist)
 TEST_F(AudioPlayerTest, RemovingTheOnlyItemLeavesNoCurrentItem)
 {
     attach(1);
-    run(playlist.removeAt(0));
+    lumara::testing::waitFor(playlist.removeAt(0));
     EXPECT_EQ(player->currentIndex(), std::nullopt);
     EXPECT_EQ(log.take(), (QStringList{"index none", "state idle"}));
 }
@@ -326,22 +312,22 @@ TEST_F(AudioPlayerTest, RemovingTheOnlyItemLeavesNoCurrentItem)
 TEST_F(AudioPlayerTest, EditsOutsideThePlaylistFail)
 {
     attach(2);
-    EXPECT_THROW(run(playlist.insert(3, makePlaylistItem("https://audio.test/x.mp3"))), PlayerException);
-    EXPECT_THROW(run(playlist.removeAt(2)), PlayerException);
+    EXPECT_THROW(lumara::testing::waitFor(playlist.insert(3, makePlaylistItem("https://audio.test/x.mp3"))), PlayerException);
+    EXPECT_THROW(lumara::testing::waitFor(playlist.removeAt(2)), PlayerException);
     EXPECT_EQ(playlist.length(), 2);
 }
 
 TEST_F(AudioPlayerTest, ClearLeavesNoCurrentItemAndAppendMakesItemZeroCurrent)
 {
     attach(3);
-    run(player->seek(2));
+    lumara::testing::waitFor(player->seek(2));
     log.take();
 
-    run(playlist.clear());
+    lumara::testing::waitFor(playlist.clear());
     EXPECT_EQ(log.take(), (QStringList{"index none", "state idle"}));
     EXPECT_EQ(fake->queueUrls().size(), 0);
 
-    run(playlist.addAll(makeItems(2)));
+    lumara::testing::waitFor(playlist.addAll(makeItems(2)));
     EXPECT_EQ(log.take(), (QStringList{"index 0"}));
     EXPECT_EQ(fake->queueUrls().size(), 2);
 }
@@ -349,8 +335,8 @@ TEST_F(AudioPlayerTest, ClearLeavesNoCurrentItemAndAppendMakesItemZeroCurrent)
 TEST_F(AudioPlayerTest, AppendWhilePlayingAnEmptyPlaylistStartsItemZero)
 {
     attach(0);
-    run(player->play());
-    run(playlist.addAll(makeItems(2)));
+    lumara::testing::waitFor(player->play());
+    lumara::testing::waitFor(playlist.addAll(makeItems(2)));
     EXPECT_EQ(fake->commands().last(), "load 0 https://audio.test/0.mp3 playing");
     EXPECT_EQ(player->processingState(), ProcessingState::loading);
 }
@@ -358,26 +344,26 @@ TEST_F(AudioPlayerTest, AppendWhilePlayingAnEmptyPlaylistStartsItemZero)
 TEST_F(AudioPlayerTest, StopKeepsThePlaylistAndTheCurrentItem)
 {
     attach(3);
-    run(player->seek(1));
-    run(player->play());
+    lumara::testing::waitFor(player->seek(1));
+    lumara::testing::waitFor(player->play());
     fake->startCurrent();
     log.take();
     fake->clearRecords();
 
-    run(player->stop());
+    lumara::testing::waitFor(player->stop());
     EXPECT_EQ(log.take(), (QStringList{"playing false", "state idle"}));
     EXPECT_EQ(player->currentIndex(), 1);
     EXPECT_EQ(playlist.length(), 3);
     EXPECT_EQ(fake->openIndex(), std::nullopt);
 
-    run(player->play());
+    lumara::testing::waitFor(player->play());
     EXPECT_EQ(fake->commands().last(), "load 1 https://audio.test/1.mp3 playing");
 }
 
 TEST_F(AudioPlayerTest, FailedItemStopsThePlayerThereAndPlayRetries)
 {
     attach(3);
-    run(player->play());
+    lumara::testing::waitFor(player->play());
     fake->startCurrent();
     fake->finishCurrent();
     log.take();
@@ -387,7 +373,7 @@ TEST_F(AudioPlayerTest, FailedItemStopsThePlayerThereAndPlayRetries)
     EXPECT_EQ(log.take(), (QStringList{"playing false", "state idle", "error 1 HTTP 404"}));
     EXPECT_EQ(player->currentIndex(), 1);
 
-    run(player->play());
+    lumara::testing::waitFor(player->play());
     EXPECT_EQ(fake->commands().last(), "load 1 https://audio.test/1.mp3 playing");
     EXPECT_TRUE(player->playing());
 }
@@ -398,7 +384,7 @@ TEST_F(AudioPlayerTest, PreloadedItemFailsQuietlyUntilPlayIsAsked)
     fake->failCurrent("Failed to resolve hostname");
     EXPECT_EQ(log.take(), (QStringList{"state idle"})) << "nobody asked to hear it yet";
 
-    run(player->play());
+    lumara::testing::waitFor(player->play());
     EXPECT_EQ(fake->commands().last(), "load 0 https://audio.test/0.mp3 playing");
     fake->failCurrent("Failed to resolve hostname");
     EXPECT_EQ(log.take(), (QStringList{"playing true", "state loading", "playing false", "state idle",
@@ -408,7 +394,7 @@ TEST_F(AudioPlayerTest, PreloadedItemFailsQuietlyUntilPlayIsAsked)
 TEST_F(AudioPlayerTest, BufferingIsReportedWhileTheItemIsOpen)
 {
     attach(1);
-    run(player->play());
+    lumara::testing::waitFor(player->play());
     fake->startCurrent();
     fake->setBuffering(true);
     fake->setBuffering(false);
@@ -429,8 +415,8 @@ TEST_F(AudioPlayerTest, CommandsFromHandlersKeepTheReportOrder)
     ReportLog second(*player);
     second.take();
 
-    run(player->seek(1));
-    run(player->play());
+    lumara::testing::waitFor(player->seek(1));
+    lumara::testing::waitFor(player->play());
     fake->startCurrent();
     fake->finishCurrent();
 
@@ -445,8 +431,8 @@ TEST_F(AudioPlayerTest, DisposeEndsReportsAndLaterOperationsFail)
 {
     attach(2);
     player->dispose();
-    EXPECT_THROW(run(player->play()), PlayerException);
-    run(playlist.addAll(makeItems(1)));
+    EXPECT_THROW(lumara::testing::waitFor(player->play()), PlayerException);
+    lumara::testing::waitFor(playlist.addAll(makeItems(1)));
     EXPECT_TRUE(log.take().isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "support/wait_for.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/player_exception.h"
 #include "support/https_test_server.h"
@@ -67,19 +68,6 @@ private:
     std::vector<ReportSubscription> _subscriptions;
 };
 
-void run(QCoro::Task<> task)
-{
-    std::exception_ptr failure;
-    QCoro::waitFor([](QCoro::Task<> operation, std::exception_ptr &caught) -> QCoro::Task<> {
-        try {
-            co_await operation;
-        } catch (...) {
-            caught = std::current_exception();
-        }
-    }(std::move(task), failure));
-    if (failure)
-        std::rethrow_exception(failure);
-}
 
 // Short tones of different pitch served over HTTPS with a certificate the player trusts.
 class MpvPlaybackTest : public ::testing::Test {
@@ -121,11 +109,11 @@ protected:
         QList<PlaylistItem> items;
         for (const auto &name : names)
             items << makePlaylistItem(server.url(name).toString());
-        run(playlist.addAll(items));
-        run(player->setAudioSource(playlist));
+        lumara::testing::waitFor(playlist.addAll(items));
+        lumara::testing::waitFor(player->setAudioSource(playlist));
     }
 
-    bool waitFor(const QString &line) const
+    bool waitForReport(const QString &line) const
     {
         return QTest::qWaitFor([&] { return log->contains(line); }, reportTimeoutMs);
     }
@@ -140,8 +128,8 @@ protected:
 TEST_F(MpvPlaybackTest, PlaysThreeItemsInOrderAndCompletes)
 {
     attach({"a.mp3", "b.mp3", "c.mp3"});
-    run(player->play());
-    ASSERT_TRUE(waitFor("state completed")) << log->lines().join(", ").toStdString();
+    lumara::testing::waitFor(player->play());
+    ASSERT_TRUE(waitForReport("state completed")) << log->lines().join(", ").toStdString();
 
     EXPECT_EQ(log->only({"index 0", "index 1", "index 2", "playing true", "state completed"}),
               (QStringList{"index 0", "playing true", "index 1", "index 2", "state completed"}));
@@ -152,12 +140,12 @@ TEST_F(MpvPlaybackTest, PlaysThreeItemsInOrderAndCompletes)
 TEST_F(MpvPlaybackTest, SeekAndStepBetweenItems)
 {
     attach({"a.mp3", "b.mp3", "c.mp3"});
-    run(player->seek(2));
-    run(player->seekToNext());
-    run(player->seekToPrevious());
+    lumara::testing::waitFor(player->seek(2));
+    lumara::testing::waitFor(player->seekToNext());
+    lumara::testing::waitFor(player->seekToPrevious());
     EXPECT_EQ(player->currentIndex(), 1);
-    run(player->play());
-    ASSERT_TRUE(waitFor("state completed")) << log->lines().join(", ").toStdString();
+    lumara::testing::waitFor(player->play());
+    ASSERT_TRUE(waitForReport("state completed")) << log->lines().join(", ").toStdString();
 
     EXPECT_EQ(log->only({"index 0", "index 1", "index 2", "state completed"}),
               (QStringList{"index 0", "index 2", "index 1", "index 2", "state completed"}));
@@ -168,15 +156,15 @@ TEST_F(MpvPlaybackTest, SeekAndStepBetweenItems)
 TEST_F(MpvPlaybackTest, InsertAndRemoveWhilePlayingKeepTheSoundGoing)
 {
     attach({"long.mp3", "a.mp3", "b.mp3"});
-    run(player->play());
-    ASSERT_TRUE(waitFor("state ready"));
+    lumara::testing::waitFor(player->play());
+    ASSERT_TRUE(waitForReport("state ready"));
 
-    run(playlist.insert(0, makePlaylistItem(server.url("c.mp3").toString())));
+    lumara::testing::waitFor(playlist.insert(0, makePlaylistItem(server.url("c.mp3").toString())));
     EXPECT_EQ(player->currentIndex(), 1);
-    run(playlist.removeAt(2));
+    lumara::testing::waitFor(playlist.removeAt(2));
     EXPECT_EQ(player->currentIndex(), 1);
-    run(playlist.insert(2, makePlaylistItem(server.url("c.mp3").toString())));
-    ASSERT_TRUE(waitFor("state completed")) << log->lines().join(", ").toStdString();
+    lumara::testing::waitFor(playlist.insert(2, makePlaylistItem(server.url("c.mp3").toString())));
+    ASSERT_TRUE(waitForReport("state completed")) << log->lines().join(", ").toStdString();
 
     // long.mp3 played through once, without a restart, then the edited rest: c.mp3, b.mp3.
     // (a.mp3 may have been prefetched before it was removed.)
@@ -192,23 +180,23 @@ TEST_F(MpvPlaybackTest, InsertAndRemoveWhilePlayingKeepTheSoundGoing)
 TEST_F(MpvPlaybackTest, RebuiltPlaylistPlaysFromItsFirstItem)
 {
     attach({"a.mp3", "b.mp3"});
-    run(player->play());
-    ASSERT_TRUE(waitFor("state completed")) << log->lines().join(", ").toStdString();
+    lumara::testing::waitFor(player->play());
+    ASSERT_TRUE(waitForReport("state completed")) << log->lines().join(", ").toStdString();
 
-    run(player->stop());
-    run(playlist.clear());
+    lumara::testing::waitFor(player->stop());
+    lumara::testing::waitFor(playlist.clear());
     EXPECT_EQ(player->currentIndex(), std::nullopt);
-    run(playlist.addAll({makePlaylistItem(server.url("c.mp3").toString()),
+    lumara::testing::waitFor(playlist.addAll({makePlaylistItem(server.url("c.mp3").toString()),
                          makePlaylistItem(server.url("a.mp3").toString())}));
     EXPECT_EQ(player->currentIndex(), 0);
-    run(player->seek(0));
-    run(player->play());
+    lumara::testing::waitFor(player->seek(0));
+    lumara::testing::waitFor(player->play());
     ASSERT_TRUE(QTest::qWaitFor([&] { return log->lines().count("state completed") == 2; }, reportTimeoutMs))
         << log->lines().join(", ").toStdString();
     EXPECT_EQ(server.requestedPaths().mid(2), (QStringList{"/c.mp3", "/a.mp3"}));
 
-    run(player->stop());
-    run(player->seek(0));
+    lumara::testing::waitFor(player->stop());
+    lumara::testing::waitFor(player->seek(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return player->processingState() == ProcessingState::ready; },
                                 reportTimeoutMs));
     EXPECT_FALSE(player->playing());
@@ -224,19 +212,19 @@ TEST_F(MpvPlaybackTest, ReopeningAnItemIgnoresTheEndOfItsEarlierPlayback)
     qputenv("LUMARA_AUDIO_OUTPUT", ("pcm:" + output.filePath("out.wav")).toUtf8());
     auto fast = AudioPlayer::createDefault();
     ConcatenatingPlaylist one;
-    run(one.addAll({makePlaylistItem(server.url("a.mp3").toString())}));
-    run(fast->setAudioSource(one));
+    lumara::testing::waitFor(one.addAll({makePlaylistItem(server.url("a.mp3").toString())}));
+    lumara::testing::waitFor(fast->setAudioSource(one));
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
-        run(fast->seek(0));
+        lumara::testing::waitFor(fast->seek(0));
         ASSERT_TRUE(QTest::qWaitFor([&] { return fast->processingState() == ProcessingState::ready; },
                                     reportTimeoutMs));
-        run(fast->play());
+        lumara::testing::waitFor(fast->play());
         QThread::msleep(200);
         auto pausing = fast->pause();
         auto rewinding = fast->seek(0);
-        run(std::move(pausing));
-        run(std::move(rewinding));
+        lumara::testing::waitFor(std::move(pausing));
+        lumara::testing::waitFor(std::move(rewinding));
         QTest::qWait(100);
         EXPECT_EQ(fast->currentIndex(), 0);
         EXPECT_NE(fast->processingState(), ProcessingState::completed);
@@ -264,10 +252,10 @@ TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
         const QString address = QString::fromLatin1(failure.path).startsWith("https:")
             ? QString::fromLatin1(failure.path)
             : server.url(failure.path).toString();
-        run(failing.addAll({makePlaylistItem(server.url("a.mp3").toString()), makePlaylistItem(address),
+        lumara::testing::waitFor(failing.addAll({makePlaylistItem(server.url("a.mp3").toString()), makePlaylistItem(address),
                             makePlaylistItem(server.url("b.mp3").toString())}));
-        run(player->setAudioSource(failing));
-        run(player->play());
+        lumara::testing::waitFor(player->setAudioSource(failing));
+        lumara::testing::waitFor(player->play());
         ASSERT_TRUE(QTest::qWaitFor([&] { return reports.contains("error 1"); }, reportTimeoutMs))
             << reports.lines().join(", ").toStdString();
         EXPECT_FALSE(player->playing());
@@ -275,12 +263,12 @@ TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
         EXPECT_TRUE(reports.causes.value(0).contains(QLatin1String(failure.causeMentions)))
             << reports.causes.value(0).toStdString();
 
-        run(player->play());
+        lumara::testing::waitFor(player->play());
         ASSERT_TRUE(QTest::qWaitFor([&] { return reports.causes.size() == 2; }, reportTimeoutMs))
             << reports.lines().join(", ").toStdString();
         EXPECT_EQ(reports.lines().count("error 1"), 2);
         EXPECT_FALSE(reports.contains("state completed"));
-        run(player->stop());
+        lumara::testing::waitFor(player->stop());
     }
 }
 
@@ -294,9 +282,9 @@ TEST_F(MpvPlaybackTest, UntrustedCertificateIsRefused)
     auto distrusting = AudioPlayer::createDefault();
     ReportLog reports(*distrusting);
     ConcatenatingPlaylist one;
-    run(one.addAll({makePlaylistItem(server.url("a.mp3").toString())}));
-    run(distrusting->setAudioSource(one));
-    run(distrusting->play());
+    lumara::testing::waitFor(one.addAll({makePlaylistItem(server.url("a.mp3").toString())}));
+    lumara::testing::waitFor(distrusting->setAudioSource(one));
+    lumara::testing::waitFor(distrusting->play());
     ASSERT_TRUE(QTest::qWaitFor([&] { return reports.contains("error 0"); }, reportTimeoutMs))
         << reports.lines().join(", ").toStdString();
     EXPECT_TRUE(reports.causes.value(0).contains("certificate")) << reports.causes.value(0).toStdString();
@@ -306,10 +294,10 @@ TEST_F(MpvPlaybackTest, UntrustedCertificateIsRefused)
 TEST_F(MpvPlaybackTest, DisposeWhilePlayingEndsQuietly)
 {
     attach({"long.mp3"});
-    run(player->play());
-    ASSERT_TRUE(waitFor("state ready"));
+    lumara::testing::waitFor(player->play());
+    ASSERT_TRUE(waitForReport("state ready"));
     player->dispose();
-    EXPECT_THROW(run(player->play()), PlayerException);
+    EXPECT_THROW(lumara::testing::waitFor(player->play()), PlayerException);
     // The engine shuts down on a worker thread; let it finish before the next test's player.
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
