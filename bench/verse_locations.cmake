@@ -1,2 +1,2 @@
-lumara_add_benchmark(bench_verse_locations ${CMAKE_CURRENT_LIST_DIR}/verse_locations_bench.cpp)
-target_link_libraries(bench_verse_locations PRIVATE lumara-pages)
+lumara_add_benchmark(verse_locations_bench ${CMAKE_CURRENT_LIST_DIR}/verse_locations_bench.cpp)
+target_link_libraries(verse_locations_bench PRIVATE lumara-pages)
