@@ -34,6 +34,8 @@ PopupMenu::PopupMenu(const QStringList &names, QWidget *parent) : QMenu(parent)
     auto *style = new TallEntryStyle;
     style->setParent(this);
     setStyle(style);
+    // A menu is a window of its own and does not take the screen's direction by itself.
+    setLayoutDirection(Qt::RightToLeft);
     for (const QString &name : names) {
         QAction *action = addAction(name);
         connect(action, &QAction::triggered, this, [this, name] { emit chosen(name); });
