@@ -57,20 +57,20 @@ int runPlay(const QStringList &args)
     std::optional<ProcessingState> lastState;
     std::vector<ReportSubscription> subscriptions;
     subscriptions.push_back(player->onCurrentIndex([](std::optional<int> index) {
-        printLine(index ? QStringLiteral("index %1").arg(*index) : QStringLiteral("index none"));
+        printLine(indexReportLine(index));
     }));
     subscriptions.push_back(player->onPlaying(
-        [](bool playing) { printLine(QStringLiteral("playing %1").arg(playing ? "true" : "false")); }));
+        [](bool playing) { printLine(playingReportLine(playing)); }));
     subscriptions.push_back(player->onPlayerState([&](PlayerStateReport report) {
         if (report.processingState == lastState)
             return;
         lastState = report.processingState;
-        printLine(QStringLiteral("state %1").arg(processingStateName(report.processingState)));
+        printLine(stateReportLine(report.processingState));
         if (report.processingState == ProcessingState::completed)
             loop.exit(0);
     }));
     subscriptions.push_back(player->onPlaybackEvent([](PlaybackEvent) {}, [&](PlaybackError error) {
-        printLine(QStringLiteral("error %1 %2").arg(error.index).arg(error.cause));
+        printLine(errorReportLine(error));
         loop.exit(1);
     }));
 

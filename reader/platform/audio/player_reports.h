@@ -38,4 +38,11 @@ struct PlaybackError {
 // Lower-case name of a processing state ("idle", "loading", ...).
 const char *processingStateName(ProcessingState state);
 
+// One report as a line of text, as the play probe prints it and tests record it:
+// "index N" / "index none", "playing true|false", "state NAME", "error N CAUSE".
+QString indexReportLine(std::optional<int> index);
+QString playingReportLine(bool playing);
+QString stateReportLine(ProcessingState state);
+QString errorReportLine(const PlaybackError &error);
+
 } // namespace lumara

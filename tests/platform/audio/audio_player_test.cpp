@@ -2,6 +2,7 @@
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/player_exception.h"
 #include "support/fake_audio_backend.h"
+#include "support/report_log.h"
 
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
@@ -19,38 +20,7 @@ QT_END_NAMESPACE
 namespace lumara {
 namespace {
 
-QString describe(std::optional<int> index)
-{
-    return index ? QStringLiteral("index %1").arg(*index) : QStringLiteral("index none");
-}
-
-// Records the reports of a player as lines, in the order of delivery: every current index,
-// playing flag and error, and the processing state whenever it changes.
-class ReportLog {
-public:
-    explicit ReportLog(AudioPlayer &player)
-    {
-        _subscriptions.push_back(player.onCurrentIndex([this](auto index) { _lines << describe(index); }));
-        _subscriptions.push_back(player.onPlaying(
-            [this](bool playing) { _lines << QStringLiteral("playing %1").arg(playing ? "true" : "false"); }));
-        _subscriptions.push_back(player.onPlayerState([this](PlayerStateReport report) {
-            if (report.processingState != _lastState)
-                _lines << QStringLiteral("state %1").arg(processingStateName(report.processingState));
-            _lastState = report.processingState;
-        }));
-        _subscriptions.push_back(player.onPlaybackEvent(
-            [](PlaybackEvent) {},
-            [this](PlaybackError error) { _lines << QStringLiteral("error %1 %2").arg(error.index).arg(error.cause); }));
-    }
-
-    // The lines recorded since the last call.
-    QStringList take() { return std::exchange(_lines, {}); }
-
-private:
-    QStringList _lines;
-    std::optional<ProcessingState> _lastState;
-    std::vector<ReportSubscription> _subscriptions;
-};
+using testing::ReportLog;
 
 QList<PlaylistItem> makeItems(int count)
 {
@@ -218,7 +188,7 @@ TEST_F(AudioPlayerTest, NextAndPreviousStopAtTheEnds)
         log.take();
         lumara::testing::waitFor(step.forward ? player->seekToNext() : player->seekToPrevious());
         EXPECT_EQ(player->currentIndex(), step.expected);
-        EXPECT_EQ(log.take(), step.reports ? QStringList{describe(step.expected)} : QStringList{});
+        EXPECT_EQ(log.take(), step.reports ? QStringList{indexReportLine(step.expected)} : QStringList{});
     }
 }
 
@@ -274,7 +244,7 @@ TEST_F(AudioPlayerTest, EditsMoveTheCurrentIndex)
             lumara::testing::waitFor(five.removeAt(edit.at));
 
         EXPECT_EQ(player->currentIndex(), edit.expectedIndex);
-        EXPECT_EQ(log.take().contains(describe(edit.expectedIndex)), edit.reportsIndex);
+        EXPECT_EQ(log.take().contains(indexReportLine(edit.expectedIndex)), edit.reportsIndex);
         EXPECT_EQ(fake->loadedUrls().isEmpty(), !edit.reopens);
         EXPECT_EQ(player->processingState(), edit.expectedState);
         EXPECT_EQ(fake->queueUrls(), [&] {

@@ -2,6 +2,7 @@
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/player_exception.h"
 #include "support/https_test_server.h"
+#include "support/report_log.h"
 #include "tone_files.h"
 
 #include <QCoro/QCoroTask>
@@ -24,50 +25,9 @@ QT_END_NAMESPACE
 namespace lumara {
 namespace {
 
+using testing::ReportLog;
+
 constexpr int reportTimeoutMs = 15000;
-
-// Records every current index, playing flag, error and change of processing state, in order.
-class ReportLog {
-public:
-    explicit ReportLog(AudioPlayer &player)
-    {
-        _subscriptions.push_back(player.onCurrentIndex([this](std::optional<int> index) {
-            _lines << (index ? QStringLiteral("index %1").arg(*index) : QStringLiteral("index none"));
-        }));
-        _subscriptions.push_back(player.onPlaying(
-            [this](bool playing) { _lines << QStringLiteral("playing %1").arg(playing ? "true" : "false"); }));
-        _subscriptions.push_back(player.onPlayerState([this](PlayerStateReport report) {
-            if (report.processingState != _lastState)
-                _lines << QStringLiteral("state %1").arg(processingStateName(report.processingState));
-            _lastState = report.processingState;
-        }));
-        _subscriptions.push_back(player.onPlaybackEvent([](PlaybackEvent) {}, [this](PlaybackError error) {
-            _lines << QStringLiteral("error %1").arg(error.index);
-            causes << error.cause;
-        }));
-    }
-
-    const QStringList &lines() const { return _lines; }
-    bool contains(const QString &line) const { return _lines.contains(line); }
-    // The lines that are among the given ones, in order (to check a subsequence).
-    QStringList only(const QStringList &wanted) const
-    {
-        QStringList kept;
-        for (const auto &line : _lines) {
-            if (wanted.contains(line))
-                kept << line;
-        }
-        return kept;
-    }
-
-    QStringList causes;
-
-private:
-    QStringList _lines;
-    std::optional<ProcessingState> _lastState;
-    std::vector<ReportSubscription> _subscriptions;
-};
-
 
 // Short tones of different pitch served over HTTPS with a certificate the player trusts.
 class MpvPlaybackTest : public ::testing::Test {
@@ -95,7 +55,7 @@ protected:
         qputenv("LUMARA_CA_FILE", server.caFile().toUtf8());
         qputenv("LUMARA_AUDIO_OUTPUT", "null");
         player = AudioPlayer::createDefault();
-        log = std::make_unique<ReportLog>(*player);
+        log = std::make_unique<ReportLog>(*player, ReportLog::ErrorLines::indexOnly);
     }
 
     ~MpvPlaybackTest() override
@@ -248,7 +208,7 @@ TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
     for (const auto &failure : cases) {
         SCOPED_TRACE(failure.name);
         ConcatenatingPlaylist failing;
-        ReportLog reports(*player);
+        ReportLog reports(*player, ReportLog::ErrorLines::indexOnly);
         const QString address = QString::fromLatin1(failure.path).startsWith("https:")
             ? QString::fromLatin1(failure.path)
             : server.url(failure.path).toString();
@@ -280,7 +240,7 @@ TEST_F(MpvPlaybackTest, UntrustedCertificateIsRefused)
     HttpsTestServer stranger(files->path());
     qputenv("LUMARA_CA_FILE", stranger.caFile().toUtf8());
     auto distrusting = AudioPlayer::createDefault();
-    ReportLog reports(*distrusting);
+    ReportLog reports(*distrusting, ReportLog::ErrorLines::indexOnly);
     ConcatenatingPlaylist one;
     lumara::testing::waitFor(one.addAll({makePlaylistItem(server.url("a.mp3").toString())}));
     lumara::testing::waitFor(distrusting->setAudioSource(one));
