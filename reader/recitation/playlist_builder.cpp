@@ -32,7 +32,11 @@ QCoro::Task<> prepareList(const RecitationContext &context)
     const int highlighted = state.locationIndex;
     co_await context.playlist.clear();
     co_await context.playlist.addAll(std::move(items));
-    state.locationIndex = highlighted;
+    // The player's reports during the rebuild may have moved the highlight; put it back. But
+    // when playback was started meanwhile (play pressed while the page was being rebuilt), its
+    // report has marked the verse now playing: the old value would leave it recited unmarked.
+    if (!context.player.playing())
+        state.locationIndex = highlighted;
 }
 
 } // namespace lumara

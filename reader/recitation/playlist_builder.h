@@ -12,7 +12,8 @@ struct RecitationContext;
 //
 // Stops the player, clears the playlist and appends the new items in one operation, waiting
 // for each. locationIndex ends with the value it had before the player's reports of those
-// operations could move it. Neither seeks nor plays, and leaves track alone. A failed player
+// operations could move it, unless playback was started meanwhile (then it marks the verse
+// playing). Neither seeks nor plays, and leaves track alone. A failed player
 // operation ends the run with that failure, before locationIndex is restored.
 QCoro::Task<> prepareList(const RecitationContext &context);
 

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace lumara;
@@ -253,6 +254,31 @@ TEST(PlaylistEditOrderTest, APressDuringAPageLoadEditsTheNewPagePlaylist)
         expected << rig.address(3, verse) << rig.address(3, verse);
     EXPECT_EQ(rig.state.playListSrc, expected);
     EXPECT_EQ(rig.queue(), expected);
+}
+
+// Play pressed while a page's playlist is still being rebuilt: the rebuild must not put the
+// highlight back to "nothing", or the page would be recited unmarked and not carried on.
+TEST(PlaylistEditOrderTest, PlayDuringAPageLoadKeepsTheHighlightOfThePlayedVerse)
+{
+    RecitationRig rig(RecitationRig::Engine::slow);
+    rig.writePage(10, 3);
+    rig.writePage(11, 4, 3);
+    rig.start(10);
+    ASSERT_EQ(rig.state.locationIndex, -1);
+
+    bool loaded = false;
+    rig.loader.readFile(VerseLocationLoader::pathForPage(11), PlayerRestart::yes).then([&] { loaded = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.playlist.length() == 4 && rig.state.track == 0; }));
+    ASSERT_FALSE(loaded) << "the rebuild is still waiting for the engine";
+    rig.recitation.playPause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }));
+    rig.settle();
+
+    EXPECT_TRUE(rig.player.playing());
+    EXPECT_EQ(rig.state.locationIndex, 0);
+    rig.fake->startCurrent();
+    rig.fake->finishCurrent();
+    EXPECT_EQ(rig.state.locationIndex, 1) << "the highlight follows the recitation";
 }
 
 TEST_F(PlaylistEditTest, AFailedEditClearsUpdatingPlayList)
