@@ -168,6 +168,11 @@ TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
     expectedHighlights.append({kFirstPage + 1, 1});
     EXPECT_EQ(highlights, expectedHighlights);
 
+    // The highlight may move on as soon as the engine has decoded a verse, a moment before the
+    // next file is fetched: give the last request the time to arrive.
+    ScreenRig::waitFor([&] {
+        return firstRequests(server.requestedPaths().mid(probeRequests)).size() >= expected.size();
+    });
     const QStringList requested = firstRequests(server.requestedPaths().mid(probeRequests));
     ASSERT_GE(requested.size(), expected.size()) << requested.join(" ").toStdString();
     EXPECT_EQ(requested.mid(0, expected.size()), expected) << requested.join(" ").toStdString();
