@@ -233,4 +233,19 @@ Outline GlyphShaper::outline(std::uint32_t glyph) const
     return writer.take();
 }
 
+int GlyphShaper::glyphAdvance(std::uint32_t glyph) const
+{
+    return hb_font_get_glyph_h_advance(_font, glyph);
+}
+
+InkBox GlyphShaper::inkBox(std::uint32_t glyph) const
+{
+    hb_glyph_extents_t extents{};
+    if (!hb_font_get_glyph_extents(_font, glyph, &extents))
+        return {};
+    // HarfBuzz measures y upwards: y_bearing is the top, height is negative.
+    return {extents.x_bearing, -extents.y_bearing, extents.x_bearing + extents.width,
+            -(extents.y_bearing + extents.height)};
+}
+
 } // namespace lumara::typeset

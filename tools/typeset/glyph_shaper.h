@@ -20,6 +20,16 @@ struct ShapedGlyph {
     int y = 0;
 };
 
+// A box in font units, x to the right and y downwards from the glyph's origin.
+struct InkBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool isEmpty() const { return right <= left || bottom <= top; }
+};
+
 // A word shaped right to left, its glyphs in visual order (left to right).
 struct ShapedWord {
     std::vector<ShapedGlyph> glyphs;
@@ -61,6 +71,10 @@ public:
 
     // Outline of a glyph; empty for a glyph without ink.
     Outline outline(std::uint32_t glyph) const;
+    // A glyph's own advance, and the box of its ink in font units (y downwards, as in
+    // ShapedGlyph); an empty box for a glyph without ink.
+    int glyphAdvance(std::uint32_t glyph) const;
+    InkBox inkBox(std::uint32_t glyph) const;
 
 private:
     const ShapedWord &shapeCached(QHash<QString, std::shared_ptr<const ShapedWord>> &cache,
