@@ -9,7 +9,7 @@ build_dir="${LUMARA_BUILD_DIR:-$root/build}"
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 qcoro-qt6-dev
-  libmpv-dev libharfbuzz-dev libfreetype-dev
+  libmpv-dev libharfbuzz-dev libfreetype-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   lame librsvg2-bin xvfb xauth openssl python3
   breeze-icon-theme fonts-dejavu-core

@@ -2,6 +2,7 @@
 
 #include "reader/pages/page_image_key.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -31,11 +32,14 @@ PageImage renderPageImage(const QString &file, const PageImageKey &key)
 {
     PageImage result;
     result.file = file;
-    if (!QFileInfo(file).isFile()) {
+    QFile source(file);
+    if (!QFileInfo(file).isFile() || !source.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("no such file");
         return result;
     }
-    QSvgRenderer svg(file);
+    // From the bytes rather than the file name, QtSvg also reads images stored compressed
+    // with gzip, as the typesetter writes them.
+    QSvgRenderer svg(source.readAll());
     const QRectF viewBox = svg.viewBoxF();
     if (!svg.isValid() || viewBox.isEmpty()) {
         result.error = QStringLiteral("not a readable SVG image");

@@ -13,6 +13,15 @@ namespace {
 const QByteArray kHalfRed = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\">"
                             "<rect x=\"0\" y=\"0\" width=\"50\" height=\"50\" fill=\"#c02010\"/></svg>";
 
+// The same picture as stored by the typesetter: compressed with gzip.
+const QByteArray kHalfRedCompressed = QByteArray(
+    "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x25\x8c\x41\x0e\x83\x30\x0c\x04\xbf\x62\x99\x3b\x5e\xa8"
+    "\x7a\xa9\x92\x1c\xf8\x0a\x4d\x93\x48\x69\x41\x60\x61\xfa\xfb\x02\xbd\xac\x56\xb3\xa3\x75\xeb\x96"
+    "\x68\x7f\xd7\xcf\xea\x39\xab\xce\x0f\x11\x33\x6b\xed\xd6\x4e\x4b\x92\x1e\x80\x1c\x06\xd3\x56\xa2"
+    "\x0d\xd3\xee\x19\x04\xea\x00\xba\x83\x83\x5b\xe2\xa8\x74\x42\xa6\xef\x95\x56\x9e\x9a\x3d\x1f\x23"
+    "\xe5\x58\x52\xd6\x7f\x7f\x95\x5a\x3d\x37\x23\x7a\x74\x60\x09\xee\x3c\x0d\x3f\x4f\x17\xed\xb0\x7c"
+    "\x00\x00\x00", 123);
+
 struct RenderCase {
     const char *name;
     QByteArray svg; // empty: no file at all
@@ -29,6 +38,7 @@ TEST(PageImageTest, RendersAtTheWidthWithTheAspectRatioInDayOrNightColours)
     const QList<RenderCase> cases = {
         {"by day", kHalfRed, 200, 1.0, false, {200, 100}, QColor(0xC0, 0x20, 0x10), {}},
         {"at night each channel c becomes 255 - c", kHalfRed, 200, 1.0, true, {200, 100}, QColor(0x3F, 0xDF, 0xEF), {}},
+        {"stored compressed", kHalfRedCompressed, 200, 1.0, false, {200, 100}, QColor(0xC0, 0x20, 0x10), {}},
         {"sharp on a screen of pixel ratio 2", kHalfRed, 400, 2.0, false, {400, 200}, QColor(0xC0, 0x20, 0x10), {}},
         {"a missing file", {}, 200, 1.0, false, {}, {}, "no such file"},
         {"a file that is no SVG image", "not svg at all", 200, 1.0, false, {}, {}, "not a readable SVG image"},

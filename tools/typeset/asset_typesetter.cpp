@@ -1,7 +1,9 @@
 #include "tools/typeset/asset_typesetter.h"
 
 #include "tools/typeset/glyph_outlines.h"
+#include "tools/typeset/gzip_compression.h"
 #include "tools/typeset/page_composer.h"
+#include "tools/typeset/printed_lines.h"
 #include "tools/typeset/reading_source.h"
 #include "tools/typeset/svg_page_writer.h"
 #include "tools/typeset/typeset_error.h"
@@ -20,6 +22,8 @@ namespace lumara::typeset {
 namespace {
 
 const QString kReadingWithLocations = QStringLiteral("hafs");
+// The reading printed on the same lines as hafs, where its verses have as many words.
+const QString kReadingOnHafsLines = QStringLiteral("shubah");
 
 // One reading set in memory, ready to be written page by page.
 struct SetReading {
@@ -56,6 +60,18 @@ template <typename Items, typename Fn> void runInParallel(Items &items, Fn fn)
 
 } // namespace
 
+ComposerOptions composerOptions(const QString &sourceDir, const ReadingSource &reading)
+{
+    ComposerOptions options;
+    if (reading.id == kReadingWithLocations) {
+        options.printed = std::make_shared<const PrintedLines>(PrintedLines::load(sourceDir));
+    } else if (reading.id == kReadingOnHafsLines) {
+        options.printed = printedLinesWhereWordsAgree(PrintedLines::load(sourceDir), reading,
+                                                      loadReadingSource(sourceDir, kReadingWithLocations));
+    }
+    return options;
+}
+
 void typesetAssets(const TypesetOptions &options)
 {
     const QStringList ids = options.readings.isEmpty() ? readingIds() : options.readings;
@@ -72,7 +88,8 @@ void typesetAssets(const TypesetOptions &options)
     for (qsizetype i = 0; i < ids.size(); ++i)
         readings[std::size_t(i)].id = ids.at(i);
     runInParallel(readings, [&](SetReading &reading) {
-        reading.composer = std::make_unique<PageComposer>(loadReadingSource(options.sourceDir, reading.id));
+        const ReadingSource source = loadReadingSource(options.sourceDir, reading.id);
+        reading.composer = std::make_unique<PageComposer>(source, composerOptions(options.sourceDir, source));
         // Outlines come from the whole book, so a page is the same whichever pages are set.
         for (int page = 1; page <= 604; ++page)
             reading.pages.push_back(reading.composer->compose(page));
@@ -99,7 +116,7 @@ void typesetAssets(const TypesetOptions &options)
     runInParallel(jobs, [&](const PageJob &job) {
         const QString number = QString::number(job.page->page);
         writeFile(out.filePath(job.reading->id + u'/' + number + QStringLiteral(".svg")),
-                  writePageSvg(*job.page, *job.reading->outlines));
+                  gzipCompressed(writePageSvg(*job.page, *job.reading->outlines)));
         if (job.reading->id == kReadingWithLocations)
             writeFile(out.filePath(QStringLiteral("db/") + number),
                       writeVerseLocations(verseLocations(*job.page)));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tools/typeset/page_composer.h"
+#include "tools/typeset/reading_source.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +15,10 @@ struct TypesetOptions {
     int firstPage = 1;
     int lastPage = 604;
 };
+
+// How the build sets a reading: hafs on its printed lines where they are known, shubah on
+// the same lines where its verses have as many words, every other line by the rule.
+ComposerOptions composerOptions(const QString &sourceDir, const ReadingSource &reading);
 
 // Writes OUT/<reading>/<page>.svg for the chosen readings and pages, and OUT/db/<page> for
 // "hafs". Readings are set in parallel, then pages are written in parallel. Throws

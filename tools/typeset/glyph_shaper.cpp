@@ -4,6 +4,7 @@
 
 #include <hb.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumara::typeset {
@@ -187,7 +188,18 @@ const ShapedWord &GlyphShaper::shapeCached(QHash<QString, std::shared_ptr<const 
 {
     if (const auto found = cache.constFind(text); found != cache.constEnd())
         return **found;
+    auto shaped = std::make_shared<const ShapedWord>(shapeText(text, direction, features, featureCount));
+    return **cache.insert(text, std::move(shaped));
+}
 
+ShapedWord GlyphShaper::shapeOnce(const QString &text)
+{
+    return shapeText(text, HB_DIRECTION_RTL, nullptr, 0);
+}
+
+ShapedWord GlyphShaper::shapeText(const QString &text, hb_direction_t direction,
+                                  const hb_feature_t *features, unsigned featureCount)
+{
     hb_buffer_clear_contents(_buffer);
     hb_buffer_add_utf16(_buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()),
                         0, int(text.size()));
@@ -199,16 +211,18 @@ const ShapedWord &GlyphShaper::shapeCached(QHash<QString, std::shared_ptr<const 
     unsigned count = 0;
     const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(_buffer, &count);
     const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(_buffer, &count);
-    auto shaped = std::make_shared<ShapedWord>();
-    shaped->glyphs.reserve(count);
+    ShapedWord shaped;
+    shaped.glyphs.reserve(count);
     int pen = 0;
     for (unsigned i = 0; i < count; ++i) {
-        shaped->glyphs.push_back({infos[i].codepoint, pen + positions[i].x_offset,
-                                  -positions[i].y_offset});
+        const ShapedGlyph glyph{infos[i].codepoint, pen + positions[i].x_offset, -positions[i].y_offset,
+                                positions[i].x_advance, int(infos[i].cluster), inkBox(infos[i].codepoint)};
+        shaped.ink = shaped.ink.united(glyph.ink.shifted(glyph.x, glyph.y));
+        shaped.glyphs.push_back(glyph);
         pen += positions[i].x_advance;
     }
-    shaped->advance = pen;
-    return **cache.insert(text, std::move(shaped));
+    shaped.advance = pen;
+    return shaped;
 }
 
 QByteArray pathData(const std::vector<const Contour *> &contours)
@@ -233,6 +247,16 @@ Outline GlyphShaper::outline(std::uint32_t glyph) const
     return writer.take();
 }
 
+InkBox InkBox::united(const InkBox &other) const
+{
+    if (other.isEmpty())
+        return *this;
+    if (isEmpty())
+        return other;
+    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+            std::max(bottom, other.bottom)};
+}
+
 int GlyphShaper::glyphAdvance(std::uint32_t glyph) const
 {
     return hb_font_get_glyph_h_advance(_font, glyph);
@@ -244,8 +268,8 @@ InkBox GlyphShaper::inkBox(std::uint32_t glyph) const
     if (!hb_font_get_glyph_extents(_font, glyph, &extents))
         return {};
     // HarfBuzz measures y upwards: y_bearing is the top, height is negative.
-    return {extents.x_bearing, -extents.y_bearing, extents.x_bearing + extents.width,
-            -(extents.y_bearing + extents.height)};
+    return {double(extents.x_bearing), double(-extents.y_bearing),
+            double(extents.x_bearing + extents.width), double(-(extents.y_bearing + extents.height))};
 }
 
 } // namespace lumara::typeset

@@ -12,28 +12,36 @@
 
 namespace lumara::typeset {
 
+// A box in font units, x to the right and y downwards from an origin.
+struct InkBox {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+
+    bool isEmpty() const { return right <= left || bottom <= top; }
+    InkBox shifted(double dx, double dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    // The smallest box holding both; an empty box adds nothing.
+    InkBox united(const InkBox &other) const;
+};
+
 // One glyph of a shaped word, in font units: x from the word's left edge, y downwards
-// from the baseline (SVG orientation).
+// from the baseline (SVG orientation); its advance, the text position (UTF-16 index) it
+// comes from, and its ink relative to (x, y).
 struct ShapedGlyph {
     std::uint32_t glyph = 0;
     int x = 0;
     int y = 0;
-};
-
-// A box in font units, x to the right and y downwards from the glyph's origin.
-struct InkBox {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    bool isEmpty() const { return right <= left || bottom <= top; }
+    int advance = 0;
+    int cluster = 0;
+    InkBox ink;
 };
 
 // A word shaped right to left, its glyphs in visual order (left to right).
 struct ShapedWord {
     std::vector<ShapedGlyph> glyphs;
     int advance = 0;
+    InkBox ink; // the union of its glyphs' ink, from the word's origin
 };
 
 // One closed contour of a glyph outline, in outline units with y downwards: its start point
@@ -59,11 +67,15 @@ public:
     GlyphShaper(const GlyphShaper &) = delete;
     GlyphShaper &operator=(const GlyphShaper &) = delete;
 
-    // Outlines are written on a grid of this many font units (a 512th of the em): finer than
-    // any screen shows, and far shorter than whole font units.
-    static constexpr int kOutlineUnit = 4;
+    // Outlines are written on a grid of this many font units (a 293rd of the em, under half a
+    // pixel when a page is drawn 1080 pixels wide, so a point moves by a quarter pixel at
+    // most): no difference shows even at three times that size, and the page images are far
+    // shorter than in whole font units.
+    static constexpr int kOutlineUnit = 7;
 
     const ShapedWord &shape(const QString &word);
+    // Shapes a text right to left without keeping it.
+    ShapedWord shapeOnce(const QString &text);
     // A number in Arabic-Indic digits, drawn plain (not as a verse-end mark), left to right.
     const ShapedWord &shapeDigits(const QString &digits);
     int spaceAdvance() const { return _spaceAdvance; }
@@ -80,6 +92,8 @@ private:
     const ShapedWord &shapeCached(QHash<QString, std::shared_ptr<const ShapedWord>> &cache,
                                   const QString &text, hb_direction_t direction,
                                   const hb_feature_t *features, unsigned featureCount);
+    ShapedWord shapeText(const QString &text, hb_direction_t direction,
+                         const hb_feature_t *features, unsigned featureCount);
 
     QByteArray _fontData;
     hb_font_t *_font = nullptr;

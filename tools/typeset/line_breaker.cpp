@@ -4,32 +4,60 @@
 
 namespace lumara::typeset {
 
-std::optional<std::vector<int>> breakIntoLines(const std::vector<BreakableWord> &words,
-                                               const std::vector<int> &lines, double spaceWidth)
+namespace {
+
+constexpr double kImpossible = std::numeric_limits<double>::infinity();
+
+double fragmentPenalty(std::size_t words, const BreakRule &rule)
 {
-    constexpr double kImpossible = std::numeric_limits<double>::infinity();
+    return words == 1 ? rule.loneWordPenalty : words == 2 ? rule.wordPairPenalty : 0.0;
+}
+
+} // namespace
+
+std::optional<std::vector<int>> breakIntoLines(const std::vector<BreakableWord> &words,
+                                               const std::vector<LineSlot> &lineSlots,
+                                               const BreakRule &rule)
+{
     const std::size_t wordCount = words.size();
-    const std::size_t lineCount = lines.size();
+    const std::size_t lineCount = lineSlots.size();
     if (lineCount == 0 || wordCount < lineCount)
         return wordCount == 0 && lineCount == 0 ? std::optional(std::vector<int>{}) : std::nullopt;
 
-    // cost[k][i]: least cost of filling the first k lines with the first i words;
-    // start[k][i]: index of the first word on line k - 1 in that best filling.
+    // cost[k][i]: least cost of filling the first k lineSlots with the first i words;
+    // start[k][i]: index of the first word on slot k - 1 in that best filling.
     std::vector<std::vector<double>> cost(lineCount + 1, std::vector<double>(wordCount + 1, kImpossible));
     std::vector<std::vector<std::size_t>> start(lineCount + 1, std::vector<std::size_t>(wordCount + 1, 0));
     cost[0][0] = 0;
     for (std::size_t k = 0; k < lineCount; ++k) {
-        const int line = lines[k];
+        const LineSlot &slot = lineSlots[k];
         for (std::size_t end = 1; end <= wordCount; ++end) {
-            double width = -spaceWidth;
+            double inked = 0;
+            std::size_t lastVerseStart = wordCount; // the last verse starting on the line
+            std::size_t firstVerseEnd = wordCount;  // the first verse ending on the line
             for (std::size_t first = end; first-- > 0;) {
                 const BreakableWord &word = words[first];
-                if (line < word.firstLine || line > word.lastLine)
+                if (slot.number < word.firstLine || slot.number > word.lastLine)
                     break;
-                width += word.width + spaceWidth;
+                inked += word.width;
+                if (word.startsVerse && lastVerseStart == wordCount)
+                    lastVerseStart = first;
+                if (word.endsVerse)
+                    firstVerseEnd = first;
+                const double gaps = double(end - first - 1);
+                if (inked + gaps * rule.space * rule.narrowestSpace > slot.width)
+                    break;
                 if (cost[k][first] == kImpossible)
                     continue;
-                const double candidate = cost[k][first] + width * width;
+                const double slack = (slot.width - inked) / slot.width;
+                double lineCost = slack * slack;
+                // A verse that begins on this line and goes on to the next, and one that ends
+                // here after beginning on an earlier line.
+                if (!words[end - 1].endsVerse && lastVerseStart != wordCount && lastVerseStart > first)
+                    lineCost += fragmentPenalty(end - lastVerseStart, rule);
+                if (!word.startsVerse && firstVerseEnd != wordCount && firstVerseEnd + 1 < end)
+                    lineCost += fragmentPenalty(firstVerseEnd - first + 1, rule);
+                const double candidate = cost[k][first] + lineCost;
                 if (candidate < cost[k + 1][end]) {
                     cost[k + 1][end] = candidate;
                     start[k + 1][end] = first;
@@ -45,7 +73,7 @@ std::optional<std::vector<int>> breakIntoLines(const std::vector<BreakableWord> 
     for (std::size_t k = lineCount; k > 0; --k) {
         const std::size_t first = start[k][end];
         for (std::size_t w = first; w < end; ++w)
-            lineOfWord[w] = lines[k - 1];
+            lineOfWord[w] = lineSlots[k - 1].number;
         end = first;
     }
     return lineOfWord;

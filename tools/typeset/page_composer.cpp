@@ -1,11 +1,11 @@
 #include "tools/typeset/page_composer.h"
 
-#include "tools/typeset/line_breaker.h"
 #include "tools/typeset/page_geometry.h"
 #include "tools/typeset/typeset_error.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace lumara::typeset {
@@ -14,34 +14,14 @@ namespace {
 
 constexpr int kPageCount = 604;
 constexpr int kOpeningPages = 2;
-// A line whose natural width is below this share of the block is centred, not stretched.
-// The opening pages' few words per line stretch badly, so only near-full lines are.
-constexpr double kShortLineShare = 0.72;
-constexpr double kOpeningShortLineShare = 0.9;
-// Spaces never shrink below this share of the font's space; a line that still does not fit
-// is scaled down as a whole.
-constexpr double kMinimumSpaceShare = 0.6;
-// The running text's size: this share of the pages' lines fits the block without squeezing.
-constexpr double kFittingLineShare = 0.98;
 constexpr double kPageNumberScale = 0.9;
+// Chapter names stand larger than the running text in their frames.
+constexpr double kTitleScale = 1.2;
+// The search for the size of the running text stops when the text width is known this well
+// (font units).
+constexpr double kWidthPrecision = 0.5;
 
 const QString kChapterWord = QStringLiteral("سورة");
-
-template <typename Line> std::vector<const ShapedWord *> shapesOf(const Line &line)
-{
-    std::vector<const ShapedWord *> shapes;
-    for (const auto &word : line.words)
-        shapes.push_back(word.shape);
-    return shapes;
-}
-
-double naturalWidth(const std::vector<const ShapedWord *> &words, double space)
-{
-    double width = 0;
-    for (const ShapedWord *word : words)
-        width += word->advance;
-    return width + space * double(words.size() > 0 ? words.size() - 1 : 0);
-}
 
 QString arabicDigits(int number)
 {
@@ -51,134 +31,238 @@ QString arabicDigits(int number)
     return digits;
 }
 
+// The lines of a page that hold verses, as the source's line ranges give them.
+std::vector<int> verseLineNumbers(const PageText &text)
+{
+    std::set<int> lines;
+    for (const PageWord &word : text.words) {
+        for (int line = word.firstLine; line <= word.lastLine; ++line)
+            lines.insert(line);
+    }
+    return {lines.begin(), lines.end()};
+}
+
+// The narrowest a run of words can be set: spaces closed up to the rule's narrowest.
+double narrowestWidth(const std::vector<const ShapedWord *> &words, const BreakRule &rule)
+{
+    double width = 0;
+    for (const ShapedWord *word : words)
+        width += word->advance;
+    return width + rule.space * rule.narrowestSpace * double(words.empty() ? 0 : words.size() - 1);
+}
+
 } // namespace
 
-PageComposer::PageComposer(const ReadingSource &source)
+PageComposer::PageComposer(const ReadingSource &source, ComposerOptions options)
     : _reading(source.id),
       _chapterNames(source.chapterNames),
       _basmala(source.basmala),
+      _options(std::move(options)),
       _shaper(std::make_unique<GlyphShaper>(source.font)),
       _pages(kPageCount)
 {
-    std::vector<std::vector<PieceWord>> pageWords(kPageCount);
-    std::vector<std::vector<Opening>> openings(kPageCount);
-
+    _options.breakRule.space = _shaper->spaceAdvance();
     for (const VerseRecord &verse : source.verses) {
-        const QStringList words = verseWords(verse.text);
         if (verse.sura == 1 && verse.aya == 1)
             _basmalaIsFirstVerse = verse.text.left(verse.text.lastIndexOf(QChar(0x00A0))).trimmed()
                 == _basmala;
-        if (verse.aya == 1)
-            openings[verse.firstPage - 1].push_back({verse.sura, verse.lineStart});
-
-        // The verse's words on each of its pages; a double space marks a page break.
-        int page = verse.firstPage;
-        std::vector<PieceWord> piece;
-        const auto flush = [&](int firstLine, int lastLine) {
-            if (piece.empty())
-                throw TypesetError(QStringLiteral("%1 page %2: chapter %3 verse %4 has no words there")
-                                       .arg(_reading).arg(page).arg(verse.sura).arg(verse.aya));
-            for (PieceWord &word : piece) {
-                word.firstLine = firstLine;
-                word.lastLine = lastLine;
-            }
-            // The first word starts the verse's first line here, the last ends its last line.
-            piece.front().lastLine = firstLine;
-            piece.back().firstLine = lastLine;
-            if (piece.size() == 1 && firstLine != lastLine)
-                throw TypesetError(QStringLiteral("%1 page %2: chapter %3 verse %4 has one word for lines %5-%6")
-                                       .arg(_reading).arg(page).arg(verse.sura).arg(verse.aya)
-                                       .arg(firstLine).arg(lastLine));
-            auto &target = pageWords[page - 1];
-            target.insert(target.end(), piece.begin(), piece.end());
-            piece.clear();
-        };
-        const bool runsOver = verse.lastPage != verse.firstPage;
-        for (const QString &word : words) {
-            if (word.isEmpty()) {
-                if (runsOver && page == verse.firstPage) {
-                    flush(verse.lineStart, geometry::kLinesPerPage);
-                    page = verse.lastPage;
-                }
-                continue;
-            }
-            piece.push_back({word, 0, 0, verse.sura, verse.aya});
-        }
-        if (runsOver && page == verse.firstPage)
-            throw TypesetError(QStringLiteral("%1: chapter %2 verse %3 runs over a page break without a break mark")
-                                   .arg(_reading).arg(verse.sura).arg(verse.aya));
-        flush(runsOver ? 1 : verse.lineStart, verse.lineEnd);
+    }
+    const std::vector<PageText> texts = splitIntoPages(source);
+    for (const PageText &text : texts) {
+        for (const PageWord &word : text.words)
+            kashidasOf(word.text, _shaper->shape(word.text));
     }
 
+    _textWidth = fittingTextWidth(texts);
+    _fontScale = geometry::kBlockWidth / _textWidth;
     for (int page = 1; page <= kPageCount; ++page) {
-        setPage(page, pageWords[page - 1], openings[page - 1]);
+        const PageText &text = texts[std::size_t(page - 1)];
+        std::vector<LineSlot> lineSlots;
+        for (const int line : verseLineNumbers(text))
+            lineSlots.push_back({line, lineWidthShare(page, line) * _textWidth});
+        setPage(page, text, assignLines(page, text, lineSlots));
         _pageNumbers.push_back(&_shaper->shapeDigits(arabicDigits(page)));
     }
-
-    // The running text's size: most lines of the ordinary pages fit the block unsqueezed.
-    std::vector<double> widths;
-    for (int page = kOpeningPages + 1; page <= kPageCount; ++page) {
-        for (const SetLine &line : _pages[page - 1]) {
-            if (line.role != LineRole::Verses)
-                continue;
-            widths.push_back(naturalWidth(shapesOf(line), _shaper->spaceAdvance()));
-        }
-    }
-    std::sort(widths.begin(), widths.end());
-    const double fitting = widths.at(std::size_t(double(widths.size() - 1) * kFittingLineShare));
-    _fontScale = geometry::kBlockWidth / fitting;
 }
 
-std::vector<PageComposer::SetWord> PageComposer::shapeWords(const QString &text, int chapter)
+const std::vector<KashidaPoint> &PageComposer::kashidasOf(const QString &word, const ShapedWord &shape)
+{
+    const auto found = _kashidas.find(word);
+    if (found != _kashidas.end())
+        return found->second;
+    return _kashidas.emplace(word, findKashidaPoints(*_shaper, word, shape)).first->second;
+}
+
+double PageComposer::lineWidthShare(int page, int line) const
+{
+    const bool hafsPageLayout = _reading == QLatin1String("hafs") || _reading == QLatin1String("shubah");
+    return PrintedLines::widthShare(page, line, hafsPageLayout);
+}
+
+std::map<int, std::pair<std::size_t, std::size_t>> PageComposer::printedRanges(int page, const PageText &text) const
+{
+    const std::vector<PageWord> &words = text.words;
+    std::map<int, std::pair<std::size_t, std::size_t>> ranges;
+    const std::vector<PrintedLine> *printed = _options.printed ? _options.printed->page(page) : nullptr;
+    for (const PrintedLine &line : printed ? *printed : std::vector<PrintedLine>{}) {
+        const auto first = std::find_if(words.begin(), words.end(), [&](const PageWord &w) { return w.ref == line.first; });
+        const auto last = std::find_if(words.begin(), words.end(), [&](const PageWord &w) { return w.ref == line.last; });
+        if (first == words.end() || last == words.end() || last < first)
+            continue;
+        const bool allowed = std::all_of(first, last + 1, [&](const PageWord &w) {
+            return w.firstLine <= line.line && line.line <= w.lastLine;
+        });
+        if (allowed)
+            ranges[line.line] = {std::size_t(first - words.begin()), std::size_t(last - words.begin()) + 1};
+    }
+    return ranges;
+}
+
+std::vector<int> PageComposer::assignLines(int page, const PageText &text, const std::vector<LineSlot> &lineSlots) const
+{
+    const std::vector<PageWord> &words = text.words;
+    const std::map<int, std::pair<std::size_t, std::size_t>> fixed = printedRanges(page, text);
+
+    // The free lines between printed ones take the words between them.
+    std::vector<int> lineOfWord(words.size(), 0);
+    std::size_t nextWord = 0;
+    std::vector<LineSlot> freeLineSlots;
+    const auto fillFree = [&](std::size_t endWord) {
+        if (endWord < nextWord)
+            return false;
+        const std::vector<PageWord> run(words.begin() + std::ptrdiff_t(nextWord), words.begin() + std::ptrdiff_t(endWord));
+        if (run.empty() != freeLineSlots.empty())
+            return false;
+        const std::vector<int> lines = breakFreeLines(run, freeLineSlots);
+        if (lines.size() != run.size())
+            return false;
+        std::copy(lines.begin(), lines.end(), lineOfWord.begin() + std::ptrdiff_t(nextWord));
+        freeLineSlots.clear();
+        nextWord = endWord;
+        return true;
+    };
+    bool consistent = true;
+    for (const LineSlot &slot : lineSlots) {
+        const auto found = fixed.find(slot.number);
+        if (found == fixed.end()) {
+            freeLineSlots.push_back(slot);
+            continue;
+        }
+        const auto [first, end] = found->second;
+        if (!fillFree(first)) {
+            consistent = false;
+            break;
+        }
+        std::fill(lineOfWord.begin() + std::ptrdiff_t(first), lineOfWord.begin() + std::ptrdiff_t(end), slot.number);
+        nextWord = end;
+    }
+    if (consistent && fillFree(words.size()))
+        return lineOfWord;
+    if (fixed.empty())
+        return {};
+    // Printed lines that leave no way to set the rest are not followed on this page.
+    return breakFreeLines(words, lineSlots);
+}
+
+std::vector<int> PageComposer::breakFreeLines(const std::vector<PageWord> &words,
+                                              const std::vector<LineSlot> &lineSlots) const
+{
+    std::vector<BreakableWord> items;
+    for (const PageWord &word : words)
+        items.push_back({double(_shaper->shape(word.text).advance), word.firstLine, word.lastLine,
+                         word.startsVerse, word.endsVerse});
+    return breakIntoLines(items, lineSlots, _options.breakRule).value_or(std::vector<int>{});
+}
+
+double PageComposer::fittingTextWidth(const std::vector<PageText> &texts) const
+{
+    // Printed lines are set as printed: the widest of them, for its share of the width, sets
+    // the least text width. Pages broken by the rule, wholly or in part, are then tried at
+    // growing widths until every one of them fits.
+    double least = 0;
+    for (int page = 1; page <= kPageCount; ++page) {
+        const PageText &text = texts[std::size_t(page - 1)];
+        for (const PageWord &word : text.words)
+            least = std::max(least, double(_shaper->shape(word.text).advance));
+        for (const auto &[line, range] : printedRanges(page, text)) {
+            std::vector<const ShapedWord *> shapes;
+            for (std::size_t w = range.first; w < range.second; ++w)
+                shapes.push_back(&_shaper->shape(text.words[w].text));
+            least = std::max(least, narrowestWidth(shapes, _options.breakRule) / lineWidthShare(page, line));
+        }
+    }
+    std::vector<int> freePages;
+    for (int page = 1; page <= kPageCount; ++page) {
+        const PageText &text = texts[std::size_t(page - 1)];
+        if (printedRanges(page, text).size() != verseLineNumbers(text).size())
+            freePages.push_back(page);
+    }
+
+    const auto allFit = [&](double width) {
+        return std::all_of(freePages.begin(), freePages.end(), [&](int page) {
+            const PageText &text = texts[std::size_t(page - 1)];
+            std::vector<LineSlot> lineSlots;
+            for (const int line : verseLineNumbers(text))
+                lineSlots.push_back({line, lineWidthShare(page, line) * width});
+            return !assignLines(page, text, lineSlots).empty() || text.words.empty();
+        });
+    };
+    double high = least;
+    while (!allFit(high)) {
+        if (high > 100 * least)
+            throw TypesetError(QStringLiteral("%1: the verses do not fit the lines the source gives them").arg(_reading));
+        high *= 1.25;
+    }
+    double low = least;
+    if (high == least)
+        return least;
+    while (high - low > kWidthPrecision) {
+        const double middle = (low + high) / 2;
+        (allFit(middle) ? high : low) = middle;
+    }
+    return high;
+}
+
+std::vector<PageComposer::SetWord> PageComposer::setWords(const QString &text, int chapter)
 {
     std::vector<SetWord> words;
     for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
-        words.push_back({&_shaper->shape(word), chapter, 0});
+        words.push_back({&_shaper->shape(word), nullptr, {chapter, 0, 0}});
     return words;
 }
 
-void PageComposer::setPage(int page, const std::vector<PieceWord> &words, const std::vector<Opening> &openings)
+void PageComposer::setPage(int page, const PageText &text, const std::vector<int> &lineOfWord)
 {
-    std::vector<SetLine> &lines = _pages[page - 1];
     const auto where = [&](int sura, int aya) {
         return QStringLiteral("%1 page %2 chapter %3 verse %4").arg(_reading).arg(page).arg(sura).arg(aya);
     };
-
-    std::set<int> textLines;
-    for (const PieceWord &word : words) {
-        for (int line = word.firstLine; line <= word.lastLine; ++line)
-            textLines.insert(line);
+    if (lineOfWord.size() != text.words.size()) {
+        const WordRef first = text.words.empty() ? WordRef{} : text.words.front().ref;
+        throw TypesetError(QStringLiteral("%1: the verses do not fit the lines the source gives them")
+                               .arg(where(first.sura, first.aya)));
     }
+    const std::vector<int> textLines = verseLineNumbers(text);
     std::map<int, SetLine> setLines;
-    for (const auto &[chapter, firstVerseLine] : openings) {
+    for (const auto &[chapter, firstVerseLine] : text.openings) {
         const bool titleOnly = chapter == 9 || (chapter == 1 && _basmalaIsFirstVerse);
         const int titleLine = firstVerseLine - (titleOnly ? 1 : 2);
         for (int line = titleLine; line < firstVerseLine; ++line) {
-            if (line < 1 || textLines.count(line) || setLines.count(line))
+            if (line < 1 || std::count(textLines.begin(), textLines.end(), line) || setLines.count(line))
                 throw TypesetError(QStringLiteral("%1: no free line %2 for the chapter opening")
                                        .arg(where(chapter, 1)).arg(line));
         }
         const QString title = kChapterWord + u' ' + _chapterNames.at(chapter - 1);
-        setLines[titleLine] = {titleLine, LineRole::ChapterTitle, chapter, shapeWords(title, chapter)};
+        setLines[titleLine] = {titleLine, LineRole::ChapterTitle, chapter, setWords(title, chapter)};
         if (!titleOnly)
-            setLines[titleLine + 1] = {titleLine + 1, LineRole::Basmala, chapter, shapeWords(_basmala, chapter)};
+            setLines[titleLine + 1] = {titleLine + 1, LineRole::Basmala, chapter, setWords(_basmala, chapter)};
     }
-
-    std::vector<BreakableWord> breakable;
-    for (const PieceWord &word : words)
-        breakable.push_back({double(_shaper->shape(word.text).advance), word.firstLine, word.lastLine});
-    const std::vector<int> lineNumbers(textLines.begin(), textLines.end());
-    const auto lineOfWord = breakIntoLines(breakable, lineNumbers, _shaper->spaceAdvance());
-    if (!lineOfWord) {
-        const PieceWord first = words.empty() ? PieceWord{} : words.front();
-        throw TypesetError(QStringLiteral("%1: the verses do not fit the lines the source gives them")
-                               .arg(where(first.sura, first.aya)));
-    }
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        const int number = (*lineOfWord)[w];
+    for (std::size_t w = 0; w < text.words.size(); ++w) {
+        const int number = lineOfWord[w];
         SetLine &line = setLines[number];
         line.number = number;
-        line.words.push_back({&_shaper->shape(words[w].text), words[w].sura, words[w].aya});
+        const PageWord &word = text.words[w];
+        const ShapedWord &shape = _shaper->shape(word.text);
+        line.words.push_back({&shape, &kashidasOf(word.text, shape), word.ref});
     }
 
     const int lastLine = setLines.empty() ? 0 : setLines.rbegin()->first;
@@ -189,46 +273,63 @@ void PageComposer::setPage(int page, const std::vector<PieceWord> &words, const 
                                    .arg(_reading).arg(page).arg(line));
     }
     for (auto &[number, line] : setLines)
-        lines.push_back(std::move(line));
+        _pages[std::size_t(page - 1)].push_back(std::move(line));
 }
 
-LaidLine PageComposer::layLine(const SetLine &set, double left, double top, double width,
-                               double shortLineShare) const
+std::vector<PrintedLine> PageComposer::verseLines(int page) const
+{
+    std::vector<PrintedLine> lines;
+    for (const SetLine &line : _pages.at(std::size_t(page - 1))) {
+        if (line.role == LineRole::Verses && !line.words.empty())
+            lines.push_back({line.number, line.words.front().ref, line.words.back().ref});
+    }
+    return lines;
+}
+
+LaidLine PageComposer::layLine(int page, const SetLine &set, double blockLeft, double blockTop, double blockWidth) const
 {
     LaidLine line;
     line.number = set.number;
     line.role = set.role;
     line.chapter = set.chapter;
-    line.bandTop = top + (set.number - 1) * geometry::kLineHeight;
+    line.bandTop = blockTop + (set.number - 1) * geometry::kLineHeight;
     line.bandHeight = geometry::kLineHeight;
     line.baseline = line.bandTop + geometry::kLineHeight * geometry::kBaselineInBand;
-    line.scale = _fontScale;
+    line.scale = set.role == LineRole::ChapterTitle ? _fontScale * kTitleScale : _fontScale;
 
-    const std::vector<const ShapedWord *> shapes = shapesOf(set);
-    double inked = 0;
-    for (const ShapedWord *shape : shapes)
-        inked += shape->advance;
     const double space = _shaper->spaceAdvance();
-    const double natural = naturalWidth(shapes, space);
-    const double available = width / line.scale;
-    const std::size_t gaps = shapes.empty() ? 0 : shapes.size() - 1;
-
-    double gap = space;
-    double total = natural;
-    if (set.role == LineRole::Verses && gaps > 0 && natural >= shortLineShare * available) {
-        // A full line: stretch (or shrink) the spaces to the block width.
-        gap = std::max((available - inked) / double(gaps), kMinimumSpaceShare * space);
-        total = inked + gap * double(gaps);
+    std::vector<double> gaps(set.words.empty() ? 0 : set.words.size() - 1, space);
+    double total = 0;
+    for (const SetWord &word : set.words)
+        total += word.shape->advance;
+    total += space * double(gaps.size());
+    std::vector<std::vector<Elongation>> elongations(set.words.size());
+    if (set.role == LineRole::Verses) {
+        std::vector<JustifiedWord> words;
+        for (const SetWord &word : set.words)
+            words.push_back({word.shape, word.kashidas});
+        JustificationRule rule;
+        rule.space = space;
+        const double width = lineWidthShare(page, set.number) * _textWidth;
+        Justification justified = justifyLine(words, width, rule);
+        gaps = std::move(justified.gaps);
+        elongations = std::move(justified.elongations);
+        total = justified.width;
+        line.scale *= justified.scale;
     }
-    if (total > available)
-        line.scale = width / total;
-    line.originX = left + (width - total * line.scale) / 2;
+    // Lines are centred in the block: a justified line fills its width, which is the block's
+    // for all but the opening pages' and the few short lines.
+    line.originX = blockLeft + (blockWidth - total * line.scale) / 2;
 
     double x = total;
-    for (const SetWord &word : set.words) {
-        x -= word.shape->advance;
-        line.words.push_back({word.shape, x, word.sura, word.aya});
-        x -= gap;
+    for (std::size_t w = 0; w < set.words.size(); ++w) {
+        const SetWord &word = set.words[w];
+        PlacedWord placed{word.shape, 0, word.ref.sura, word.ref.aya, std::move(elongations[w])};
+        x -= placed.advance();
+        placed.x = x;
+        line.words.push_back(std::move(placed));
+        if (w < gaps.size())
+            x -= gaps[w];
     }
     return line;
 }
@@ -237,7 +338,7 @@ PageLayout PageComposer::compose(int page) const
 {
     if (page < 1 || page > kPageCount)
         throw TypesetError(QStringLiteral("%1: no page %2").arg(_reading).arg(page));
-    const std::vector<SetLine> &lines = _pages[page - 1];
+    const std::vector<SetLine> &lines = _pages[std::size_t(page - 1)];
 
     PageLayout layout;
     layout.reading = _reading;
@@ -245,11 +346,9 @@ PageLayout PageComposer::compose(int page) const
     if (page <= kOpeningPages) {
         const int lineCount = lines.empty() ? 0 : lines.back().number;
         double widest = 0;
-        for (const SetLine &line : lines) {
-            if (line.role == LineRole::Verses)
-                widest = std::max(widest, naturalWidth(shapesOf(line), _shaper->spaceAdvance()) * _fontScale);
-        }
-        layout.blockWidth = std::clamp(widest, geometry::kOpeningBlockMinWidth, geometry::kBlockWidth);
+        for (const SetLine &line : lines)
+            widest = std::max(widest, lineWidthShare(page, line.number));
+        layout.blockWidth = widest * geometry::kBlockWidth;
         layout.blockHeight = lineCount * geometry::kLineHeight;
         layout.blockTop = (geometry::kPageHeight - layout.blockHeight) / 2;
     } else {
@@ -260,17 +359,15 @@ PageLayout PageComposer::compose(int page) const
     layout.blockLeft = (geometry::kPageWidth - layout.blockWidth) / 2;
 
     for (const SetLine &line : lines)
-        layout.lines.push_back(layLine(line, layout.blockLeft, layout.blockTop, layout.blockWidth,
-                                       page <= kOpeningPages ? kOpeningShortLineShare : kShortLineShare));
+        layout.lines.push_back(layLine(page, line, layout.blockLeft, layout.blockTop, layout.blockWidth));
 
     // The page number, centred below the frame.
-    const ShapedWord *number = _pageNumbers[page - 1];
+    const ShapedWord *number = _pageNumbers[std::size_t(page - 1)];
     LaidLine &pageNumber = layout.pageNumber;
     pageNumber.scale = _fontScale * kPageNumberScale;
-    pageNumber.baseline = layout.blockTop + layout.blockHeight + geometry::kFramePadding
-        + geometry::kPageNumberGap;
+    pageNumber.baseline = layout.blockTop + layout.blockHeight + geometry::kPageNumberGap;
     pageNumber.originX = geometry::kPageWidth / 2.0 - number->advance * pageNumber.scale / 2;
-    pageNumber.words.push_back({number, 0, 0, 0});
+    pageNumber.words.push_back({number, 0, 0, 0, {}});
     return layout;
 }
 

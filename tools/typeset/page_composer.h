@@ -1,32 +1,49 @@
 #pragma once
 
 #include "tools/typeset/glyph_shaper.h"
+#include "tools/typeset/kashida_points.h"
+#include "tools/typeset/line_breaker.h"
+#include "tools/typeset/line_justifier.h"
 #include "tools/typeset/page_layout.h"
+#include "tools/typeset/page_words.h"
+#include "tools/typeset/printed_lines.h"
 #include "tools/typeset/reading_source.h"
 
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace lumara::typeset {
 
-// Sets the 604 pages of one reading. Construction shapes every word, places the chapter
-// openings on their free lines and breaks the verses into the lines the source gives them;
-// compose() then lays out one page in reference units. Errors name the reading, page and
-// verse concerned.
+struct ComposerOptions {
+    // The printed breaks to follow where known; the rule breaks every other line.
+    std::shared_ptr<const PrintedLines> printed;
+    BreakRule breakRule;
+};
+
+// Sets the 604 pages of one reading. Construction shapes every word, finds the joins each word
+// may lengthen, places the chapter openings on their free lines, breaks the verses into the
+// lines the source gives them (by the printed breaks where known, else by the rule) and
+// chooses the size of the running text so that every line fits its width; compose() then lays
+// out one page in reference units, every verse line justified to its width. Errors name the
+// reading, page and verse concerned.
 class PageComposer {
 public:
-    explicit PageComposer(const ReadingSource &source);
+    explicit PageComposer(const ReadingSource &source, ComposerOptions options = {});
 
     PageLayout compose(int page) const;
     const GlyphShaper &shaper() const { return *_shaper; }
     // Reference units per font unit of the running text.
     double fontScale() const { return _fontScale; }
+    // The first and last word of every verse line of a page, top to bottom.
+    std::vector<PrintedLine> verseLines(int page) const;
 
 private:
     struct SetWord {
         const ShapedWord *shape = nullptr;
-        int sura = 0;
-        int aya = 0;
+        const std::vector<KashidaPoint> *kashidas = nullptr;
+        WordRef ref;
     };
     struct SetLine {
         int number = 0;
@@ -34,33 +51,32 @@ private:
         int chapter = 0;
         std::vector<SetWord> words;
     };
-    struct PieceWord {
-        QString text;
-        int firstLine = 0;
-        int lastLine = 0;
-        int sura = 0;
-        int aya = 0;
-    };
 
-    // A chapter that opens on a page, on the free lines before its first verse's line.
-    struct Opening {
-        int chapter = 0;
-        int firstVerseLine = 0;
-    };
-
-    void setPage(int page, const std::vector<PieceWord> &words, const std::vector<Opening> &openings);
-    LaidLine layLine(const SetLine &line, double left, double top, double width,
-                     double shortLineShare) const;
-    std::vector<SetWord> shapeWords(const QString &text, int chapter);
+    // The word ranges [first, end) of the page's printed lines that agree with its words, by
+    // line number.
+    std::map<int, std::pair<std::size_t, std::size_t>> printedRanges(int page, const PageText &text) const;
+    std::vector<int> assignLines(int page, const PageText &text, const std::vector<LineSlot> &lineSlots) const;
+    std::vector<int> breakFreeLines(const std::vector<PageWord> &words,
+                                    const std::vector<LineSlot> &lineSlots) const;
+    double lineWidthShare(int page, int line) const;
+    double fittingTextWidth(const std::vector<PageText> &pages) const;
+    void setPage(int page, const PageText &text, const std::vector<int> &lineOfWord);
+    LaidLine layLine(int page, const SetLine &line, double blockLeft, double blockTop, double blockWidth) const;
+    std::vector<SetWord> setWords(const QString &text, int chapter);
+    const std::vector<KashidaPoint> &kashidasOf(const QString &word, const ShapedWord &shape);
 
     QString _reading;
     QStringList _chapterNames;
     QString _basmala;
     bool _basmalaIsFirstVerse = false;
+    ComposerOptions _options;
     std::unique_ptr<GlyphShaper> _shaper;
+    std::unordered_map<QString, std::vector<KashidaPoint>> _kashidas;
     std::vector<std::vector<SetLine>> _pages; // index: page number - 1
     std::vector<const ShapedWord *> _pageNumbers;
     double _fontScale = 1;
+    // Font units of the full text width.
+    double _textWidth = 1;
 };
 
 } // namespace lumara::typeset

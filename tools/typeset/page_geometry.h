@@ -20,11 +20,10 @@ inline constexpr double kOpeningBlockMinWidth = 560.0;
 
 // Baseline position inside a line band, as a fraction of the line height from its top.
 inline constexpr double kBaselineInBand = 0.60;
-// Gap between the text block and the frame drawn around it.
-inline constexpr double kFramePadding = 18.0;
-inline constexpr double kFrameStroke = 2.0;
-// Baseline of the page number, below the frame.
-inline constexpr double kPageNumberGap = 62.0;
+// Room around the text block for the ornamented border drawn in it.
+inline constexpr double kBorderMargin = 40.0;
+// Baseline of the page number, below the text block.
+inline constexpr double kPageNumberGap = 84.0;
 
 } // namespace geometry
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/typeset/glyph_shaper.h"
+#include "tools/typeset/kashida_points.h"
 
 #include <QString>
 
@@ -10,6 +11,13 @@ namespace lumara::typeset {
 
 enum class LineRole { Verses, ChapterTitle, Basmala };
 
+// A lengthened join of a placed word: the glyphs from `glyphIndex` on move right by `length`
+// and the join's tatweel glyph, stretched to that length, fills the gap.
+struct Elongation {
+    const KashidaPoint *point = nullptr;
+    double length = 0;
+};
+
 // A shaped word placed on a line. x is its left edge in font units from the line's origin.
 // sura/aya name the verse it belongs to; on title and basmala lines aya is 0.
 struct PlacedWord {
@@ -17,6 +25,16 @@ struct PlacedWord {
     double x = 0;
     int sura = 0;
     int aya = 0;
+    std::vector<Elongation> elongations; // in visual order, left to right
+
+    // The word's width with its elongations.
+    double advance() const;
+    // Where glyph `index` of the shape stands, from the line's origin.
+    double glyphX(std::size_t index) const;
+    // Where an elongation's stretched bar starts, from the line's origin.
+    double barX(const Elongation &elongation) const;
+    // The word's ink from the line's origin (font units, y downwards from the baseline).
+    InkBox ink() const;
 };
 
 // One laid-out line. A point (fx, fy) in font units maps to the page as

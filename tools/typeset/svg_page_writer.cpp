@@ -1,8 +1,11 @@
 #include "tools/typeset/svg_page_writer.h"
 
 #include "tools/typeset/number_format.h"
+#include "tools/typeset/ornament_art.h"
 #include "tools/typeset/page_geometry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace lumara::typeset {
@@ -11,9 +14,8 @@ namespace {
 
 constexpr int kCoordinateDecimals = 2;
 constexpr int kScaleDecimals = 6;
-// The title frame sits inside its line band, inset by these amounts.
-constexpr double kTitleFrameInsetY = 10.0;
-constexpr double kTitleFrameGap = 6.0;
+// The title frame sits inside its line band, inset by this much above and below.
+constexpr double kTitleFrameInsetY = 6.0;
 
 QByteArray num(double value, int decimals = kCoordinateDecimals)
 {
@@ -23,12 +25,6 @@ QByteArray num(double value, int decimals = kCoordinateDecimals)
 QByteArray glyphId(std::uint32_t glyph)
 {
     return 'g' + QByteArray::number(glyph);
-}
-
-QByteArray rect(double x, double y, double width, double height)
-{
-    return "<rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(width)
-        + "\" height=\"" + num(height) + "\"/>\n";
 }
 
 QByteArray partId(int part)
@@ -52,12 +48,27 @@ void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &l
     };
     for (std::size_t w = first; w < last; ++w) {
         const PlacedWord &word = line.words[w];
-        for (const ShapedGlyph &glyph : word.shape->glyphs) {
-            const QByteArray x = num((word.x + glyph.x) / GlyphShaper::kOutlineUnit, 0);
+        // Each word in a group of its own, its glyphs placed from the word's origin: a word
+        // that recurs on the page is written the same way each time, which compresses well.
+        const double wordX = std::round(word.x / GlyphShaper::kOutlineUnit);
+        svg += "<g transform=\"translate(" + num(wordX, 0) + ")\">";
+        for (std::size_t g = 0; g < word.shape->glyphs.size(); ++g) {
+            const ShapedGlyph &glyph = word.shape->glyphs[g];
+            const QByteArray x = num(word.glyphX(g) / GlyphShaper::kOutlineUnit - wordX, 0);
             const QByteArray y = num(double(glyph.y) / GlyphShaper::kOutlineUnit, 0);
             for (const QByteArray &id : glyphUseIds(outlines, glyph.glyph))
                 use(id, x, y);
         }
+        // A lengthened join: the tatweel glyph stretched from its origin to the length.
+        for (const Elongation &elongation : word.elongations) {
+            const KashidaPoint &point = *elongation.point;
+            const QByteArray transform = "matrix(" + num(elongation.length / point.barAdvance, 3) + " 0 0 1 "
+                + num(word.barX(elongation) / GlyphShaper::kOutlineUnit - wordX, 1) + ' '
+                + num(double(point.barY) / GlyphShaper::kOutlineUnit, 0) + ')';
+            for (const QByteArray &id : glyphUseIds(outlines, point.barGlyph))
+                svg += "<use xlink:href=\"#" + id + "\" transform=\"" + transform + "\"/>";
+        }
+        svg += "</g>";
     }
     svg += "</g>\n";
 }
@@ -108,6 +119,8 @@ QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
         for (const PlacedWord &word : line.words) {
             for (const ShapedGlyph &glyph : word.shape->glyphs)
                 glyphs.insert(glyph.glyph);
+            for (const Elongation &elongation : word.elongations)
+                glyphs.insert(elongation.point->barGlyph);
         }
     };
     for (const LaidLine &line : layout.lines)
@@ -122,23 +135,22 @@ QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
     }
     for (const int part : parts)
         svg += "<path id=\"" + partId(part) + "\" d=\"" + outlines.sharedPartPath(part) + "\"/>\n";
+    svg += ornamentDefsSvg();
     svg += "</defs>\n";
 
-    // Furniture: the frame around the text block and the frames of the chapter titles.
-    const double pad = geometry::kFramePadding;
-    svg += "<g fill=\"none\" stroke=\"#000\" stroke-width=\"" + num(geometry::kFrameStroke) + "\">\n";
-    svg += rect(layout.blockLeft - pad, layout.blockTop - pad, layout.blockWidth + 2 * pad,
-                layout.blockHeight + 2 * pad);
+    // Furniture: the ornamented border around the text block and the frames of the chapter
+    // titles, each name centred in its frame.
+    svg += pageBorderSvg(layout.blockLeft, layout.blockTop, layout.blockWidth, layout.blockHeight,
+                         geometry::kBorderMargin);
     for (const LaidLine &line : layout.lines) {
         if (line.role != LineRole::ChapterTitle)
             continue;
-        const double top = line.bandTop + kTitleFrameInsetY;
-        const double frameHeight = line.bandHeight - 2 * kTitleFrameInsetY;
-        svg += rect(layout.blockLeft, top, layout.blockWidth, frameHeight);
-        svg += rect(layout.blockLeft + kTitleFrameGap, top + kTitleFrameGap,
-                    layout.blockWidth - 2 * kTitleFrameGap, frameHeight - 2 * kTitleFrameGap);
+        double nameWidth = 0;
+        for (const PlacedWord &word : line.words)
+            nameWidth = std::max(nameWidth, word.x + word.advance());
+        svg += titleFrameSvg(layout.blockLeft, line.bandTop + kTitleFrameInsetY, layout.blockWidth,
+                             line.bandHeight - 2 * kTitleFrameInsetY, nameWidth * line.scale);
     }
-    svg += "</g>\n";
 
     for (const LaidLine &line : layout.lines) {
         std::size_t first = 0;

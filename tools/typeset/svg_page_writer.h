@@ -19,7 +19,9 @@ QByteArray verseGroupClass(int sura, int aya);
 std::vector<QByteArray> glyphUseIds(const GlyphOutlines &outlines, std::uint32_t glyph);
 
 // The page as an SVG image of outlines only: every glyph a <path> in <defs>, placed with
-// <use>; one group with a transform per line and verse; the frame and the page number.
+// <use>; one group with a transform per line and verse, holding a group per word translated
+// to the word's place; lengthened joins as the tatweel glyph placed with a horizontal stretch;
+// the ornamented border, the chapter-title frames and the page number.
 QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines);
 
 } // namespace lumara::typeset

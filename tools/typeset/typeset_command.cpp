@@ -1,8 +1,10 @@
 #include "tools/tool_command.h"
 #include "tools/typeset/asset_typesetter.h"
+#include "tools/typeset/page_range.h"
 #include "tools/typeset/typeset_error.h"
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -23,14 +25,12 @@ int runTypeset(const QStringList &args)
         options.readings = readings.split(u',', Qt::SkipEmptyParts);
     const QString pages = optionValue(args, QStringLiteral("--pages"));
     if (!pages.isEmpty()) {
-        const QStringList range = pages.split(u'-');
-        bool firstOk = false, lastOk = false;
-        options.firstPage = range.first().toInt(&firstOk);
-        options.lastPage = range.last().toInt(&lastOk);
-        if (range.size() > 2 || !firstOk || !lastOk) {
-            std::fprintf(stderr, "typeset: --pages wants FIRST-LAST, got \"%s\"\n", qPrintable(pages));
+        const auto range = lumara::typeset::parsePageRange(pages);
+        if (!range) {
+            std::fprintf(stderr, "typeset: --pages wants FIRST-LAST within 1-604, got \"%s\"\n", qPrintable(pages));
             return 2;
         }
+        std::tie(options.firstPage, options.lastPage) = *range;
     }
     try {
         lumara::typeset::typesetAssets(options);

@@ -27,6 +27,7 @@ bool isEntry(const LaidLine &line)
 std::vector<VerseLocation> verseLocations(const PageLayout &layout)
 {
     std::vector<VerseLocation> entries;
+    std::vector<int> rectLine; // the line of each entry's last rectangle
     for (const LaidLine &line : layout.lines) {
         if (!isEntry(line))
             continue;
@@ -34,18 +35,24 @@ std::vector<VerseLocation> verseLocations(const PageLayout &layout)
             const int sura = line.role == LineRole::Basmala ? line.chapter : word.sura;
             const int aya = line.role == LineRole::Basmala ? 0 : word.aya;
             if (entries.empty() || entries.back().sura != sura || entries.back().aya != aya)
+            {
                 entries.push_back({sura, aya, {}});
-            // Words run right to left: the entry's span on this line grows to the left.
-            const double left = line.pageX(word.x);
-            const double right = line.pageX(word.x + word.shape->advance);
-            std::vector<QRectF> &rects = entries.back().rects;
-            if (rects.empty() || rects.back().top() != line.bandTop) {
-                rects.emplace_back(left, line.bandTop, right - left, line.bandHeight);
-            } else {
-                QRectF &span = rects.back();
-                span.setLeft(std::min(span.left(), left));
-                span.setRight(std::max(span.right(), right));
+                rectLine.push_back(0);
             }
+            // The rectangle spans the ink of the entry's words on the line (it may reach past
+            // their advances) and the whole line band.
+            InkBox ink = word.ink();
+            if (ink.isEmpty())
+                ink = {word.x, 0, word.x + word.advance(), 0};
+            const QRectF wordBox(QPointF(line.pageX(ink.left), std::min(line.bandTop, line.baseline + line.scale * ink.top)),
+                                 QPointF(line.pageX(ink.right),
+                                         std::max(line.bandTop + line.bandHeight, line.baseline + line.scale * ink.bottom)));
+            std::vector<QRectF> &rects = entries.back().rects;
+            if (rectLine.back() != line.number)
+                rects.push_back(wordBox);
+            else
+                rects.back() = rects.back().united(wordBox);
+            rectLine.back() = line.number;
         }
     }
     return entries;

@@ -1,5 +1,6 @@
 #include "reader/pages/verse_location_parser.h"
 #include "tools/typeset/asset_typesetter.h"
+#include "tools/typeset/gzip_compression.h"
 #include "tools/typeset/typeset_error.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,12 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A page image's SVG text; the files are stored compressed.
+QString svgText(const QString &path)
+{
+    return QString::fromUtf8(gzipDecompressed(readAll(path)));
 }
 
 // Pages 1-3 of "hafs" and 85-86 of "warsh" (where verse 4:44 runs over the page break),
@@ -69,11 +76,14 @@ TEST_F(TypesetOutputTest, PageImagesHoldOnlyOutlinesWithinTheSizeLimit)
     const QRegularExpression forbidden(QStringLiteral("<(text|symbol|image|script|style|font)\\b"));
     const QRegularExpression externalReference(QStringLiteral("href=\"[^#]"));
     for (const QString file : {"hafs/1.svg", "hafs/2.svg", "hafs/3.svg", "warsh/85.svg", "warsh/86.svg"}) {
-        const QString svg = QString::fromUtf8(readAll(path(file)));
+        const QString svg = svgText(path(file));
         EXPECT_TRUE(svg.contains(QStringLiteral("viewBox=\"0 0 1000 1620\""))) << qPrintable(file);
         EXPECT_FALSE(svg.contains(forbidden)) << qPrintable(file);
         EXPECT_FALSE(svg.contains(externalReference)) << qPrintable(file);
         EXPECT_LE(svg.toUtf8().size(), 150 * 1024) << qPrintable(file);
+        // Stored compressed, at most a quarter of that.
+        EXPECT_TRUE(readAll(path(file)).startsWith("\x1f\x8b")) << qPrintable(file);
+        EXPECT_LE(readAll(path(file)).size(), 150 * 1024 / 4) << qPrintable(file);
     }
 }
 
@@ -81,7 +91,7 @@ TEST_F(TypesetOutputTest, QtSvgAndLibrsvgDrawTheSameInk)
 {
     constexpr int kWidth = 500, kHeight = 810;
     for (const QString file : {"hafs/3.svg", "warsh/86.svg"}) {
-        QSvgRenderer renderer(path(file));
+        QSvgRenderer renderer(readAll(path(file)));
         ASSERT_TRUE(renderer.isValid()) << qPrintable(file);
         QImage qt(kWidth, kHeight, QImage::Format_ARGB32);
         qt.fill(Qt::transparent);
@@ -131,8 +141,8 @@ TEST_F(TypesetOutputTest, QtSvgAndLibrsvgDrawTheSameInk)
 
 TEST_F(TypesetOutputTest, AVerseRunningOverThePageBreakIsDrawnOnBothPages)
 {
-    EXPECT_TRUE(readAll(path(QStringLiteral("warsh/85.svg"))).contains("class=\"v4-44\""));
-    EXPECT_TRUE(readAll(path(QStringLiteral("warsh/86.svg"))).contains("class=\"v4-44\""));
+    EXPECT_TRUE(svgText(path(QStringLiteral("warsh/85.svg"))).contains(QStringLiteral("class=\"v4-44\"")));
+    EXPECT_TRUE(svgText(path(QStringLiteral("warsh/86.svg"))).contains(QStringLiteral("class=\"v4-44\"")));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("db/85")))) << "only hafs has verse locations";
 }
 

@@ -1,0 +1,122 @@
+#include "tools/typeset/kashida_points.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace lumara::typeset {
+
+namespace {
+
+constexpr QChar kTatweel(0x0640);
+constexpr QChar kLam(0x0644);
+// Positions may differ by rounding between the two shapings.
+constexpr int kPositionTolerance = 1;
+
+bool isBaseLetter(QChar c)
+{
+    if (c.isMark())
+        return false;
+    // Quranic annotation signs (small high letters, small waw and yeh, pause marks) sit on
+    // the letters like marks.
+    const char16_t u = c.unicode();
+    return !(u >= 0x06D6 && u <= 0x06ED) && u != 0x00A0 && u != u' ';
+}
+
+bool joinsLeft(QChar c)
+{
+    return c.joiningType() == QChar::Joining_Dual || c.joiningType() == QChar::Joining_Causing;
+}
+
+bool joinsRight(QChar c)
+{
+    const QChar::JoiningType type = c.joiningType();
+    return type == QChar::Joining_Dual || type == QChar::Joining_Right || type == QChar::Joining_Causing;
+}
+
+bool isAlef(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x0627 || u == 0x0622 || u == 0x0623 || u == 0x0625 || (u >= 0x0671 && u <= 0x0673);
+}
+
+bool isOneOf(QChar c, std::u16string_view letters)
+{
+    return letters.find(c.unicode()) != std::u16string_view::npos;
+}
+
+// How good a place the join between `before` and `after` is; `afterIsFinal` when `after`
+// ends the run of joined letters.
+int joinPriority(QChar before, QChar after, bool afterIsFinal)
+{
+    if (before == kTatweel || isOneOf(before, u"\u0633\u0634\u0635\u0636"))
+        return 0;
+    if (!afterIsFinal)
+        return 6;
+    if (isOneOf(after, u"\u0647\u0629\u062F\u0630"))
+        return 1;
+    if (isAlef(after) || isOneOf(after, u"\u0637\u0638\u0644\u0643"))
+        return 2;
+    if (isOneOf(after, u"\u0631\u0632\u064A\u0649\u06D2"))
+        return 3;
+    if (isOneOf(after, u"\u0648\u0624\u0639\u063A\u0642\u0641"))
+        return 4;
+    return 5;
+}
+
+// The glyphs of `lengthened` are those of `plain` with one more at `bar`, the ones after it
+// moved right by the bar's advance: the join was lengthened and nothing else changed.
+bool onlyLengthened(const ShapedWord &plain, const ShapedWord &lengthened, std::size_t bar)
+{
+    if (lengthened.glyphs.size() != plain.glyphs.size() + 1)
+        return false;
+    const int shift = lengthened.glyphs[bar].advance;
+    for (std::size_t i = 0; i < plain.glyphs.size(); ++i) {
+        const ShapedGlyph &a = plain.glyphs[i];
+        const ShapedGlyph &b = lengthened.glyphs[i < bar ? i : i + 1];
+        const int moved = i < bar ? 0 : shift;
+        if (a.glyph != b.glyph || std::abs(a.x + moved - b.x) > kPositionTolerance
+            || std::abs(a.y - b.y) > kPositionTolerance)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &word,
+                                            const ShapedWord &shaped)
+{
+    std::vector<qsizetype> letters;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (isBaseLetter(word.at(i)))
+            letters.push_back(i);
+    }
+    std::vector<KashidaPoint> points;
+    for (std::size_t k = 0; k + 1 < letters.size(); ++k) {
+        const QChar before = word.at(letters[k]);
+        const QChar after = word.at(letters[k + 1]);
+        if (!joinsLeft(before) || !joinsRight(after) || (before == kLam && isAlef(after)))
+            continue;
+        const bool afterIsFinal = k + 2 >= letters.size() || !joinsLeft(after)
+            || !joinsRight(word.at(letters[k + 2]));
+        // The tatweel goes right before the second letter, after the first letter's marks.
+        const qsizetype at = letters[k + 1];
+        const ShapedWord lengthened = shaper.shapeOnce(word.left(at) + kTatweel + word.mid(at));
+        const auto bar = std::find_if(lengthened.glyphs.begin(), lengthened.glyphs.end(),
+                                      [&](const ShapedGlyph &g) { return g.cluster == int(at); });
+        if (bar == lengthened.glyphs.end())
+            continue;
+        const std::size_t barIndex = std::size_t(bar - lengthened.glyphs.begin());
+        if (bar->advance <= 0 || !onlyLengthened(shaped, lengthened, barIndex))
+            continue;
+        points.push_back({int(barIndex), joinPriority(before, after, afterIsFinal), bar->glyph,
+                          bar->advance, bar->x, bar->y});
+    }
+    // Best first; among equals the later join, nearer the word's end, as scribes prefer.
+    std::stable_sort(points.begin(), points.end(), [](const KashidaPoint &a, const KashidaPoint &b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.glyphIndex < b.glyphIndex;
+    });
+    return points;
+}
+
+} // namespace lumara::typeset

@@ -1,0 +1,318 @@
+#include "tools/typeset/ornament_art.h"
+
+#include "tools/typeset/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+namespace lumara::typeset {
+
+namespace {
+
+// The tile in <defs>: a square of half-side kTileRadius around the origin, holding a
+// medallion, a diamond touching the square's sides with a four-petalled flower inside. Its
+// ink carries no stroke width, so each <use> sets one that suits its scale.
+const QByteArray kTileId = "orn-tile";
+constexpr double kTileRadius = 10.0;
+
+// The grey of the filled parts: black at low opacity, which stays a grey when night mode
+// inverts the page.
+const QByteArray kTone = "fill=\"#000\" fill-opacity=\".13\"";
+const QByteArray kDarkTone = "fill=\"#000\" fill-opacity=\".3\"";
+
+QByteArray num(double value)
+{
+    return plainDecimal(value, 1);
+}
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+// A quarter turn (clockwise on the page, where y points down) of `p` about the origin, `turns`
+// times.
+Point turned(Point p, int turns)
+{
+    for (int i = 0; i < turns; ++i)
+        p = {-p.y, p.x};
+    return p;
+}
+
+// Path data, written short: each subpath starts with an absolute move, and lines and curves
+// follow relative to the current point, which keeps their numbers small. Points are rounded
+// to a tenth of a unit before the differences are taken, so the rounding never adds up.
+class PathData {
+public:
+    PathData &move(Point p)
+    {
+        _at = _start = rounded(p);
+        return add('M', {_at});
+    }
+    PathData &line(Point p) { return step('l', {p}); }
+    PathData &curve(Point c1, Point c2, Point p) { return step('c', {c1, c2, p}); }
+    PathData &close()
+    {
+        _text += 'Z';
+        _last = 0;
+        _at = _start;
+        return *this;
+    }
+    QByteArray text() const { return _text; }
+
+private:
+    static Point rounded(Point p) { return {std::round(p.x * 10) / 10, std::round(p.y * 10) / 10}; }
+
+    // A relative command whose last point becomes the current one.
+    PathData &step(char command, std::initializer_list<Point> points)
+    {
+        std::vector<Point> offsets;
+        for (const Point p : points) {
+            const Point r = rounded(p);
+            offsets.push_back({r.x - _at.x, r.y - _at.y});
+        }
+        add(command, offsets);
+        _at = rounded(*(points.end() - 1));
+        return *this;
+    }
+
+    PathData &add(char command, const std::vector<Point> &points)
+    {
+        _text += command == _last ? ' ' : command;
+        bool first = true;
+        for (const Point p : points) {
+            if (!first)
+                _text += ' ';
+            _text += num(p.x) + ' ' + num(p.y);
+            first = false;
+        }
+        _last = command;
+        return *this;
+    }
+
+    QByteArray _text;
+    char _last = 0;
+    Point _at;    // the current point
+    Point _start; // where the current subpath began
+};
+
+// A closed diamond around `centre`, its vertices `halfWidth` and `halfHeight` away along the axes.
+void addDiamond(PathData &path, Point centre, double halfWidth, double halfHeight)
+{
+    path.move({centre.x - halfWidth, centre.y})
+        .line({centre.x, centre.y - halfHeight})
+        .line({centre.x + halfWidth, centre.y})
+        .line({centre.x, centre.y + halfHeight})
+        .close();
+}
+
+void addRect(PathData &path, double left, double top, double right, double bottom)
+{
+    path.move({left, top}).line({right, top}).line({right, bottom}).line({left, bottom}).close();
+}
+
+QByteArray pathElement(const QByteArray &data, const QByteArray &attributes)
+{
+    return "<path d=\"" + data + "\" " + attributes + "/>\n";
+}
+
+QByteArray strokeAttributes(double width)
+{
+    return "fill=\"none\" stroke=\"#000\" stroke-width=\"" + num(width) + '"';
+}
+
+QByteArray rectElement(double left, double top, double right, double bottom, double strokeWidth)
+{
+    return "<rect x=\"" + num(left) + "\" y=\"" + num(top) + "\" width=\"" + num(right - left)
+        + "\" height=\"" + num(bottom - top) + "\" " + strokeAttributes(strokeWidth) + "/>\n";
+}
+
+// The flower of the medallion: four pointed petals along the axes, toward the diamond's
+// vertices, each swelling out of a waist on the diagonals and drawing in to its tip.
+QByteArray petalsPath()
+{
+    constexpr double waist = 1.0; // waist points at (±waist, ±waist)
+    constexpr double tip = 7.4;   // petal tips on the axes
+    PathData path;
+    path.move({waist, -waist});
+    for (int k = 0; k < 4; ++k) {
+        // The petal pointing right, turned k quarters: one curve swelling out to a round
+        // shoulder and drawing in to the tip, and its mirror image back to the next waist.
+        const auto at = [k](double x, double y) { return turned({x, y}, k); };
+        path.curve(at(3.4, -3.2), at(5.8, -2.8), at(tip, 0));
+        path.curve(at(5.8, 2.8), at(3.4, 3.2), at(waist, waist));
+    }
+    return path.close().text();
+}
+
+// The inner lines of the flower: a slender petal inside each petal, and a small square over
+// the petals' waists at its heart.
+QByteArray veinsPath()
+{
+    PathData path;
+    for (int k = 0; k < 4; ++k) {
+        const auto at = [k](double x, double y) { return turned({x, y}, k); };
+        path.move(at(2.5, 0)).curve(at(3.4, -1.3), at(5, -1.2), at(6, 0));
+        path.curve(at(5, 1.2), at(3.4, 1.3), at(2.5, 0)).close();
+    }
+    addRect(path, -1, -1, 1, 1);
+    return path.text();
+}
+
+// A <use> of the tile centred at (x, y), scaled to a half-side of `radius`, with lines
+// `strokeWidth` wide on the page.
+QByteArray tileUse(double x, double y, double radius, double strokeWidth)
+{
+    const double scale = radius / kTileRadius;
+    return "<use xlink:href=\"#" + kTileId + "\" transform=\"translate(" + num(x) + ' ' + num(y)
+        + ") scale(" + plainDecimal(scale, 3) + ")\" stroke-width=\"" + plainDecimal(strokeWidth / scale, 2)
+        + "\"/>\n";
+}
+
+// The cartouche around the name, centred on (cx, cy): flat top and bottom `halfLength` either
+// side of the centre, `halfHeight` above and below it, closed at each side by an ogee end that
+// bulges out of the flat edge and draws in to a point `end` further out on the centre line.
+void addCartouche(PathData &path, double cx, double cy, double halfLength, double halfHeight,
+                  double end)
+{
+    const auto at = [&](double dx, double dy) { return Point{cx + dx, cy + dy}; };
+    const double a = halfLength;
+    const double h = halfHeight;
+    path.move(at(-a, -h)).line(at(a, -h));
+    // Right end: a round shoulder down to the middle of the end, then the reverse curve that
+    // meets the centre line horizontally, which makes the point.
+    path.curve(at(a + 0.45 * end, -h), at(a + 0.55 * end, -0.55 * h), at(a + 0.6 * end, -0.35 * h));
+    path.curve(at(a + 0.66 * end, -0.12 * h), at(a + 0.8 * end, 0), at(a + end, 0));
+    path.curve(at(a + 0.8 * end, 0), at(a + 0.66 * end, 0.12 * h), at(a + 0.6 * end, 0.35 * h));
+    path.curve(at(a + 0.55 * end, 0.55 * h), at(a + 0.45 * end, h), at(a, h));
+    path.line(at(-a, h));
+    // Left end, the mirror image.
+    path.curve(at(-a - 0.45 * end, h), at(-a - 0.55 * end, 0.55 * h), at(-a - 0.6 * end, 0.35 * h));
+    path.curve(at(-a - 0.66 * end, 0.12 * h), at(-a - 0.8 * end, 0), at(-a - end, 0));
+    path.curve(at(-a - 0.8 * end, 0), at(-a - 0.66 * end, -0.12 * h), at(-a - 0.6 * end, -0.35 * h));
+    path.curve(at(-a - 0.55 * end, -0.55 * h), at(-a - 0.45 * end, -h), at(-a, -h));
+    path.close();
+}
+
+} // namespace
+
+QByteArray ornamentDefsSvg()
+{
+    // The tile: the square's corners outside the diamond toned darker; a second diamond just
+    // inside the first; the petals toned and outlined, with their inner lines.
+    const double r = kTileRadius;
+    PathData corners;
+    addRect(corners, -r, -r, r, r);
+    addDiamond(corners, {0, 0}, r, r);
+    PathData lines;
+    addDiamond(lines, {0, 0}, r - 1.5, r - 1.5);
+    return "<g id=\"" + kTileId + "\" stroke=\"#000\">\n"
+        + pathElement(corners.text(), kDarkTone + " fill-rule=\"evenodd\"")
+        + pathElement(petalsPath(), kDarkTone)
+        + pathElement(lines.text() + veinsPath(), "fill=\"none\"") + "</g>\n";
+}
+
+QByteArray titleFrameSvg(double left, double top, double width, double height, double nameWidth)
+{
+    // Drawn for a box 80 units high; everything but the band's length scales with the height.
+    const double u = height / 80.0;
+    const double right = left + width;
+    const double bottom = top + height;
+    const double cx = left + width / 2;
+    const double cy = top + height / 2;
+
+    // The double rule: a firm outer line on the box and a hairline just inside it, which
+    // bounds the band.
+    const double outerInset = 0.7 * u;
+    const double innerInset = 4.5 * u;
+    const double bandTop = top + innerInset;
+    const double bandBottom = bottom - innerInset;
+    // Each end of the band is a square tile as high as the band.
+    const double tileRadius = (bandBottom - bandTop) / 2;
+    const double tileInner = width / 2 - innerInset - 2 * tileRadius; // its inner side, from the centre
+    // The cartouche: tall enough for the name's clear area inside its own inner line, and as
+    // long as the band allows, its points reaching with a lozenge and a short stem to the
+    // tiles, so that every title has the same frame. Only a name too long for it pushes it
+    // out, shortening its ends first.
+    const double halfHeight = height * 0.35 + 3.6 * u;
+    const double finial = 12 * u; // the lozenge on each point
+    const double stem = 6 * u;    // the line from the lozenge to the tile
+    const double reach = tileInner - stem - finial; // of the points, from the centre
+    const double wanted = nameWidth / 2 + 20 * u;
+    const double end = std::clamp(reach - wanted, 20 * u, 40 * u);
+    const double halfLength = std::max(reach - end, wanted);
+    const double tipX = halfLength + end; // from the centre
+
+    // The band, toned around the cartouche and the tiles (even-odd fill, so those stay
+    // clear), its outline making the hairline rule, the cartouche's outer line and the
+    // tiles' inner sides.
+    PathData band;
+    addRect(band, left + innerInset, bandTop, right - innerInset, bandBottom);
+    addCartouche(band, cx, cy, halfLength, halfHeight, end);
+    addRect(band, left + innerInset, bandTop, cx - tileInner, bandBottom);
+    addRect(band, cx + tileInner, bandTop, right - innerInset, bandBottom);
+    // The cartouche's firm inner line, and on each point a lozenge with its stem.
+    PathData inner;
+    addCartouche(inner, cx, cy, halfLength, halfHeight - 2.6 * u, end - 4 * u);
+    PathData finials;
+    for (const double side : {-1.0, 1.0}) {
+        addDiamond(finials, {cx + side * (tipX + finial / 2), cy}, finial / 2, 3.2 * u);
+        finials.move({cx + side * (tipX + finial), cy}).line({cx + side * tileInner, cy});
+    }
+
+    const QByteArray hairline = "stroke=\"#000\" stroke-width=\"" + num(0.5 * u) + '"';
+    QByteArray svg = "<g>\n";
+    svg += pathElement(band.text(), kTone + " fill-rule=\"evenodd\" " + hairline);
+    svg += rectElement(left + outerInset, top + outerInset, right - outerInset, bottom - outerInset, 1.4 * u);
+    svg += pathElement(inner.text(), strokeAttributes(1.1 * u));
+    svg += pathElement(finials.text(), kDarkTone + ' ' + hairline);
+    for (const double side : {-1.0, 1.0})
+        svg += tileUse(cx + side * (tileInner + tileRadius), cy, tileRadius, 0.6 * u);
+    svg += "</g>\n";
+    return svg;
+}
+
+QByteArray pageBorderSvg(double left, double top, double width, double height, double margin)
+{
+    // Drawn for a margin of 40 units and scaled with it. Two rules run round the block, a
+    // firm one outside and a hairline inside, with a light tone between. On each corner of
+    // the band sits a tile like those that end the title bands, and the rules stop at it.
+    const double u = margin / 40.0;
+    const double band = 24.0 * u;       // the middle of the band, out from the block
+    const double halfBand = 3.6 * u;    // each rule from the middle of the band
+    const double r = 14.5 * u;          // half the side of the corner tiles
+
+    const double x0 = left - band;
+    const double y0 = top - band;
+    const double x1 = left + width + band;
+    const double y1 = top + height + band;
+
+    PathData outer;
+    PathData inner;
+    for (const double out : {halfBand, -halfBand}) {
+        // The rule `out` beyond the band's middle, as four sides between the tiles.
+        PathData &rule = out > 0 ? outer : inner;
+        rule.move({x0 + r, y0 - out}).line({x1 - r, y0 - out});
+        rule.move({x1 + out, y0 + r}).line({x1 + out, y1 - r});
+        rule.move({x1 - r, y1 + out}).line({x0 + r, y1 + out});
+        rule.move({x0 - out, y1 - r}).line({x0 - out, y0 + r});
+    }
+    PathData tone;
+    addRect(tone, x0 + r, y0 - halfBand, x1 - r, y0 + halfBand);
+    addRect(tone, x0 + r, y1 - halfBand, x1 - r, y1 + halfBand);
+    addRect(tone, x0 - halfBand, y0 + r, x0 + halfBand, y1 - r);
+    addRect(tone, x1 - halfBand, y0 + r, x1 + halfBand, y1 - r);
+
+    QByteArray svg = "<g>\n";
+    svg += pathElement(tone.text(), kTone);
+    svg += pathElement(outer.text(), strokeAttributes(1.3 * u));
+    svg += pathElement(inner.text(), strokeAttributes(0.5 * u));
+    for (const Point corner : {Point{x0, y0}, Point{x1, y0}, Point{x1, y1}, Point{x0, y1}})
+        svg += tileUse(corner.x, corner.y, r, 0.6 * u);
+    svg += "</g>\n";
+    return svg;
+}
+
+} // namespace lumara::typeset
