@@ -202,14 +202,20 @@ VerseRegions fullRegions(const std::vector<FixtureLine> &lines)
     return regions;
 }
 
-ReadingTypography measure(const QByteArray &svg, const VerseRegions &regions, QStringList &failures)
+TypographySettings hafsSettings()
 {
-    DrawnWordReader reader(hafs(), fixtureUseIds);
     TypographySettings settings;
     settings.reading = QStringLiteral("hafs");
     settings.listedShortLines = true;
     settings.printedLines = &printedLines();
     settings.withRegions = true;
+    return settings;
+}
+
+ReadingTypography measure(const QByteArray &svg, const VerseRegions &regions, QStringList &failures,
+                          const TypographySettings &settings = hafsSettings())
+{
+    DrawnWordReader reader(hafs(), fixtureUseIds);
     TypographyMeter meter(settings);
     meter.addPage(kPage, reader.read(kPage, readPageImage(svg, QStringLiteral("fixture")), failures), &regions);
     return meter.finish();
@@ -236,6 +242,11 @@ struct FaultCase {
     // Each violation reported starts with one of these, and each of these starts one.
     QStringList expected;
 };
+
+void PrintTo(const FaultCase &fault, std::ostream *out)
+{
+    *out << fault.name;
+}
 
 class TypographyFaultTest : public testing::TestWithParam<FaultCase> {};
 
@@ -334,10 +345,37 @@ TEST(TypographyCheckTest, GlyphsOutOfStepWithTheWordsAreAFailureNotAMeasure)
     EXPECT_EQ(report.rows.front().value, QStringLiteral("14")) << "the broken line is not measured";
 }
 
+TEST(TypographyCheckTest, ReadingsOtherThanHafsCompareOnlyLinesWhoseVersesCountTheSameWords)
+{
+    // Line 2 ends early, line 3 starts early: both hold words of 2:7, which the other reading
+    // counts differently here.
+    std::vector<FixtureLine> lines = printedPage();
+    lines[2].words.insert(lines[2].words.begin(), lines[1].words.back());
+    lines[1].words.pop_back();
+    std::map<VerseKey, int> hafsCounts, ownCounts;
+    for (const VerseRecord &verse : hafs().verses)
+        hafsCounts[{verse.sura, verse.aya}] = ownCounts[{verse.sura, verse.aya}] = countedWordCount(verse.text);
+    ownCounts[{2, 7}] += 1;
+    TypographySettings settings = hafsSettings();
+    settings.wordCounts = ownCounts;
+    settings.hafsWordCounts = &hafsCounts;
+
+    QStringList failures;
+    const ReadingTypography report = measure(writePage(lines).svg, fullRegions(lines), failures, settings);
+    EXPECT_TRUE(report.violations.isEmpty()) << qPrintable(report.violations.join(u'\n'));
+    EXPECT_EQ(report.rows.back().value, QStringLiteral("100.0% (13 of 13)"));
+}
+
 struct SpanCase {
+    const char *name;
     QStringList words;
     std::vector<std::pair<int, int>> spans;
 };
+
+void PrintTo(const SpanCase &words, std::ostream *out)
+{
+    *out << words.name;
+}
 
 class CountedWordsTest : public testing::TestWithParam<SpanCase> {};
 
@@ -349,14 +387,15 @@ TEST_P(CountedWordsTest, FollowTheSourceCounting)
 INSTANTIATE_TEST_SUITE_P(
     Words, CountedWordsTest,
     testing::Values(
-        SpanCase{{QStringLiteral("قال"), QStringLiteral("ربك")}, {{1, 1}, {2, 2}}},
+        SpanCase{"PlainWords", {QStringLiteral("قال"), QStringLiteral("ربك")}, {{1, 1}, {2, 2}}},
         // A verse-end mark after a no-break space stays with its word.
-        SpanCase{{QStringLiteral("قال"), QStringLiteral("ربك\u00A0\u0661\u0662")}, {{1, 1}, {2, 2}}},
+        SpanCase{"VerseEndMark", {QStringLiteral("قال"), QStringLiteral("ربك\u00A0\u0661\u0662")}, {{1, 1}, {2, 2}}},
         // Two lettered tokens joined by a no-break space are two words.
-        SpanCase{{QStringLiteral("يا\u00A0أيها")}, {{1, 2}}},
+        SpanCase{"NoBreakSpaceBetweenWords", {QStringLiteral("يا\u00A0أيها")}, {{1, 2}}},
         // A token of a small letter outside the counted ranges belongs to the word before.
-        SpanCase{{QStringLiteral("قال"), QStringLiteral("\u06E6"), QStringLiteral("ربك")}, {{1, 1}, {1, 1}, {2, 2}}},
+        SpanCase{"SmallLetterAlone", {QStringLiteral("قال"), QStringLiteral("\u06E6"), QStringLiteral("ربك")}, {{1, 1}, {1, 1}, {2, 2}}},
         // The empty word marking a page break counts nothing.
-        SpanCase{{QStringLiteral("قال"), QString(), QStringLiteral("ربك")}, {{1, 1}, {1, 1}, {2, 2}}}));
+        SpanCase{"PageBreakMark", {QStringLiteral("قال"), QString(), QStringLiteral("ربك")}, {{1, 1}, {1, 1}, {2, 2}}}),
+    [](const testing::TestParamInfo<SpanCase> &info) { return std::string(info.param.name); });
 
 } // namespace
