@@ -17,7 +17,8 @@ void printRow(const lumara::typeset::MeasureRow &row)
 
 void printReport(const lumara::typeset::CheckReport &report)
 {
-    std::printf("  %-32s %-56s %-12s\n", "measure (pages 3..604)", "value", "limit");
+    std::printf("typography of the verse lines of pages 3..604 (printed lines: every page of "
+                "hafs-lines.tsv)\n  %-32s %-56s %-12s\n", "measure", "value", "limit");
     for (const lumara::typeset::ReadingTypography &reading : report.readings) {
         std::printf("%s\n", qPrintable(reading.reading));
         for (const lumara::typeset::MeasureRow &row : reading.rows)

@@ -70,16 +70,16 @@ struct FixtureLine {
     bool fill = true;               // stretched to the full width; else centred
 };
 
-// Hafs page 3 with the words of its printed lines.
-std::vector<FixtureLine> printedPage()
+// A hafs page with the words of its printed lines.
+std::vector<FixtureLine> printedPage(int page = kPage)
 {
     std::map<VerseKey, QStringList> words;
     for (const VerseRecord &verse : hafs().verses) {
-        if (verse.firstPage == kPage)
+        if (verse.firstPage == page)
             words[{verse.sura, verse.aya}] = verseWords(verse.text);
     }
     std::vector<FixtureLine> lines;
-    for (const PrintedLine *printed : printedLines().onPage(kPage)) {
+    for (const PrintedLine *printed : printedLines().onPage(page)) {
         FixtureLine line;
         for (int aya = printed->first.aya; aya <= printed->last.aya; ++aya) {
             const QStringList &verse = words.at({printed->first.sura, aya});
@@ -213,11 +213,11 @@ TypographySettings hafsSettings()
 }
 
 ReadingTypography measure(const QByteArray &svg, const VerseRegions &regions, QStringList &failures,
-                          const TypographySettings &settings = hafsSettings())
+                          const TypographySettings &settings = hafsSettings(), int page = kPage)
 {
     DrawnWordReader reader(hafs(), fixtureUseIds);
     TypographyMeter meter(settings);
-    meter.addPage(kPage, reader.read(kPage, readPageImage(svg, QStringLiteral("fixture")), failures), &regions);
+    meter.addPage(page, reader.read(page, readPageImage(svg, QStringLiteral("fixture")), failures), &regions);
     return meter.finish();
 }
 
@@ -364,6 +364,29 @@ TEST(TypographyCheckTest, ReadingsOtherThanHafsCompareOnlyLinesWhoseVersesCountT
     const ReadingTypography report = measure(writePage(lines).svg, fullRegions(lines), failures, settings);
     EXPECT_TRUE(report.violations.isEmpty()) << qPrintable(report.violations.join(u'\n'));
     EXPECT_EQ(report.rows.back().value, QStringLiteral("100.0% (13 of 13)"));
+}
+
+TEST(TypographyCheckTest, TheOverlineOfProstrationMayReachOverTheNeighbouringWords)
+{
+    // Hafs 528 line 9 (53:62) overlines its first two words, on over the words beside them.
+    constexpr int page = 528;
+    const std::vector<FixtureLine> lines{printedPage(page).at(8)};
+    const QByteArray svg = writePage(lines).svg;
+
+    QStringList failures;
+    DrawnWordReader reader(hafs(), fixtureUseIds);
+    const std::vector<DrawnLine> drawn = reader.read(page, readPageImage(svg, QStringLiteral("fixture")), failures);
+    ASSERT_EQ(drawn.size(), 1u);
+    const std::vector<DrawnWord> &words = drawn.front().words;
+    bool inkOverlaps = false;
+    for (std::size_t w = 0; w + 1 < words.size(); ++w)
+        inkOverlaps = inkOverlaps || words[w].ink.left() < words[w + 1].ink.right();
+    EXPECT_TRUE(inkOverlaps);
+
+    const ReadingTypography report = measure(svg, fullRegions(lines), failures, hafsSettings(), page);
+    EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join(u'\n'));
+    for (const QString &violation : report.violations)
+        EXPECT_FALSE(violation.contains(QStringLiteral("neighbouring words' ink"))) << qPrintable(violation);
 }
 
 struct SpanCase {
