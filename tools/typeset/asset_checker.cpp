@@ -166,7 +166,8 @@ void checkReadingImages(const ReadingSource &source, const QString &assetsDir, c
     for (int page = 1; page <= kPageCount; ++page)
         layouts.push_back(composer.compose(page));
     const GlyphOutlines outlines(composer.shaper(), layouts);
-    DrawnWordReader wordReader(source, [&](std::uint32_t glyph) { return glyphUseIds(outlines, glyph); });
+    GlyphShaper shaper(source.font);
+    DrawnWordReader wordReader(source, shaper, [&](std::uint32_t glyph) { return glyphUseIds(outlines, glyph); });
     const TypographySettings settings = typographySettings(source, basis);
     TypographyMeter meter(settings);
 
@@ -212,7 +213,6 @@ void checkReadingImages(const ReadingSource &source, const QString &assetsDir, c
     }
     typography = meter.finish();
 
-    GlyphShaper shaper(source.font);
     for (const VerseRecord &verse : source.verses) {
         const VerseKey key{verse.sura, verse.aya};
         const QString where = verseName(source.id, verse.firstPage, verse.sura, verse.aya);

@@ -77,14 +77,12 @@ int countedWordCount(const QString &verseText)
     return spans.empty() ? 0 : spans.back().second;
 }
 
-DrawnWordReader::DrawnWordReader(const ReadingSource &source, UseIds useIds)
-    : _reading(source.id), _shaper(std::make_unique<GlyphShaper>(source.font)), _useIds(std::move(useIds))
+DrawnWordReader::DrawnWordReader(const ReadingSource &source, GlyphShaper &shaper, UseIds useIds)
+    : _reading(source.id), _shaper(shaper), _useIds(std::move(useIds))
 {
     for (const VerseRecord &record : source.verses)
         _texts[{record.sura, record.aya}] = record.text;
 }
-
-DrawnWordReader::~DrawnWordReader() = default;
 
 DrawnWordReader::Verse *DrawnWordReader::verse(const VerseKey &key)
 {
@@ -100,7 +98,7 @@ DrawnWordReader::Verse *DrawnWordReader::verse(const VerseKey &key)
         if (words.at(w).isEmpty())
             continue; // the mark of a page break
         Word word;
-        word.shape = &_shaper->shape(words.at(w));
+        word.shape = &_shaper.shape(words.at(w));
         for (const ShapedGlyph &glyph : word.shape->glyphs)
             word.glyphIds.push_back(_useIds(glyph.glyph));
         std::tie(word.firstNumber, word.lastNumber) = spans[std::size_t(w)];
@@ -112,7 +110,7 @@ DrawnWordReader::Verse *DrawnWordReader::verse(const VerseKey &key)
 
 QRectF DrawnWordReader::inkOf(std::uint32_t glyph, double x, double y, double stretch, const DrawnGroup &group)
 {
-    const InkBox box = _shaper->inkBox(glyph);
+    const InkBox box = _shaper.inkBox(glyph);
     if (box.isEmpty())
         return {};
     // Outline units inside the group; the ink box is in font units.
@@ -199,7 +197,7 @@ std::vector<DrawnLine> DrawnWordReader::read(int page, const PageImageContent &c
         DrawnLine &line = lines[baseline];
         line.number = int(std::distance(baselines.begin(), baselines.find(baseline))) + 1;
         line.scale = group.scale / GlyphShaper::kOutlineUnit;
-        line.naturalSpace = line.scale * _shaper->spaceAdvance();
+        line.naturalSpace = line.scale * _shaper.spaceAdvance();
         Verse *drawnVerse = verse(key);
         if (drawnVerse == nullptr || drawnVerse->broken) {
             brokenLines.insert(baseline);

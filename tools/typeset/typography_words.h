@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -61,8 +60,8 @@ class DrawnWordReader {
 public:
     using UseIds = std::function<std::vector<QByteArray>(std::uint32_t glyph)>;
 
-    DrawnWordReader(const ReadingSource &source, UseIds useIds);
-    ~DrawnWordReader();
+    // Words are shaped with `shaper`, which must hold the reading's font.
+    DrawnWordReader(const ReadingSource &source, GlyphShaper &shaper, UseIds useIds);
 
     // The page's verse lines. A group whose uses do not follow its verse's words adds a
     // failure naming the page and verse, and its line is left out.
@@ -88,7 +87,7 @@ private:
     QRectF inkOf(std::uint32_t glyph, double x, double y, double stretch, const DrawnGroup &group);
 
     QString _reading;
-    std::unique_ptr<GlyphShaper> _shaper;
+    GlyphShaper &_shaper;
     UseIds _useIds;
     std::map<VerseKey, QString> _texts;
     std::map<VerseKey, Verse> _verses;

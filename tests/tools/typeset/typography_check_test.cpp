@@ -215,7 +215,7 @@ TypographySettings hafsSettings()
 ReadingTypography measure(const QByteArray &svg, const VerseRegions &regions, QStringList &failures,
                           const TypographySettings &settings = hafsSettings(), int page = kPage)
 {
-    DrawnWordReader reader(hafs(), fixtureUseIds);
+    DrawnWordReader reader(hafs(), shaper(), fixtureUseIds);
     TypographyMeter meter(settings);
     meter.addPage(page, reader.read(page, readPageImage(svg, QStringLiteral("fixture")), failures), &regions);
     return meter.finish();
@@ -374,7 +374,7 @@ TEST(TypographyCheckTest, TheOverlineOfProstrationMayReachOverTheNeighbouringWor
     const QByteArray svg = writePage(lines).svg;
 
     QStringList failures;
-    DrawnWordReader reader(hafs(), fixtureUseIds);
+    DrawnWordReader reader(hafs(), shaper(), fixtureUseIds);
     const std::vector<DrawnLine> drawn = reader.read(page, readPageImage(svg, QStringLiteral("fixture")), failures);
     ASSERT_EQ(drawn.size(), 1u);
     const std::vector<DrawnWord> &words = drawn.front().words;
