@@ -9,8 +9,11 @@
 #include "tools/typeset/svg_page_reader.h"
 #include "tools/typeset/svg_page_writer.h"
 #include "tools/typeset/typeset_error.h"
+#include "tools/typeset/typography_report.h"
+#include "tools/typeset/typography_words.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -29,8 +32,8 @@ constexpr int kPageCount = 604;
 const QString kReadingWithLocations = QStringLiteral("hafs");
 // A rectangle covers ink when at least this share of its pixels is drawn.
 constexpr double kMinimumInkShare = 0.02;
-
-using VerseKey = std::pair<int, int>; // chapter, verse
+// The most the assets folder may hold, in bytes.
+constexpr qint64 kMaxAssetBytes = 80'000'000;
 
 QString verseName(const QString &reading, int page, int sura, int aya)
 {
@@ -87,15 +90,86 @@ private:
     QStringList _messages;
 };
 
+// The rectangles of a verse-location line, read directly from the text.
+std::vector<QRectF> rectanglesOf(const QString &line, QSizeF &referenceSize)
+{
+    std::vector<QRectF> rects;
+    const QStringList fields = line.split(QChar(0x00F6));
+    if (fields.size() < 3 || fields.at(2).isEmpty())
+        return rects;
+    const QStringList elements = fields.at(2).split(u'-');
+    const QStringList size = elements.first().split(u',');
+    referenceSize = QSizeF(size.value(0).toDouble(), size.value(1).toDouble());
+    for (qsizetype i = 1; i < elements.size(); ++i) {
+        const QStringList n = elements.at(i).split(u',');
+        rects.emplace_back(n.value(0).toDouble(), n.value(1).toDouble(), n.value(2).toDouble(),
+                           n.value(3).toDouble());
+    }
+    return rects;
+}
+
+// The verse-location rectangles of each verse listed in a file's text.
+VerseRegions regionsOf(const QString &text)
+{
+    VerseRegions regions;
+    for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QChar(0x00F6));
+        if (fields.size() < 2)
+            continue;
+        QSizeF reference;
+        std::vector<QRectF> &rects = regions[{fields.at(1).toInt(), fields.at(0).toInt()}];
+        for (const QRectF &rect : rectanglesOf(line, reference))
+            rects.push_back(rect);
+    }
+    return regions;
+}
+
+// Counted words per verse (see countedWordSpans).
+std::map<VerseKey, int> wordCounts(const ReadingSource &source)
+{
+    std::map<VerseKey, int> counts;
+    for (const VerseRecord &verse : source.verses)
+        counts[{verse.sura, verse.aya}] = countedWordCount(verse.text);
+    return counts;
+}
+
+// What the typography of a reading is measured against.
+struct TypographyBasis {
+    const PrintedLines *printedLines = nullptr;        // the printed hafs lines
+    const std::map<VerseKey, int> *hafsWordCounts = nullptr;
+};
+
+TypographySettings typographySettings(const ReadingSource &source, const TypographyBasis &basis)
+{
+    TypographySettings settings;
+    settings.reading = source.id;
+    settings.wordCounts = wordCounts(source);
+    // shubah follows the hafs page layout; its lines are compared where its verses count the
+    // same words as hafs.
+    const bool hafsLayout = source.id == kReadingWithLocations || source.id == QStringLiteral("shubah");
+    settings.listedShortLines = hafsLayout;
+    if (hafsLayout)
+        settings.printedLines = basis.printedLines;
+    if (source.id != kReadingWithLocations)
+        settings.hafsWordCounts = basis.hafsWordCounts;
+    settings.withRegions = source.id == kReadingWithLocations;
+    return settings;
+}
+
 // Every verse of the reading drawn exactly once, on its own page(s), with the glyphs its
-// text shapes to.
-void checkReadingImages(const ReadingSource &source, const QString &assetsDir, Failures &failures)
+// text shapes to; and the typography of its verse lines.
+void checkReadingImages(const ReadingSource &source, const QString &assetsDir, const TypographyBasis &basis,
+                        Failures &failures, ReadingTypography &typography)
 {
     const PageComposer composer(source);
     std::vector<PageLayout> layouts;
     for (int page = 1; page <= kPageCount; ++page)
         layouts.push_back(composer.compose(page));
     const GlyphOutlines outlines(composer.shaper(), layouts);
+    GlyphShaper shaper(source.font);
+    DrawnWordReader wordReader(source, shaper, [&](std::uint32_t glyph) { return glyphUseIds(outlines, glyph); });
+    const TypographySettings settings = typographySettings(source, basis);
+    TypographyMeter meter(settings);
 
     std::map<VerseKey, QList<QByteArray>> drawn;
     std::map<VerseKey, std::set<int>> drawnOnPages;
@@ -124,9 +198,21 @@ void checkReadingImages(const ReadingSource &source, const QString &assetsDir, F
             drawn[key] += content.uses.value(groupClass);
             drawnOnPages[key].insert(page);
         }
-    }
 
-    GlyphShaper shaper(source.font);
+        QStringList wordFailures;
+        const std::vector<DrawnLine> lines = wordReader.read(page, content, wordFailures);
+        for (const QString &failure : wordFailures)
+            failures.add(failure);
+        if (settings.withRegions) {
+            const std::optional<QByteArray> locations = readAsset(QDir(assetsDir).filePath(QStringLiteral("db/%1").arg(page)));
+            const VerseRegions regions = regionsOf(QString::fromUtf8(locations.value_or(QByteArray())));
+            meter.addPage(page, lines, &regions);
+        } else {
+            meter.addPage(page, lines);
+        }
+    }
+    typography = meter.finish();
+
     for (const VerseRecord &verse : source.verses) {
         const VerseKey key{verse.sura, verse.aya};
         const QString where = verseName(source.id, verse.firstPage, verse.sura, verse.aya);
@@ -183,24 +269,6 @@ double inkShare(const QImage &image, const QRectF &rect)
     return double(inked) / double(qint64(pixels.width()) * pixels.height());
 }
 
-// The rectangles of a verse-location line, read directly from the text.
-std::vector<QRectF> rectanglesOf(const QString &line, QSizeF &referenceSize)
-{
-    std::vector<QRectF> rects;
-    const QStringList fields = line.split(QChar(0x00F6));
-    if (fields.size() < 3 || fields.at(2).isEmpty())
-        return rects;
-    const QStringList elements = fields.at(2).split(u'-');
-    const QStringList size = elements.first().split(u',');
-    referenceSize = QSizeF(size.value(0).toDouble(), size.value(1).toDouble());
-    for (qsizetype i = 1; i < elements.size(); ++i) {
-        const QStringList n = elements.at(i).split(u',');
-        rects.emplace_back(n.value(0).toDouble(), n.value(1).toDouble(), n.value(2).toDouble(),
-                           n.value(3).toDouble());
-    }
-    return rects;
-}
-
 // The verse-location files of "hafs": loadable, listing the page's entries in order, with
 // rectangles inside the page over ink; and the chapter table's first-entry offsets.
 void checkVerseLocations(const ReadingSource &source, const QString &assetsDir, Failures &failures)
@@ -240,7 +308,15 @@ void checkVerseLocations(const ReadingSource &source, const QString &assetsDir, 
         }
 
         const QString imagePath = dir.filePath(QStringLiteral("%1/%2.svg").arg(source.id).arg(page));
-        QSvgRenderer renderer(imagePath);
+        const std::optional<QByteArray> imageFile = readAsset(imagePath);
+        QSvgRenderer renderer;
+        if (imageFile) {
+            try {
+                renderer.load(pageImageText(*imageFile, imagePath));
+            } catch (const TypesetError &) {
+                // reported by the page image check; left unrendered here
+            }
+        }
         if (!renderer.isValid()) {
             failures.add(QStringLiteral("%1 page %2: cannot render %3").arg(source.id).arg(page).arg(imagePath));
             continue;
@@ -290,16 +366,25 @@ void checkVerseLocations(const ReadingSource &source, const QString &assetsDir, 
 
 } // namespace
 
-QStringList checkAssets(const CheckOptions &options)
+CheckReport checkAssets(const CheckOptions &options)
 {
     std::vector<ReadingSource> sources;
     for (const QString &id : options.readings.isEmpty() ? readingIds() : options.readings)
         sources.push_back(loadReadingSource(options.sourceDir, id));
+    const PrintedLines printedLines = PrintedLines::load(options.sourceDir);
+    const auto hafs = std::find_if(sources.begin(), sources.end(),
+                                   [](const ReadingSource &s) { return s.id == kReadingWithLocations; });
+    const std::map<VerseKey, int> hafsWordCounts =
+        wordCounts(hafs != sources.end() ? *hafs : loadReadingSource(options.sourceDir, kReadingWithLocations));
+    const TypographyBasis basis{&printedLines, &hafsWordCounts};
 
+    CheckReport report;
+    report.readings.resize(sources.size());
     Failures failures;
     std::vector<std::function<void()>> jobs;
-    for (const ReadingSource &source : sources) {
-        jobs.push_back([&] { checkReadingImages(source, options.assetsDir, failures); });
+    for (std::size_t r = 0; r < sources.size(); ++r) {
+        const ReadingSource &source = sources[r];
+        jobs.push_back([&, r] { checkReadingImages(source, options.assetsDir, basis, failures, report.readings[r]); });
         if (source.id == kReadingWithLocations)
             jobs.push_back([&] { checkVerseLocations(source, options.assetsDir, failures); });
     }
@@ -310,9 +395,28 @@ QStringList checkAssets(const CheckOptions &options)
             failures.add(QString::fromUtf8(error.what()));
         }
     });
-    QStringList messages = failures.take();
-    messages.sort();
-    return messages;
+    report.failures = failures.take();
+    report.failures.sort();
+
+    QDirIterator files(options.assetsDir, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        report.assetBytes += files.nextFileInfo().size();
+    return report;
+}
+
+bool CheckReport::assetSizeMet() const
+{
+    return assetBytes <= kMaxAssetBytes;
+}
+
+QStringList CheckReport::limitViolations() const
+{
+    QStringList violations;
+    if (!assetSizeMet())
+        violations << QStringLiteral("assets: %1 bytes, more than %2").arg(assetBytes).arg(kMaxAssetBytes);
+    for (const ReadingTypography &reading : readings)
+        violations += reading.violations;
+    return violations;
 }
 
 } // namespace lumara::typeset

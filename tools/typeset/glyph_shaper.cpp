@@ -11,6 +11,8 @@ namespace lumara::typeset {
 
 namespace {
 
+constexpr QChar kProstrationOverline(0x06E4);
+
 // Collects an outline as contours of relative path commands. Coordinates arrive in font
 // units with y upwards; they are rounded to the outline grid and flipped.
 class OutlineWriter {
@@ -222,6 +224,11 @@ ShapedWord GlyphShaper::shapeText(const QString &text, hb_direction_t direction,
         pen += positions[i].x_advance;
     }
     shaped.advance = pen;
+    shaped.ownInk = shaped.ink;
+    if (text.contains(kProstrationOverline)) {
+        shaped.ownInk.left = std::max(shaped.ownInk.left, 0.0);
+        shaped.ownInk.right = std::min(shaped.ownInk.right, double(shaped.advance));
+    }
     return shaped;
 }
 

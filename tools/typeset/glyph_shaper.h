@@ -42,6 +42,10 @@ struct ShapedWord {
     std::vector<ShapedGlyph> glyphs;
     int advance = 0;
     InkBox ink; // the union of its glyphs' ink, from the word's origin
+    // The ink that keeps clear of the neighbouring words: all of it, but in a word marked for
+    // prostration (U+06E4), whose overline is meant to run on over its neighbours, only what
+    // stands within its advance.
+    InkBox ownInk;
 };
 
 // One closed contour of a glyph outline, in outline units with y downwards: its start point

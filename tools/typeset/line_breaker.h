@@ -28,7 +28,7 @@ struct LineSlot {
 // typesetter tests for the fidelity it reaches on pages it was not calibrated on).
 struct BreakRule {
     double space = 0;                // the natural word space
-    double narrowestSpace = 0.8;     // share of the space that words may close up to
+    double narrowestSpace = 0.82;    // share of the space that words may close up to
     double loneWordPenalty = 0.001;  // a verse fragment of one word at a line's edge
     double wordPairPenalty = 0.001;  // a verse fragment of two words
 };

@@ -103,7 +103,7 @@ Justification justifyLine(const std::vector<JustifiedWord> &words, double width,
     for (std::size_t k = 0; k < gapCount; ++k) {
         const ShapedWord &right = *words[k].shape;
         const ShapedWord &left = *words[k + 1].shape;
-        const double inkNeed = rule.inkClearance * rule.space - right.ink.left + (left.ink.right - left.advance);
+        const double inkNeed = rule.inkClearance * rule.space - right.ownInk.left + (left.ownInk.right - left.advance);
         floors[k] = std::max(rule.narrowestSpace * rule.space, inkNeed);
         ceilings[k] = std::max(rule.widestSpace * rule.space, floors[k]);
     }

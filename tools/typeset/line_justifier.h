@@ -19,10 +19,12 @@ struct JustifiedWord {
 // much in one.
 struct JustificationRule {
     double space = 0;               // the natural word space
-    double narrowestSpace = 0.8;    // shares of the natural space
-    double widestSpace = 1.6;
+    double narrowestSpace = 0.82;   // shares of the natural space (a little inside the
+                                    // 0.8..1.6 aimed at, for rounding)
+    double widestSpace = 1.58;
     double spaceGrowth = 0.1;       // spaces widen this much before letters lengthen
-    double inkClearance = 1.0 / 3;  // least distance between neighbouring words' ink
+    double inkClearance = 0.36;     // least distance between neighbouring words' ink (a
+                                    // third, and a little for rounding)
     double preferredKashida = 1.5;  // a lengthened join's usual length, in spaces
     double longestKashida = 4.0;    // before a word lengthens a second join
 };

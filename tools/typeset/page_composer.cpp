@@ -103,8 +103,9 @@ std::map<int, std::pair<std::size_t, std::size_t>> PageComposer::printedRanges(i
 {
     const std::vector<PageWord> &words = text.words;
     std::map<int, std::pair<std::size_t, std::size_t>> ranges;
-    const std::vector<PrintedLine> *printed = _options.printed ? _options.printed->page(page) : nullptr;
-    for (const PrintedLine &line : printed ? *printed : std::vector<PrintedLine>{}) {
+    if (!_options.printed)
+        return ranges;
+    for (const PrintedLine &line : _options.printed->onPage(page)) {
         const auto first = std::find_if(words.begin(), words.end(), [&](const PageWord &w) { return w.ref == line.first; });
         const auto last = std::find_if(words.begin(), words.end(), [&](const PageWord &w) { return w.ref == line.last; });
         if (first == words.end() || last == words.end() || last < first)

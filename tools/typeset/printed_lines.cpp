@@ -77,10 +77,11 @@ PrintedLines PrintedLines::load(const QString &sourceDir)
     return lines;
 }
 
-const std::vector<PrintedLine> *PrintedLines::page(int page) const
+const std::vector<PrintedLine> &PrintedLines::onPage(int page) const
 {
+    static const std::vector<PrintedLine> kNone;
     const auto found = _pages.find(page);
-    return found == _pages.end() ? nullptr : &found->second;
+    return found == _pages.end() ? kNone : found->second;
 }
 
 PrintedLines PrintedLines::filtered(const std::function<bool(int sura, int aya)> &keep) const

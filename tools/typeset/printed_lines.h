@@ -38,8 +38,8 @@ public:
     // missing or malformed.
     static PrintedLines load(const QString &sourceDir);
 
-    // The verse lines of a page in line order; null when the page's breaks are unknown.
-    const std::vector<PrintedLine> *page(int page) const;
+    // The verse lines of a page in line order; none when the page's breaks are unknown.
+    const std::vector<PrintedLine> &onPage(int page) const;
     // The same breaks, kept only on the lines all of whose verses `keep` accepts.
     PrintedLines filtered(const std::function<bool(int sura, int aya)> &keep) const;
 

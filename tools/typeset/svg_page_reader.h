@@ -6,21 +6,50 @@
 #include <QSet>
 #include <QString>
 
+#include <vector>
+
 namespace lumara::typeset {
 
+// One <use> inside a group, in the group's outline units. A use with a transform
+// "matrix(a 0 0 1 e f)" is a letter elongation: the href'd outline stretched by `stretch`
+// and placed at (x, y) = (e, f); it draws no glyph of the text.
+struct PlacedUse {
+    QByteArray id;
+    double x = 0;
+    double y = 0;
+    bool elongation = false;
+    double stretch = 1;
+};
+
+// One classed group "<g class=.. transform="matrix(s 0 0 s X Y)">": a point (u, v) of its
+// uses lands on the page at (originX + scale * u, baseline + scale * v).
+struct DrawnGroup {
+    QByteArray groupClass;
+    double scale = 1;
+    double originX = 0;
+    double baseline = 0;
+    std::vector<PlacedUse> uses; // document order
+};
+
 // What a page image draws, read back from its SVG text: for each group class (see
-// verseGroupClass) the ids its <use> elements place, in document order, and the pages'
-// defined ids and size.
+// verseGroupClass) the ids its glyph <use> elements place, in document order (elongations
+// left out), every classed group with its placement, and the page's defined ids and size.
 struct PageImageContent {
     QList<QByteArray> classes;                 // group classes in order of first appearance
-    QHash<QByteArray, QList<QByteArray>> uses; // class -> placed ids
+    QHash<QByteArray, QList<QByteArray>> uses; // class -> placed glyph ids
+    std::vector<DrawnGroup> groups;            // document order
     QSet<QByteArray> definedIds;
     QList<QByteArray> undefinedReferences;     // hrefs that name no defined id
     double width = 0;                          // from the viewBox
     double height = 0;
 };
 
-// Parses an SVG page image; throws TypesetError naming `source` when it is not well-formed.
+// The SVG text of a page image file, which may be stored gzip-compressed; throws
+// TypesetError naming `source` when compressed data is damaged.
+QByteArray pageImageText(const QByteArray &fileContent, const QString &source);
+
+// Parses an SVG page image, plain or gzip-compressed; throws TypesetError naming `source`
+// when it is not well-formed.
 PageImageContent readPageImage(const QByteArray &svg, const QString &source);
 
 } // namespace lumara::typeset

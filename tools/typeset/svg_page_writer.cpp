@@ -52,21 +52,23 @@ void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &l
         // that recurs on the page is written the same way each time, which compresses well.
         const double wordX = std::round(word.x / GlyphShaper::kOutlineUnit);
         svg += "<g transform=\"translate(" + num(wordX, 0) + ")\">";
+        auto elongation = word.elongations.begin();
         for (std::size_t g = 0; g < word.shape->glyphs.size(); ++g) {
+            // A lengthened join, in visual order before the glyphs it moves: the tatweel glyph
+            // stretched from its origin to the length.
+            for (; elongation != word.elongations.end() && std::size_t(elongation->point->glyphIndex) <= g; ++elongation) {
+                const KashidaPoint &point = *elongation->point;
+                const QByteArray transform = "matrix(" + num(elongation->length / point.barAdvance, 3) + " 0 0 1 "
+                    + num(word.barX(*elongation) / GlyphShaper::kOutlineUnit - wordX, 1) + ' '
+                    + num(double(point.barY) / GlyphShaper::kOutlineUnit, 0) + ')';
+                for (const QByteArray &id : glyphUseIds(outlines, point.barGlyph))
+                    svg += "<use xlink:href=\"#" + id + "\" transform=\"" + transform + "\"/>";
+            }
             const ShapedGlyph &glyph = word.shape->glyphs[g];
             const QByteArray x = num(word.glyphX(g) / GlyphShaper::kOutlineUnit - wordX, 0);
             const QByteArray y = num(double(glyph.y) / GlyphShaper::kOutlineUnit, 0);
             for (const QByteArray &id : glyphUseIds(outlines, glyph.glyph))
                 use(id, x, y);
-        }
-        // A lengthened join: the tatweel glyph stretched from its origin to the length.
-        for (const Elongation &elongation : word.elongations) {
-            const KashidaPoint &point = *elongation.point;
-            const QByteArray transform = "matrix(" + num(elongation.length / point.barAdvance, 3) + " 0 0 1 "
-                + num(word.barX(elongation) / GlyphShaper::kOutlineUnit - wordX, 1) + ' '
-                + num(double(point.barY) / GlyphShaper::kOutlineUnit, 0) + ')';
-            for (const QByteArray &id : glyphUseIds(outlines, point.barGlyph))
-                svg += "<use xlink:href=\"#" + id + "\" transform=\"" + transform + "\"/>";
         }
         svg += "</g>";
     }

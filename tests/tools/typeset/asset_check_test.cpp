@@ -1,4 +1,5 @@
 #include "tools/typeset/asset_checker.h"
+#include "tools/typeset/reading_source.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,33 @@ protected:
     QString assets;
 };
 
-TEST_F(AssetCheckTest, GeneratedAssetsAgreeWithTheSource)
+// Whether the typesetter sets its pages to print quality yet. Until it does, the check must
+// only measure them; from then on every limit must hold.
+constexpr bool kTypesetterMeetsTypographyLimits = false;
+
+TEST_F(AssetCheckTest, GeneratedAssetsAgreeWithTheSourceAndAreMeasured)
 {
-    const QStringList failures = checkAssets({assets, kSource, {}});
-    EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.mid(0, 20).join(u'\n'));
+    const CheckReport report = checkAssets({assets, kSource, {}});
+    EXPECT_TRUE(report.failures.isEmpty()) << qPrintable(report.failures.mid(0, 20).join(u'\n'));
+
+    ASSERT_EQ(report.readings.size(), std::size_t(readingIds().size()));
+    for (const ReadingTypography &reading : report.readings) {
+        // Every reading sets thousands of verse lines on pages 3..604.
+        ASSERT_FALSE(reading.rows.empty()) << qPrintable(reading.reading);
+        EXPECT_GT(reading.rows.front().value.toInt(), 8000) << qPrintable(reading.reading);
+        for (const MeasureRow &row : reading.rows)
+            EXPECT_FALSE(row.value.isEmpty()) << qPrintable(reading.reading + u' ' + row.measure);
+        const bool broken = std::any_of(reading.rows.begin(), reading.rows.end(), [](const MeasureRow &r) { return !r.met; });
+        EXPECT_EQ(broken, std::any_of(reading.violations.begin(), reading.violations.end(), [&](const QString &v) {
+                      return v.startsWith(reading.reading + u' ') || v.startsWith(reading.reading + u':');
+                  })) << qPrintable(reading.reading) << ": a broken limit names where";
+    }
+    EXPECT_GT(report.assetBytes, 0);
+
+    const QStringList violations = report.limitViolations();
+    if (kTypesetterMeetsTypographyLimits) {
+        EXPECT_TRUE(violations.isEmpty()) << qPrintable(violations.mid(0, 20).join(u'\n'));
+    }
 }
 
 // A copy of the "hafs" assets (links, except for the files broken on purpose).
@@ -103,7 +127,7 @@ TEST_F(AssetCheckTest, FaultsAreReportedWithReadingPageAndVerse)
     db50[0] += u'-';
     broken.write(QStringLiteral("db/50"), db50.join(u'\n'));
 
-    const QStringList failures = checkAssets({broken.path(), kSource, {QStringLiteral("hafs")}});
+    const QStringList failures = checkAssets({broken.path(), kSource, {QStringLiteral("hafs")}}).failures;
     const auto reported = [&](const QString &start, const QString &words) {
         return std::any_of(failures.begin(), failures.end(), [&](const QString &failure) {
             return failure.startsWith(start) && failure.contains(words);
