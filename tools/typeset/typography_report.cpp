@@ -14,6 +14,9 @@ constexpr double kShortTolerance = 0.005 * kFullWidth;
 constexpr double kMinGap = 0.8;
 constexpr double kMaxGap = 1.6;
 constexpr double kMinMedianGap = 1.0;
+// Glyphs stand on the outline grid of the page images, so measured ratios are good to about
+// half a per cent: a limit is broken only past that.
+constexpr double kRatioTolerance = 0.005;
 constexpr double kMaxMedianGap = 1.3;
 constexpr double kWideGap = 4.0;
 // Lines scaled down by more than this are counted; by more than the limit, they break it.
@@ -136,7 +139,7 @@ void TypographyMeter::measureLine(int page, const DrawnLine &line, const VerseRe
         _widestGap = {widest, page, line.number};
     if (widest >= kWideGap)
         ++_linesWithWideGap;
-    if (narrowest < kMinGap || widest > kMaxGap)
+    if (narrowest < kMinGap - kRatioTolerance || widest > kMaxGap + kRatioTolerance)
         violate(page, line.number, QStringLiteral("word gaps %1..%2 of a natural space (limit %3..%4)")
                                        .arg(ratio(narrowest), ratio(widest), ratio(kMinGap), ratio(kMaxGap)));
     if (closestInk < kMinInkGap) {
@@ -228,13 +231,13 @@ ReadingTypography TypographyMeter::finish() const
         std::nth_element(gaps.begin(), gaps.begin() + std::ptrdiff_t(gaps.size() / 2), gaps.end());
         median = gaps[gaps.size() / 2];
     }
-    const bool medianMet = gaps.empty() || (median >= kMinMedianGap && median <= kMaxMedianGap);
+    const bool medianMet = gaps.empty() || (median >= kMinMedianGap - kRatioTolerance && median <= kMaxMedianGap + kRatioTolerance);
     row(QStringLiteral("word gap median"), gaps.empty() ? QStringLiteral("-") : ratio(median),
         ratio(kMinMedianGap) + QStringLiteral("..") + ratio(kMaxMedianGap), medianMet);
     if (!medianMet)
         readingViolations << QStringLiteral("%1: median word gap %2 of a natural space (limit %3..%4)")
                                  .arg(_settings.reading, ratio(median), ratio(kMinMedianGap), ratio(kMaxMedianGap));
-    const bool gapsMet = gaps.empty() || (_narrowestGap.value >= kMinGap && _widestGap.value <= kMaxGap);
+    const bool gapsMet = gaps.empty() || (_narrowestGap.value >= kMinGap - kRatioTolerance && _widestGap.value <= kMaxGap + kRatioTolerance);
     row(QStringLiteral("word gap min, max"),
         gaps.empty() ? QStringLiteral("-")
                      : QStringLiteral("%1 (%2), %3 (%4)").arg(ratio(_narrowestGap.value), _narrowestGap.where(),

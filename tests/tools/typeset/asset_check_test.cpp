@@ -1,4 +1,5 @@
 #include "tools/typeset/asset_checker.h"
+#include "tools/typeset/gzip_compression.h"
 #include "tools/typeset/reading_source.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,6 @@ protected:
     QString assets;
 };
 
-// Whether the typesetter sets its pages to print quality yet. Until it does, the check must
-// only measure them; from then on every limit must hold.
-constexpr bool kTypesetterMeetsTypographyLimits = false;
-
 TEST_F(AssetCheckTest, GeneratedAssetsAgreeWithTheSourceAndAreMeasured)
 {
     const CheckReport report = checkAssets({assets, kSource, {}});
@@ -50,10 +47,9 @@ TEST_F(AssetCheckTest, GeneratedAssetsAgreeWithTheSourceAndAreMeasured)
     }
     EXPECT_GT(report.assetBytes, 0);
 
+    // The pages are set to print quality: every limit holds.
     const QStringList violations = report.limitViolations();
-    if (kTypesetterMeetsTypographyLimits) {
-        EXPECT_TRUE(violations.isEmpty()) << qPrintable(violations.mid(0, 20).join(u'\n'));
-    }
+    EXPECT_TRUE(violations.isEmpty()) << qPrintable(violations.mid(0, 20).join(u'\n'));
 }
 
 // A copy of the "hafs" assets (links, except for the files broken on purpose).
@@ -72,7 +68,7 @@ public:
     QString read(const QString &file) const
     {
         QFile in(QDir(_assets).filePath(file));
-        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(gzipDecompressed(in.readAll())) : QString();
     }
     void write(const QString &file, const QString &text) const
     {
