@@ -84,4 +84,31 @@ TEST(ToolCommands, TablesPrintsEveryRow)
     EXPECT_EQ(lines.last(), QString::fromUtf8("reading\t4\tالدوري\tdouri"));
 }
 
+TEST(ToolCommands, LinesPrintsTheFirstAndLastWordOfEveryVerseLine)
+{
+    const QString source = QStringLiteral(LUMARA_MUSHAF_SOURCE_DIR);
+    if (!QDir(source).exists())
+        GTEST_SKIP() << "no mushaf source at " << qPrintable(source);
+    const ToolRun run = tool({"lines", "--source", source, "--reading", "hafs", "--pages", "3-3"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines.first(), "3 1 2:6:1 2:6:9");
+    EXPECT_EQ(lines.last(), "3 15 2:16:5 2:16:11");
+
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char *message;
+    };
+    for (const Case &c : {Case{{"--reading", "nafi"}, 1, "unknown reading"},
+                          Case{{"--reading", "hafs", "--pages", "9-3"}, 2, "--pages"},
+                          Case{{}, 2, "--reading"}}) {
+        const ToolRun failed = tool(QStringList{"lines", "--source", source} + c.args);
+        EXPECT_EQ(failed.exitCode, c.exitCode) << c.message;
+        EXPECT_TRUE(failed.err.contains(QLatin1String(c.message))) << failed.err.toStdString();
+        EXPECT_TRUE(failed.out.isEmpty());
+    }
+}
+
 } // namespace

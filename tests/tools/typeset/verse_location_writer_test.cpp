@@ -67,4 +67,22 @@ TEST_F(VerseLocationWriterTest, OpeningsOfChaptersOneAndNineAreNoEntries)
     EXPECT_EQ(std::make_pair(entries[1].sura, entries[1].aya), std::make_pair(9, 1));
 }
 
+// A word whose ink reaches past its advance (a tail to the left) and above its line band (a
+// tall mark): the rectangle spans the ink, and the band below it.
+TEST_F(VerseLocationWriterTest, RectanglesCoverTheInkOfTheirWords)
+{
+    ShapedWord tall;
+    tall.advance = 500;
+    tall.glyphs.push_back({1, 0, 0, 500, 0, {-100, -1200, 600, 100}});
+    tall.ink = tall.glyphs.front().ink;
+    PageLayout page;
+    page.lines.push_back(line(2, LineRole::Verses, 0, {{&narrow, 700, 2, 1}, {&tall, 0, 2, 2}}));
+
+    const std::vector<VerseLocation> entries = verseLocations(page);
+    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries[1].rects.size(), 1u);
+    const double bandTop = 192;
+    EXPECT_EQ(entries[1].rects[0], QRectF(QPointF(90, bandTop + 55 - 120), QPointF(160, bandTop + 92)));
+}
+
 } // namespace

@@ -1,0 +1,119 @@
+#include "tools/typeset/asset_typesetter.h"
+#include "tools/typeset/kashida_points.h"
+#include "tools/typeset/page_composer.h"
+#include "tools/typeset/reading_source.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <memory>
+#include <optional>
+
+using namespace lumara::typeset;
+
+namespace {
+
+const QString kSource = QStringLiteral(LUMARA_MUSHAF_SOURCE_DIR);
+
+// The hafs source, loaded once for the suite.
+class HafsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (QDir(kSource).exists())
+            source = std::make_unique<ReadingSource>(loadReadingSource(kSource, QStringLiteral("hafs")));
+    }
+    static void TearDownTestSuite() { source.reset(); }
+    void SetUp() override
+    {
+        if (!source)
+            GTEST_SKIP() << "no mushaf source at " << qPrintable(kSource);
+    }
+    static inline std::unique_ptr<ReadingSource> source;
+};
+
+struct JoinCase {
+    const char *name;
+    QString word;
+    std::optional<int> bestPriority; // nothing: no join may be lengthened
+};
+
+using KashidaPointsTest = HafsTest;
+
+// Where a word may be lengthened, in words of the hafs text and its font.
+TEST_F(KashidaPointsTest, FollowTheRulesOfArabicTypography)
+{
+    const JoinCase cases[] = {
+        // After seen comes first, before the join of heh.
+        {"AfterSeen", QStringLiteral("نَفۡسِهِ"), 0},
+        // Feh before reh, which joins nothing on, beats the joins inside the word.
+        {"BeforeAFinalReh", QStringLiteral("تَكۡفُرُونَ"), 3},
+        {"BeforeAFinalAlef", QStringLiteral("قَالَ"), 2},
+        {"BeforeAFinalWaw", QStringLiteral("يَعۡلَمُونَ"), 4},
+        // The font joins kaf and feh in one form and changes feh before reh: no join is
+        // lengthened rather than a ligature broken.
+        {"NeverThroughALigature", QStringLiteral("كَفَرُواْ"), std::nullopt},
+        // Lam-alef is one ligature, and no letter here joins the next but lam.
+        {"NeverInsideLamAlef", QStringLiteral("لَا"), std::nullopt},
+        {"NoLetterJoiningOn", QStringLiteral("وَرَدَ"), std::nullopt},
+    };
+    GlyphShaper shaper(source->font);
+    for (const JoinCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShapedWord shaped = shaper.shapeOnce(c.word);
+        const std::vector<KashidaPoint> points = findKashidaPoints(shaper, c.word, shaped);
+        if (!c.bestPriority) {
+            EXPECT_TRUE(points.empty());
+            continue;
+        }
+        ASSERT_FALSE(points.empty());
+        EXPECT_EQ(points.front().priority, *c.bestPriority);
+        for (const KashidaPoint &point : points) {
+            // The bar sits between two of the word's glyphs and has a length of its own.
+            EXPECT_GT(point.glyphIndex, 0);
+            EXPECT_LT(std::size_t(point.glyphIndex), shaped.glyphs.size());
+            EXPECT_GT(point.barAdvance, 0);
+        }
+    }
+}
+
+using LineBreaksTest = HafsTest;
+
+// The pages with printed breaks hold exactly the printed words on every line; the rule alone,
+// calibrated on the even pages, reaches more than half of the printed lines of the odd ones.
+TEST_F(LineBreaksTest, FollowThePrintWhereKnownAndTheRuleComesCloseElsewhere)
+{
+    const ComposerOptions options = composerOptions(kSource, *source);
+    const PageComposer printed(*source, options);
+    ComposerOptions ownOptions = options;
+    ownOptions.printed.reset();
+    const PageComposer own(*source, ownOptions);
+
+    int heldOut = 0, heldOutMatched = 0;
+    for (int page = 1; page <= 604; ++page) {
+        const std::vector<PrintedLine> &print = options.printed->onPage(page);
+        if (print.empty())
+            continue;
+        const std::vector<PrintedLine> set = printed.verseLines(page);
+        ASSERT_EQ(set.size(), print.size()) << "page " << page;
+        for (std::size_t i = 0; i < print.size(); ++i) {
+            EXPECT_EQ(set[i].line, print[i].line) << "page " << page;
+            EXPECT_EQ(set[i].first, print[i].first) << "page " << page << " line " << print[i].line;
+            EXPECT_EQ(set[i].last, print[i].last) << "page " << page << " line " << print[i].line;
+        }
+        if (page % 2 == 0)
+            continue;
+        const std::vector<PrintedLine> ruled = own.verseLines(page);
+        for (const PrintedLine &line : print) {
+            ++heldOut;
+            heldOutMatched += std::any_of(ruled.begin(), ruled.end(), [&](const PrintedLine &r) {
+                return r.line == line.line && r.first == line.first && r.last == line.last;
+            });
+        }
+    }
+    EXPECT_GT(heldOut, 3000);
+    EXPECT_GT(double(heldOutMatched) / heldOut, 0.5) << heldOutMatched << " of " << heldOut;
+}
+
+} // namespace
