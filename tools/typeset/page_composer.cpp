@@ -17,6 +17,9 @@ constexpr int kOpeningPages = 2;
 constexpr double kPageNumberScale = 0.9;
 // Chapter names stand larger than the running text in their frames.
 constexpr double kTitleScale = 1.2;
+// The opening pages' few words per line are set larger, as far as their fullest line allows
+// and their line bands leave room.
+constexpr double kLargestOpeningScale = 1.25;
 // The search for the size of the running text stops when the text width is known this well
 // (font units).
 constexpr double kWidthPrecision = 0.5;
@@ -82,6 +85,19 @@ PageComposer::PageComposer(const ReadingSource &source, ComposerOptions options)
             lineSlots.push_back({line, lineWidthShare(page, line) * _textWidth});
         setPage(page, text, assignLines(page, text, lineSlots));
         _pageNumbers.push_back(&_shaper->shapeDigits(arabicDigits(page)));
+    }
+    for (int page = 1; page <= kOpeningPages; ++page) {
+        double scale = kLargestOpeningScale;
+        for (const SetLine &line : _pages[std::size_t(page - 1)]) {
+            if (line.role != LineRole::Verses)
+                continue;
+            std::vector<const ShapedWord *> shapes;
+            for (const SetWord &word : line.words)
+                shapes.push_back(word.shape);
+            scale = std::min(scale, lineWidthShare(page, line.number) * _textWidth
+                                        / narrowestWidth(shapes, _options.breakRule));
+        }
+        _openingScales.push_back(std::max(1.0, scale));
     }
 }
 
@@ -297,6 +313,9 @@ LaidLine PageComposer::layLine(int page, const SetLine &set, double blockLeft, d
     line.bandHeight = geometry::kLineHeight;
     line.baseline = line.bandTop + geometry::kLineHeight * geometry::kBaselineInBand;
     line.scale = set.role == LineRole::ChapterTitle ? _fontScale * kTitleScale : _fontScale;
+    const double textScale = page <= kOpeningPages && set.role == LineRole::Verses
+        ? _openingScales[std::size_t(page - 1)] : 1.0;
+    line.scale *= textScale;
 
     const double space = _shaper->spaceAdvance();
     std::vector<double> gaps(set.words.empty() ? 0 : set.words.size() - 1, space);
@@ -311,7 +330,7 @@ LaidLine PageComposer::layLine(int page, const SetLine &set, double blockLeft, d
             words.push_back({word.shape, word.kashidas});
         JustificationRule rule;
         rule.space = space;
-        const double width = lineWidthShare(page, set.number) * _textWidth;
+        const double width = lineWidthShare(page, set.number) * _textWidth / textScale;
         Justification justified = justifyLine(words, width, rule);
         gaps = std::move(justified.gaps);
         elongations = std::move(justified.elongations);

@@ -75,6 +75,7 @@ private:
     std::vector<std::vector<SetLine>> _pages; // index: page number - 1
     std::vector<const ShapedWord *> _pageNumbers;
     double _fontScale = 1;
+    std::vector<double> _openingScales; // the verse text's size on the opening pages, relative
     // Font units of the full text width.
     double _textWidth = 1;
 };
