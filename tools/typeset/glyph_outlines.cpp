@@ -28,8 +28,6 @@ GlyphOutlines::GlyphOutlines(const GlyphShaper &shaper, const std::vector<PageLa
         for (const PlacedWord &word : line.words) {
             for (const ShapedGlyph &glyph : word.shape->glyphs)
                 glyphs.insert(glyph.glyph);
-            for (const Elongation &elongation : word.elongations)
-                glyphs.insert(elongation.point->barGlyph);
         }
     };
     for (const PageLayout &page : pages) {

@@ -109,8 +109,8 @@ std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &
         const std::size_t barIndex = std::size_t(bar - lengthened.glyphs.begin());
         if (bar->advance <= 0 || !onlyLengthened(shaped, lengthened, barIndex))
             continue;
-        points.push_back({int(barIndex), joinPriority(before, after, afterIsFinal), bar->glyph,
-                          bar->advance, bar->x, bar->y});
+        points.push_back({int(barIndex), joinPriority(before, after, afterIsFinal), bar->advance, bar->x,
+                          bar->y, bar->ink});
     }
     // Best first; among equals the later join, nearer the word's end, as scribes prefer.
     std::stable_sort(points.begin(), points.end(), [](const KashidaPoint &a, const KashidaPoint &b) {

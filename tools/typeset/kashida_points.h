@@ -11,14 +11,15 @@ namespace lumara::typeset {
 
 // A join between two letters of a word where the connecting stroke may be lengthened (a
 // kashida): the glyphs from `glyphIndex` on (in visual order) move right by the length, and
-// the reading's tatweel glyph, stretched to the length, bridges the gap at (barX, barY).
+// a bar as thick as the reading's tatweel at that join bridges the gap from (barX, barY),
+// reaching into the letters on both sides as far as the tatweel's ink does.
 struct KashidaPoint {
     int glyphIndex = 0;
     int priority = 0; // 0 is the best place of a word to lengthen, higher numbers worse
-    std::uint32_t barGlyph = 0;
     int barAdvance = 0;
     int barX = 0;
     int barY = 0;
+    InkBox barInk; // the tatweel's ink from (barX, barY), at its own advance
 };
 
 // The joins of a word that may be lengthened, by the rules of Arabic typography: only between

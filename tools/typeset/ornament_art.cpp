@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace lumara::typeset {
@@ -19,8 +20,10 @@ constexpr double kTileRadius = 10.0;
 
 // The grey of the filled parts: black at low opacity, which stays a grey when night mode
 // inverts the page.
-const QByteArray kTone = "fill=\"#000\" fill-opacity=\".13\"";
-const QByteArray kDarkTone = "fill=\"#000\" fill-opacity=\".3\"";
+// Solid greys (black at 13 and 30 per cent on white) rather than translucent black: the same
+// on the page, inverted alike at night, and much quicker to draw.
+const QByteArray kTone = "fill=\"#dedede\"";
+const QByteArray kDarkTone = "fill=\"#b3b3b3\"";
 
 QByteArray num(double value)
 {
@@ -289,15 +292,15 @@ QByteArray pageBorderSvg(double left, double top, double width, double height, d
     const double x1 = left + width + band;
     const double y1 = top + height + band;
 
-    PathData outer;
-    PathData inner;
-    for (const double out : {halfBand, -halfBand}) {
+    // The rules as thin filled rectangles, which draw faster than long stroked lines.
+    PathData rules;
+    for (const auto &[out, thickness] : {std::pair{halfBand, 1.3 * u}, std::pair{-halfBand, 0.5 * u}}) {
         // The rule `out` beyond the band's middle, as four sides between the tiles.
-        PathData &rule = out > 0 ? outer : inner;
-        rule.move({x0 + r, y0 - out}).line({x1 - r, y0 - out});
-        rule.move({x1 + out, y0 + r}).line({x1 + out, y1 - r});
-        rule.move({x1 - r, y1 + out}).line({x0 + r, y1 + out});
-        rule.move({x0 - out, y1 - r}).line({x0 - out, y0 + r});
+        const double h = thickness / 2;
+        addRect(rules, x0 + r, y0 - out - h, x1 - r, y0 - out + h);
+        addRect(rules, x1 + out - h, y0 + r, x1 + out + h, y1 - r);
+        addRect(rules, x0 + r, y1 + out - h, x1 - r, y1 + out + h);
+        addRect(rules, x0 - out - h, y0 + r, x0 - out + h, y1 - r);
     }
     PathData tone;
     addRect(tone, x0 + r, y0 - halfBand, x1 - r, y0 + halfBand);
@@ -307,8 +310,7 @@ QByteArray pageBorderSvg(double left, double top, double width, double height, d
 
     QByteArray svg = "<g>\n";
     svg += pathElement(tone.text(), kTone);
-    svg += pathElement(outer.text(), strokeAttributes(1.3 * u));
-    svg += pathElement(inner.text(), strokeAttributes(0.5 * u));
+    svg += pathElement(rules.text(), "fill=\"#000\"");
     for (const Point corner : {Point{x0, y0}, Point{x1, y0}, Point{x1, y1}, Point{x0, y1}})
         svg += tileUse(corner.x, corner.y, r, 0.6 * u);
     svg += "</g>\n";

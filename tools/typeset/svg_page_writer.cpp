@@ -52,18 +52,7 @@ void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &l
         // that recurs on the page is written the same way each time, which compresses well.
         const double wordX = std::round(word.x / GlyphShaper::kOutlineUnit);
         svg += "<g transform=\"translate(" + num(wordX, 0) + ")\">";
-        auto elongation = word.elongations.begin();
         for (std::size_t g = 0; g < word.shape->glyphs.size(); ++g) {
-            // A lengthened join, in visual order before the glyphs it moves: the tatweel glyph
-            // stretched from its origin to the length.
-            for (; elongation != word.elongations.end() && std::size_t(elongation->point->glyphIndex) <= g; ++elongation) {
-                const KashidaPoint &point = *elongation->point;
-                const QByteArray transform = "matrix(" + num(elongation->length / point.barAdvance, 3) + " 0 0 1 "
-                    + num(word.barX(*elongation) / GlyphShaper::kOutlineUnit - wordX, 1) + ' '
-                    + num(double(point.barY) / GlyphShaper::kOutlineUnit, 0) + ')';
-                for (const QByteArray &id : glyphUseIds(outlines, point.barGlyph))
-                    svg += "<use xlink:href=\"#" + id + "\" transform=\"" + transform + "\"/>";
-            }
             const ShapedGlyph &glyph = word.shape->glyphs[g];
             const QByteArray x = num(word.glyphX(g) / GlyphShaper::kOutlineUnit - wordX, 0);
             const QByteArray y = num(double(glyph.y) / GlyphShaper::kOutlineUnit, 0);
@@ -72,6 +61,23 @@ void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &l
         }
         svg += "</g>";
     }
+    // The lengthened joins of these words, one path of bars: each as long as its join is
+    // lengthened, as thick as the tatweel, overlapping the letters as the tatweel does.
+    QByteArray bars;
+    for (std::size_t w = first; w < last; ++w) {
+        const PlacedWord &word = line.words[w];
+        for (const Elongation &elongation : word.elongations) {
+            const KashidaPoint &point = *elongation.point;
+            const double unit = GlyphShaper::kOutlineUnit;
+            const double left = (word.barX(elongation) + point.barInk.left) / unit;
+            const double width = (elongation.length + point.barInk.right - point.barAdvance - point.barInk.left) / unit;
+            const double top = (point.barY + point.barInk.top) / unit;
+            bars += 'M' + num(left, 1) + ' ' + num(top, 1) + 'h' + num(width, 1) + 'v'
+                + num((point.barInk.bottom - point.barInk.top) / unit, 1) + 'h' + num(-width, 1) + 'z';
+        }
+    }
+    if (!bars.isEmpty())
+        svg += "<path d=\"" + bars + "\"/>";
     svg += "</g>\n";
 }
 
@@ -121,8 +127,6 @@ QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
         for (const PlacedWord &word : line.words) {
             for (const ShapedGlyph &glyph : word.shape->glyphs)
                 glyphs.insert(glyph.glyph);
-            for (const Elongation &elongation : word.elongations)
-                glyphs.insert(elongation.point->barGlyph);
         }
     };
     for (const LaidLine &line : layout.lines)

@@ -20,7 +20,7 @@ std::vector<QByteArray> glyphUseIds(const GlyphOutlines &outlines, std::uint32_t
 
 // The page as an SVG image of outlines only: every glyph a <path> in <defs>, placed with
 // <use>; one group with a transform per line and verse, holding a group per word translated
-// to the word's place; lengthened joins as the tatweel glyph placed with a horizontal stretch;
+// to the word's place, and a path of the bars of its lengthened joins;
 // the ornamented border, the chapter-title frames and the page number.
 QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines);
 
