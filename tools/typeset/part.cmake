@@ -26,7 +26,6 @@ add_library(lumara-typeset STATIC
   ${typeset_dir}/typography_report.cpp
   ${typeset_dir}/asset_checker.cpp
 )
-find_package(ZLIB REQUIRED)
 target_include_directories(lumara-typeset PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(lumara-typeset PUBLIC
   Qt6::Core Qt6::Gui Qt6::Svg Qt6::Concurrent PkgConfig::HARFBUZZ ZLIB::ZLIB lumara-state lumara-pages)

@@ -101,23 +101,11 @@ PageImageContent readPageImage(const QByteArray &svg, const QString &source)
             PlacedUse use;
             use.id = href.startsWith('#') ? href.mid(1) : href;
             references << use.id;
-            use.elongation = attributes.hasAttribute(QStringLiteral("transform"));
-            if (use.elongation) {
-                const QList<double> m = matrixOf(attributes.value(QStringLiteral("transform")).toString());
-                if (!m.isEmpty()) {
-                    use.stretch = m.at(0);
-                    use.x = m.at(4);
-                    use.y = m.at(5);
-                }
-            } else {
-                use.x = attributes.value(QStringLiteral("x")).toDouble();
-                use.y = attributes.value(QStringLiteral("y")).toDouble();
-            }
-            use.x += offset;
+            use.x = offset + attributes.value(QStringLiteral("x")).toDouble();
+            use.y = attributes.value(QStringLiteral("y")).toDouble();
             if (group >= 0) {
                 DrawnGroup &drawn = content.groups[std::size_t(group)];
-                if (!use.elongation)
-                    content.uses[drawn.groupClass] << use.id;
+                content.uses[drawn.groupClass] << use.id;
                 drawn.uses.push_back(std::move(use));
             }
         }

@@ -10,15 +10,13 @@
 
 namespace lumara::typeset {
 
-// One <use> inside a group, in the group's outline units. A use with a transform
-// "matrix(a 0 0 1 e f)" is a letter elongation: the href'd outline stretched by `stretch`
-// and placed at (x, y) = (e, f); it draws no glyph of the text.
+// One <use> inside a group, in the group's outline units (a word's group translates its
+// uses to the word's place). The bars of lengthened joins are a <path> of the group and
+// draw no glyph of the text: they lie between the letters of their words.
 struct PlacedUse {
     QByteArray id;
     double x = 0;
     double y = 0;
-    bool elongation = false;
-    double stretch = 1;
 };
 
 // One classed group "<g class=.. transform="matrix(s 0 0 s X Y)">": a point (u, v) of its
@@ -32,7 +30,7 @@ struct DrawnGroup {
 };
 
 // What a page image draws, read back from its SVG text: for each group class (see
-// verseGroupClass) the ids its glyph <use> elements place, in document order (elongations
+// verseGroupClass) the ids its glyph <use> elements place, in document order (bars
 // left out), every classed group with its placement, and the page's defined ids and size.
 struct PageImageContent {
     QList<QByteArray> classes;                 // group classes in order of first appearance

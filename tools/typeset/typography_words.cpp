@@ -43,15 +43,6 @@ qint64 baselineKey(double baseline)
     return qRound64(baseline * 100);
 }
 
-// The glyph an id names when it is a glyph's own outline ("g<glyph>").
-std::optional<std::uint32_t> glyphOfId(const QByteArray &id)
-{
-    if (!id.startsWith('g'))
-        return std::nullopt;
-    bool ok = false;
-    const uint glyph = id.mid(1).toUInt(&ok);
-    return ok ? std::optional<std::uint32_t>(glyph) : std::nullopt;
-}
 
 } // namespace
 
@@ -108,16 +99,15 @@ DrawnWordReader::Verse *DrawnWordReader::verse(const VerseKey &key)
     return &verse;
 }
 
-QRectF DrawnWordReader::inkOf(std::uint32_t glyph, double x, double y, double stretch, const DrawnGroup &group)
+QRectF DrawnWordReader::inkOf(std::uint32_t glyph, double x, double y, const DrawnGroup &group)
 {
     const InkBox box = _shaper.inkBox(glyph);
     if (box.isEmpty())
         return {};
     // Outline units inside the group; the ink box is in font units.
     const double unit = GlyphShaper::kOutlineUnit;
-    const double left = x + stretch * box.left / unit, right = x + stretch * box.right / unit;
-    return QRectF(QPointF(group.originX + group.scale * std::min(left, right), group.baseline + group.scale * (y + box.top / unit)),
-                  QPointF(group.originX + group.scale * std::max(left, right), group.baseline + group.scale * (y + box.bottom / unit)));
+    return QRectF(QPointF(group.originX + group.scale * (x + box.left / unit), group.baseline + group.scale * (y + box.top / unit)),
+                  QPointF(group.originX + group.scale * (x + box.right / unit), group.baseline + group.scale * (y + box.bottom / unit)));
 }
 
 bool DrawnWordReader::readGroup(const DrawnGroup &group, Verse &verse, const VerseKey &key, DrawnLine &line)
@@ -125,16 +115,8 @@ bool DrawnWordReader::readGroup(const DrawnGroup &group, Verse &verse, const Ver
     const std::vector<PlacedUse> &uses = group.uses;
     const double fontToPage = group.scale / GlyphShaper::kOutlineUnit;
     std::size_t u = 0;
-    // Passes the elongations at u, adding their ink to the word's.
-    const auto passElongations = [&](DrawnWord &word) {
-        for (; u < uses.size() && uses[u].elongation; ++u) {
-            if (const std::optional<std::uint32_t> glyph = glyphOfId(uses[u].id))
-                word.ink |= inkOf(*glyph, uses[u].x, uses[u].y, uses[u].stretch, group);
-        }
-    };
     while (true) {
         DrawnWord drawn;
-        passElongations(drawn);
         if (u == uses.size())
             return true;
         if (verse.next >= verse.words.size())
@@ -151,23 +133,21 @@ bool DrawnWordReader::readGroup(const DrawnGroup &group, Verse &verse, const Ver
             const std::vector<QByteArray> &ids = word.glyphIds[g];
             if (ids.empty())
                 continue; // a glyph without ink draws nothing
-            if (placed)
-                passElongations(drawn);
             if (uses.size() - u < ids.size())
                 return false;
             for (std::size_t i = 0; i < ids.size(); ++i) {
-                if (uses[u + i].elongation || uses[u + i].id != ids[i])
+                if (uses[u + i].id != ids[i])
                     return false;
             }
             const PlacedUse &use = uses[u];
             u += ids.size();
             // All uses of a glyph stand at its origin; the pen there is shifted by the glyph's
-            // offset in the shaped word, and by the elongations before it.
+            // offset in the shaped word, and by the lengthened joins before it.
             const double pen = group.originX + group.scale * use.x - fontToPage * glyph.x;
             if (!placed)
                 drawn.left = pen;
             drawn.right = pen + fontToPage * word.shape->advance;
-            drawn.ink |= inkOf(glyph.glyph, use.x, use.y, 1, group);
+            drawn.ink |= inkOf(glyph.glyph, use.x, use.y, group);
             placed = true;
         }
         if (!placed)

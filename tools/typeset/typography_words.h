@@ -35,9 +35,9 @@ struct DrawnWord {
     int aya = 0;
     int firstNumber = 0; // counted word numbers (see countedWordSpans) it holds
     int lastNumber = 0;
-    double left = 0;     // its advance box: where the pen starts and ends, elongations included
+    double left = 0;     // its advance box: where the pen starts and ends, lengthened joins included
     double right = 0;
-    QRectF ink;          // the box around the ink of its glyphs and elongations
+    QRectF ink;          // the box around the ink of its glyphs (the bars of lengthened joins lie within)
     // Marked for prostration (U+06E4 in hafs, shubah and douri): the font draws a line over
     // the word that runs on over its neighbours.
     bool overlined = false;
@@ -53,8 +53,7 @@ struct DrawnLine {
 
 // Cuts the verse groups of page images back into the words of their verses: each group's
 // glyph uses, in order, are the uses of the verse's next words, each word its glyphs'
-// uses (`useIds` gives the ids one glyph is drawn with) in visual order, elongations
-// anywhere between them. A verse's words are consumed across its lines and pages, so one
+// uses (`useIds` gives the ids one glyph is drawn with) in visual order. A verse's words are consumed across its lines and pages, so one
 // reader reads the pages of one reading in order.
 class DrawnWordReader {
 public:
@@ -84,7 +83,7 @@ private:
     Verse *verse(const VerseKey &key);
     // Cuts one group into words appended to `line`; false when its uses do not follow.
     bool readGroup(const DrawnGroup &group, Verse &verse, const VerseKey &key, DrawnLine &line);
-    QRectF inkOf(std::uint32_t glyph, double x, double y, double stretch, const DrawnGroup &group);
+    QRectF inkOf(std::uint32_t glyph, double x, double y, const DrawnGroup &group);
 
     QString _reading;
     GlyphShaper &_shaper;

@@ -1,7 +1,8 @@
 // The typography measures of the asset check on handmade pages: hafs page 3 set from its
-// printed lines, filled to the full width by one stretched tatweel per line, then broken one
+// printed lines, filled to the full width by one lengthened join per line, then broken one
 // way at a time.
 #include "tools/typeset/glyph_shaper.h"
+#include "tools/typeset/gzip_compression.h"
 #include "tools/typeset/reading_source.h"
 #include "tools/typeset/svg_page_reader.h"
 #include "tools/typeset/typeset_error.h"
@@ -18,7 +19,6 @@
 #include <optional>
 #include <set>
 
-#include <zlib.h>
 
 using namespace lumara::typeset;
 
@@ -98,9 +98,9 @@ QByteArray number(double value)
     return QByteArray::number(value, 'f', 4);
 }
 
-// A page image of the lines, and the glyph ids each verse class draws (elongations left
-// out). Each line's first word of two or more inked glyphs takes a tatweel stretched to fill
-// the line, between its first and second glyph.
+// A page image of the lines, and the glyph ids each verse class draws. Each line's first
+// word of two or more inked glyphs is lengthened to fill the line by a bar between its first
+// and second glyph, as the typesetter draws lengthened joins.
 struct PageImage {
     QByteArray svg;
     QHash<QByteArray, QList<QByteArray>> glyphIds;
@@ -109,7 +109,6 @@ struct PageImage {
 PageImage writePage(const std::vector<FixtureLine> &lines)
 {
     const double space = shaper().spaceAdvance();
-    const std::uint32_t tatweel = shaper().shape(QStringLiteral("\u0640")).glyphs.front().glyph;
     const auto naturalWidth = [&](const FixtureLine &line) {
         double width = 0;
         for (std::size_t w = 0; w < line.words.size(); ++w) {
@@ -127,7 +126,7 @@ PageImage writePage(const std::vector<FixtureLine> &lines)
 
     PageImage image;
     QByteArray body;
-    QSet<std::uint32_t> drawn{tatweel};
+    QSet<std::uint32_t> drawn;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const FixtureLine &line = lines[l];
         const double scale = pageScale * line.size;
@@ -163,14 +162,11 @@ PageImage writePage(const std::vector<FixtureLine> &lines)
                     image.glyphIds[verseClass] << id;
                     drawn.insert(glyph.glyph);
                     if (stretch > 0 && shift == 0) {
-                        // The tatweel's ink, stretched to the elongation, joins this glyph to
-                        // the next.
+                        // The bar joining this glyph to the next.
                         const double at = x + glyph.x + shaper().glyphAdvance(glyph.glyph);
-                        const InkBox ink = shaper().inkBox(tatweel);
-                        const double factor = stretch / (ink.right - ink.left);
-                        body += "<use xlink:href=\"#g" + QByteArray::number(tatweel) + "\" transform=\"matrix("
-                            + number(factor) + " 0 0 1 "
-                            + number((at - factor * ink.left) / GlyphShaper::kOutlineUnit) + " 0)\"/>";
+                        body += "<path d=\"M" + number(at / GlyphShaper::kOutlineUnit) + " -20h"
+                            + number(stretch / GlyphShaper::kOutlineUnit) + "v20h"
+                            + number(-stretch / GlyphShaper::kOutlineUnit) + "z\"/>";
                         shift = stretch;
                     }
                 }
@@ -219,21 +215,6 @@ ReadingTypography measure(const QByteArray &svg, const VerseRegions &regions, QS
     TypographyMeter meter(settings);
     meter.addPage(page, reader.read(page, readPageImage(svg, QStringLiteral("fixture")), failures), &regions);
     return meter.finish();
-}
-
-QByteArray gzip(const QByteArray &data)
-{
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
 }
 
 struct FaultCase {
@@ -313,11 +294,11 @@ TEST(TypographyCheckTest, GzipPageImagesReadAsThePlainOnes)
 {
     const std::vector<FixtureLine> lines = printedPage();
     const PageImage image = writePage(lines);
-    const QByteArray compressed = gzip(image.svg);
+    const QByteArray compressed = gzipCompressed(image.svg);
     ASSERT_TRUE(compressed.startsWith("\x1f\x8b"));
 
     const PageImageContent content = readPageImage(compressed, QStringLiteral("fixture"));
-    // The glyph check sees the text's glyphs only, not the elongations between them.
+    // The glyph check sees the text's glyphs only, not the bars between them.
     EXPECT_EQ(content.uses, image.glyphIds);
 
     QStringList plainFailures, gzipFailures;
