@@ -45,20 +45,7 @@ struct ShownPager {
         ready = QTest::qWaitForWindowExposed(view.get()) && waitUntilPrepared();
     }
 
-    // Every built page shows its own image (the visible one and its neighbours).
-    bool prepared() const
-    {
-        if (view->renderer().pendingCount() != 0)
-            return false;
-        for (int page = view->currentPage() - 1; page <= view->currentPage() + 1; ++page) {
-            const PageItem *item = view->pageItem(page);
-            if (item && !item->imageReady())
-                return false;
-        }
-        return true;
-    }
-
-    bool waitUntilPrepared() { return QTest::qWaitFor([this] { return prepared(); }, 20000); }
+    bool waitUntilPrepared() { return QTest::qWaitFor([this] { return view->imagesReady(); }, 20000); }
 
     // Built pages inside the window without their image.
     int unrenderedInView() const

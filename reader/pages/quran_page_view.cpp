@@ -23,8 +23,6 @@ namespace {
 constexpr double kFlingPixelsPerSecond = 300.0;
 // Horizontal wheel steps without scroll phases (a tilting mouse wheel) settle after a pause.
 constexpr int kWheelSettleMs = 180;
-// A live resize reloads the page's verse locations once its size has held still this long.
-constexpr int kResizeSettleMs = 120;
 // One notch of a wheel (120 eighths of a degree) moves a third of a page sideways, or the
 // system's number of lines of this height down a tall page.
 constexpr double kNotchesPerPage = 3.0;
@@ -65,7 +63,7 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
     _wheelSettle.setInterval(kWheelSettleMs);
     connect(&_wheelSettle, &QTimer::timeout, this, [this] { settle(0.0); });
     _resizeSettle.setSingleShot(true);
-    _resizeSettle.setInterval(kResizeSettleMs);
+    _resizeSettle.setInterval(kResizeSettleMilliseconds);
     connect(&_resizeSettle, &QTimer::timeout, this, &QuranPageView::reportResize);
 
     layoutItems();
@@ -93,6 +91,18 @@ double QuranPageView::pageWidth() const
     const double width = window()->width();
     _widthBeforeLayout = width;
     return width;
+}
+
+bool QuranPageView::imagesReady() const
+{
+    if (_renderer->pendingCount() != 0)
+        return false;
+    for (int page = currentPage() - 1; page <= currentPage() + 1; ++page) {
+        const PageItem *item = pageItem(page);
+        if (item && !item->imageReady())
+            return false;
+    }
+    return true;
 }
 
 PageItem *QuranPageView::pageItem(int pageIndex) const

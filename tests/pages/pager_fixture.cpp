@@ -1,8 +1,5 @@
 #include "pager_fixture.h"
 
-#include "reader/pages/page_image_renderer.h"
-#include "reader/pages/page_item.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -55,16 +52,7 @@ void PagerFixture::makeView()
 
 bool PagerFixture::waitForImages()
 {
-    return QTest::qWaitFor([this] {
-        if (view->renderer().pendingCount() != 0)
-            return false;
-        for (int page = view->currentPage() - 1; page <= view->currentPage() + 1; ++page) {
-            const PageItem *item = view->pageItem(page);
-            if (item && !item->imageReady())
-                return false;
-        }
-        return true;
-    }, 5000);
+    return QTest::qWaitFor([this] { return view->imagesReady(); }, 5000);
 }
 
 QImage PagerFixture::grab() const

@@ -1,4 +1,5 @@
 #include "pager_fixture.h"
+#include "support/wait_for.h"
 
 #include "reader/pages/highlight_overlay.h"
 #include "reader/pages/page_image_renderer.h"
@@ -48,8 +49,8 @@ protected:
         return QColor(blend(mark.red(), paper.red()), blend(mark.green(), paper.green()), blend(mark.blue(), paper.blue()));
     }
 
-    // Lets the overlays rebuild at the next frame.
-    static void nextFrame() { QTest::qWait(20); }
+    // The overlays rebuild at the next turn of the event loop: runs that turn.
+    static void nextFrame() { testing::runQueued(); }
 };
 
 TEST_F(PagerHighlightTest, MarksTheEntryOfTheCurrentPageByDayAndAtNight)

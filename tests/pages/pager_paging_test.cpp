@@ -33,10 +33,9 @@ TEST_F(PagerPagingTest, StartsOnTheSettingsPageWithoutReportingIt)
     setting.page = 10;
     makeView();
     QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
-    QTest::qWait(50);
+    EXPECT_FALSE(spy.wait(100));
 
     EXPECT_EQ(view->currentPage(), 10);
-    EXPECT_TRUE(spy.isEmpty());
     const QImage image = grab();
     EXPECT_TRUE(near(image.pixelColor(kMarker), markerColour("hafs", 10)));
     // The neighbours are built and rendered ahead.
@@ -149,8 +148,7 @@ TEST_F(PagerPagingTest, AnimatedTurnsStopAtTheEnds)
             view->animateToNextPage();
         else
             view->animateToPreviousPage();
-        QTest::qWait(400);
-        EXPECT_TRUE(spy.isEmpty());
+        EXPECT_FALSE(spy.wait(QuranPageView::kTurnMilliseconds + 100));
         EXPECT_EQ(view->scrollPosition(), double(page));
     }
 }
@@ -262,7 +260,6 @@ TEST_F(PagerPagingTest, WheelAndTrackpadScrollSidewaysAndDown)
                               Qt::NoButton, Qt::NoModifier, step.phase, false);
             QApplication::sendEvent(view.get(), &event);
         }
-        QTest::qWait(250);
         ASSERT_TRUE(waitForRest(*view));
         EXPECT_EQ(view->currentPage(), c.restingPage);
         EXPECT_EQ(view->pageItem(c.restingPage)->imageRect().top(), c.imageTop);
@@ -306,7 +303,8 @@ TEST_F(PagerPagingTest, ThePageHeldByTheHandWinsOverATurnStartedMeanwhile)
     moveTo({130, 200});
     view->animateToNextPage(); // recitation reached the end of the page
     moveTo({140, 200});
-    QTest::qWait(400);
+    // The turn would have reported the next page within its time.
+    EXPECT_FALSE(spy.wait(QuranPageView::kTurnMilliseconds + 100));
     EXPECT_DOUBLE_EQ(view->scrollPosition(), 10.2);
     release({140, 200});
     ASSERT_TRUE(waitForRest(*view));

@@ -3,7 +3,6 @@
 #include "slow_audio_backend.h"
 
 #include "reader/platform/detached.h"
-#include "reader/platform/preferences_store.h"
 #include "reader/recitation/audio_address.h"
 
 #include <QCoreApplication>
@@ -38,8 +37,6 @@ RecitationRig::RecitationRig(Engine engine, QString base)
       recitation(RecitationContext{state, setting, player, playlist, pager, catalogue(), audioBase})
 {
     QDir(dir.path()).mkpath(QStringLiteral("db"));
-    qputenv("LUMARA_PREFERENCES", QDir(dir.path()).filePath(QStringLiteral("prefs.conf")).toUtf8());
-    PreferencesStore::resetShared();
     pager.setHandler(&pageChanges);
     setUnhandledErrorListener([this](const QString &operation, const QString &error) {
         unhandledErrors << operation + QStringLiteral(": ") + error;
@@ -49,7 +46,6 @@ RecitationRig::RecitationRig(Engine engine, QString base)
 RecitationRig::~RecitationRig()
 {
     setUnhandledErrorListener({});
-    PreferencesStore::resetShared();
 }
 
 void RecitationRig::writePage(std::int64_t pageIndex, const QList<Entry> &entries)
@@ -81,8 +77,7 @@ void RecitationRig::start(std::int64_t pageIndex)
 
 void RecitationRig::settle()
 {
-    for (int round = 0; round < 20; ++round)
-        QCoreApplication::processEvents();
+    lumara::testing::runQueued();
 }
 
 void RecitationRig::await(QCoro::Task<> task)
