@@ -62,9 +62,11 @@ QCoro::Task<QString> AssetReader::readText(QString path)
     // The file is read on the thread pool; the text is always delivered from the event loop,
     // so a reader of an uncached asset lets other handlers run in between, however fast the
     // read was.
+    const Lifetime::Watch alive = lifetime_.watch();
     QFutureWatcher<FileRead> watcher;
     watcher.setFuture(QtConcurrent::run(readWholeFile, absolutePath(path)));
     co_await qCoro(&watcher, &QFutureWatcherBase::finished);
+    alive.ensureAlive();
     const FileRead read = watcher.result();
     const QString file = absolutePath(path);
     if (!read.bytes)

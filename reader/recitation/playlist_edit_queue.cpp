@@ -10,23 +10,43 @@ public:
     explicit Turn(PlaylistEditQueue &queue) : queue_(queue) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> waiter) { queue_.waiting_.push_back(waiter); }
-    void await_resume() const noexcept {}
+    void await_resume() const
+    {
+        if (queue_.destroyed_)
+            throw ObjectGone{};
+    }
 
 private:
     PlaylistEditQueue &queue_;
 };
 
-// Hands the queue over when an edit ends, also when it ends with a failure.
+// Hands the queue over when an edit ends, also when it ends with a failure, unless the queue
+// went first.
 class PlaylistEditQueue::Release {
 public:
-    explicit Release(PlaylistEditQueue &queue) : queue_(queue) {}
+    explicit Release(PlaylistEditQueue &queue) : queue_(queue), alive_(queue.lifetime_.watch()) {}
     Release(const Release &) = delete;
     Release &operator=(const Release &) = delete;
-    ~Release() { queue_.handOver(); }
+    ~Release()
+    {
+        if (alive_.alive())
+            queue_.handOver();
+    }
 
 private:
     PlaylistEditQueue &queue_;
+    Lifetime::Watch alive_;
 };
+
+PlaylistEditQueue::~PlaylistEditQueue()
+{
+    destroyed_ = true;
+    while (!waiting_.empty()) {
+        const std::coroutine_handle<> edit = waiting_.front();
+        waiting_.pop_front();
+        edit.resume();
+    }
+}
 
 QCoro::Task<> PlaylistEditQueue::run(std::function<QCoro::Task<>()> edit)
 {
@@ -44,10 +64,13 @@ void PlaylistEditQueue::handOver()
         busy_ = false;
         return;
     }
-    // The queue stays busy: the next edit owns it from now on.
-    const std::coroutine_handle<> next = waiting_.front();
-    waiting_.pop_front();
-    QTimer::singleShot(0, &handOverContext_, [next] { next.resume(); });
+    // The queue stays busy: the next edit owns it from now on, and leaves the waiting line
+    // when it starts.
+    QTimer::singleShot(0, &handOverContext_, [this] {
+        const std::coroutine_handle<> next = waiting_.front();
+        waiting_.pop_front();
+        next.resume();
+    });
 }
 
 } // namespace lumara

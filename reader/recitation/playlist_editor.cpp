@@ -14,10 +14,12 @@ namespace {
 
 // Holds updatingPlayList true for as long as it lives. At the end, while playing, track takes
 // the player's current item, which the ignored reports had moved: an edit queued next starts
-// its shrink from the item really being played, and the verse steps count from it.
+// its shrink from the item really being played, and the verse steps count from it. An edit
+// that ends because the editor is gone leaves everything alone.
 class UpdatingFlag {
 public:
-    UpdatingFlag(ReaderState &state, const AudioPlayer &player) : state_(state), player_(player)
+    UpdatingFlag(ReaderState &state, const AudioPlayer &player, Lifetime::Watch editor)
+        : state_(state), player_(player), editor_(std::move(editor))
     {
         state_.updatingPlayList = true;
     }
@@ -25,6 +27,8 @@ public:
     UpdatingFlag &operator=(const UpdatingFlag &) = delete;
     ~UpdatingFlag()
     {
+        if (!editor_.alive())
+            return;
         state_.updatingPlayList = false;
         const std::optional<int> current = player_.currentIndex();
         if (state_.isPlaying && current)
@@ -34,6 +38,7 @@ public:
 private:
     ReaderState &state_;
     const AudioPlayer &player_;
+    Lifetime::Watch editor_;
 };
 
 } // namespace
@@ -61,7 +66,7 @@ QCoro::Task<> PlaylistEditor::bringRunsToCount()
     if (target == layoutCount_)
         co_return;
 
-    UpdatingFlag updating(state, context_.player);
+    UpdatingFlag updating(state, context_.player, lifetime_.watch());
     if (target < layoutCount_) {
         co_await shrinkRuns(state, context_.playlist);
         layoutCount_ = 1;

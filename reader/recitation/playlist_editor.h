@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/platform/lifetime.h"
+
 #include "reader/recitation/playlist_edit_queue.h"
 
 #include <QCoro/QCoroTask>
@@ -33,6 +35,8 @@ private:
     PlaylistEditQueue queue_;
     // The number of items per run of the playlist as it stands.
     int layoutCount_ = 1;
+    // Last, so it ends first: edits the queue ends on its way out find the editor gone.
+    Lifetime lifetime_;
 };
 
 } // namespace lumara

@@ -3,6 +3,7 @@
 #include "reader/platform/audio/player_exception.h"
 
 #include "reader/platform/detached.h"
+#include "reader/platform/lifetime.h"
 
 #include <utility>
 
@@ -343,7 +344,7 @@ AudioPlayer::ModelChange::~ModelChange()
 AudioBackend &AudioPlayer::backend()
 {
     if (!_backend)
-        throw PlayerException(PlayerException::disposed, QStringLiteral("the player was disposed"));
+        throw ObjectGone{};
     return *_backend;
 }
 

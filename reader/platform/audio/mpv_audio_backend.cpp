@@ -2,10 +2,12 @@
 
 #include "reader/platform/audio/player_exception.h"
 #include "reader/platform/detached.h"
+#include "reader/platform/lifetime.h"
 
 #include <QCoro/QCoroFuture>
 #include <QMetaObject>
 #include <QtConcurrent/QtConcurrentRun>
+#include <clocale>
 #include <mpv/client.h>
 #include <vector>
 
@@ -95,6 +97,9 @@ std::optional<qint64> playlistEntryId(const mpv_node &result)
 
 MpvAudioBackend::MpvAudioBackend(const Settings &settings)
 {
+    // libmpv parses numbers with the C library and needs the "C" convention for them, whatever
+    // locale the application set from the environment.
+    std::setlocale(LC_NUMERIC, "C");
     _mpv = mpv_create();
     if (!_mpv)
         throw PlayerException(PlayerException::engineUnavailable, QStringLiteral("libmpv could not be created"));
@@ -123,7 +128,10 @@ MpvAudioBackend::~MpvAudioBackend()
     if (_mpv) {
         mpv_set_wakeup_callback(_mpv, nullptr, nullptr);
         mpv_terminate_destroy(_mpv);
+        _mpv = nullptr;
     }
+    _destroyed = true;
+    abandonRequests();
 }
 
 void MpvAudioBackend::setListener(AudioBackendListener *listener)
@@ -206,11 +214,7 @@ QCoro::Task<> MpvAudioBackend::shutdown()
     _noticeTimer.stop();
     _notices.clear();
     // Requests still waiting are abandoned with the engine; their callers go on as if done.
-    std::vector<quint64> waiting;
-    for (auto it = _requests.begin(); it != _requests.end(); ++it)
-        waiting.push_back(it.key());
-    for (quint64 id : waiting)
-        completeRequest(id, 0);
+    abandonRequests();
     // Stopping mpv may wait for network reads to give up: keep it off the UI thread.
     co_await QtConcurrent::run([mpv] { mpv_terminate_destroy(mpv); });
 }
@@ -218,7 +222,7 @@ QCoro::Task<> MpvAudioBackend::shutdown()
 QCoro::Task<> MpvAudioBackend::command(QStringList arguments, CommandRole role)
 {
     if (!_mpv)
-        throw PlayerException(PlayerException::disposed, QString::fromLatin1("the sound engine was shut down"));
+        throw ObjectGone{}; // the engine was shut down
     std::vector<QByteArray> encoded;
     for (const auto &argument : arguments)
         encoded.push_back(argument.toUtf8());
@@ -247,7 +251,7 @@ QCoro::Task<> MpvAudioBackend::command(QStringList arguments)
 QCoro::Task<> MpvAudioBackend::setFlag(const char *name, bool value)
 {
     if (!_mpv)
-        throw PlayerException(PlayerException::disposed, QString::fromLatin1("the sound engine was shut down"));
+        throw ObjectGone{}; // the engine was shut down
     const quint64 id = newRequest();
     int flag = value ? 1 : 0;
     const int status = mpv_set_property_async(_mpv, id, name, MPV_FORMAT_FLAG, &flag);
@@ -285,7 +289,17 @@ void MpvAudioBackend::ReplyAwaiter::await_suspend(std::coroutine_handle<> waiter
 
 int MpvAudioBackend::ReplyAwaiter::await_resume()
 {
-    return _backend->_requests.take(_id).status.value_or(0);
+    const int status = _backend->_requests.take(_id).status.value_or(0);
+    if (_backend->_destroyed)
+        throw ObjectGone{};
+    return status;
+}
+
+void MpvAudioBackend::abandonRequests()
+{
+    const QList<quint64> waiting = _requests.keys();
+    for (quint64 id : waiting)
+        completeRequest(id, 0);
 }
 
 void MpvAudioBackend::completeRequest(quint64 id, int status)

@@ -1,21 +1,15 @@
 #include "support/wait_for.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/player_exception.h"
+#include "reader/platform/lifetime.h"
 #include "support/fake_audio_backend.h"
+#include "support/qstring_printer.h"
 #include "support/report_log.h"
 
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace lumara {
 namespace {
@@ -401,7 +395,8 @@ TEST_F(AudioPlayerTest, DisposeEndsReportsAndLaterOperationsFail)
 {
     attach(2);
     player->dispose();
-    EXPECT_THROW(lumara::testing::waitFor(player->play()), PlayerException);
+    // The player's life as far as operations go has ended: they end with ObjectGone.
+    EXPECT_THROW(lumara::testing::waitFor(player->play()), ObjectGone);
     lumara::testing::waitFor(playlist.addAll(makeItems(1)));
     EXPECT_TRUE(log.take().isEmpty());
 }

@@ -1,26 +1,25 @@
 #include "support/wait_for.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/player_exception.h"
+#include "reader/platform/lifetime.h"
 #include "support/https_test_server.h"
+#include "support/qstring_printer.h"
 #include "support/report_log.h"
-#include "tone_files.h"
+#include "support/tone_files.h"
 
 #include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace lumara {
 namespace {
@@ -163,13 +162,39 @@ TEST_F(MpvPlaybackTest, RebuiltPlaylistPlaysFromItsFirstItem)
     EXPECT_EQ(player->currentIndex(), 0);
 }
 
+// Seconds of sound in the WAV file mpv writes, beyond its first `before` bytes (0 while the
+// header is not written yet).
+double writtenSeconds(const QString &wavFile, qint64 before)
+{
+    QFile file(wavFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 44)
+        return 0.0;
+    const QByteArray header = file.read(44);
+    const quint32 bytesPerSecond = qFromLittleEndian<quint32>(header.constData() + 28);
+    const qint64 data = file.size() - qMax<qint64>(before, 44);
+    return bytesPerSecond == 0 ? 0.0 : double(data) / bytesPerSecond;
+}
+
+// Keeps the event loop blocked, as a busy UI thread would, until the condition holds.
+bool blockedUntil(const std::function<bool()> &condition, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1); // polling interval; the loop ends on the condition
+    }
+    return true;
+}
+
 // With a PCM file as output mpv plays faster than real time: while the UI thread is busy the
 // item ends inside mpv, and the notice of that end is still waiting when the player goes back
 // to the item's start. That old end must not be taken for the end of the new playback.
 TEST_F(MpvPlaybackTest, ReopeningAnItemIgnoresTheEndOfItsEarlierPlayback)
 {
     QTemporaryDir output;
-    qputenv("LUMARA_AUDIO_OUTPUT", ("pcm:" + output.filePath("out.wav")).toUtf8());
+    const QString outputFile = output.filePath("out.wav");
+    qputenv("LUMARA_AUDIO_OUTPUT", ("pcm:" + outputFile).toUtf8());
     auto fast = AudioPlayer::createDefault();
     ConcatenatingPlaylist one;
     lumara::testing::waitFor(one.addAll({makePlaylistItem(server.url("a.mp3").toString())}));
@@ -179,13 +204,17 @@ TEST_F(MpvPlaybackTest, ReopeningAnItemIgnoresTheEndOfItsEarlierPlayback)
         lumara::testing::waitFor(fast->seek(0));
         ASSERT_TRUE(QTest::qWaitFor([&] { return fast->processingState() == ProcessingState::ready; },
                                     reportTimeoutMs));
+        const qint64 before = QFileInfo(outputFile).size();
         lumara::testing::waitFor(fast->play());
-        QThread::msleep(200);
+        // The event loop stays blocked until mpv has written the whole item (0.4 s of sound):
+        // its end notice then waits for the commands below.
+        ASSERT_TRUE(blockedUntil([&] { return writtenSeconds(outputFile, before) >= 0.39; }, reportTimeoutMs));
         auto pausing = fast->pause();
         auto rewinding = fast->seek(0);
         lumara::testing::waitFor(std::move(pausing));
         lumara::testing::waitFor(std::move(rewinding));
-        QTest::qWait(100);
+        // The old end notice, if taken for a new one, would complete the player meanwhile.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return fast->processingState() == ProcessingState::completed; }, 300));
         EXPECT_EQ(fast->currentIndex(), 0);
         EXPECT_NE(fast->processingState(), ProcessingState::completed);
     }
@@ -257,7 +286,8 @@ TEST_F(MpvPlaybackTest, DisposeWhilePlayingEndsQuietly)
     lumara::testing::waitFor(player->play());
     ASSERT_TRUE(waitForReport("state ready"));
     player->dispose();
-    EXPECT_THROW(lumara::testing::waitFor(player->play()), PlayerException);
+    // The player's life as far as operations go has ended: they end with ObjectGone.
+    EXPECT_THROW(lumara::testing::waitFor(player->play()), ObjectGone);
     // The engine shuts down on a worker thread; let it finish before the next test's player.
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
