@@ -9,7 +9,7 @@
 #include "audio_pcm_file.h"
 #include "reader/platform/audio/audio_player.h"
 #include "tests/support/https_test_server.h"
-#include "tests/platform/audio/tone_files.h"
+#include "tone_files.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <clocale>
 #include <memory>
 
 namespace lumara::bench {
@@ -152,7 +151,6 @@ BENCHMARK(BM_PlayToFirstAudioFrame)->UseManualTime()->Iterations(20)->Unit(bench
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

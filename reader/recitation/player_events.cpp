@@ -5,7 +5,7 @@
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/platform/audio/player_exception.h"
 #include "reader/platform/detached.h"
-#include "reader/recitation/page_navigator.h"
+#include "reader/pages/page_navigator.h"
 #include "reader/recitation/playlist_editor.h"
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/seek_to_item.h"
@@ -29,7 +29,6 @@ QCoro::Task<> PlayerEvents::init(VerseLocationLoader &loader)
         // The player's own failure leaves it usable: carry on as if attached.
     }
 
-    playbackEvents_ = player.onPlaybackEvent([](PlaybackEvent) {}, [](PlaybackError) {});
     playerStates_ = player.onPlayerState([this](PlayerStateReport report) { playerStateReported(report); });
     playingFlags_ = player.onPlaying([this](bool playing) { playingReported(playing); });
     currentItems_ = player.onCurrentIndex([this](std::optional<int> item) { currentItemReported(item); });

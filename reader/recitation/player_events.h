@@ -46,7 +46,6 @@ private:
 
     const RecitationContext &context_;
     PlaylistEditor &editor_;
-    ReportSubscription playbackEvents_;
     ReportSubscription playerStates_;
     ReportSubscription playingFlags_;
     ReportSubscription currentItems_;

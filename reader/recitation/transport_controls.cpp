@@ -4,7 +4,7 @@
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/platform/detached.h"
 #include "reader/platform/reader_error.h"
-#include "reader/recitation/page_navigator.h"
+#include "reader/pages/page_navigator.h"
 #include "reader/recitation/playlist_editor.h"
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/reciter_catalogue.h"
@@ -40,14 +40,7 @@ void TransportControls::previousVerse()
         context_.pager.animateToPreviousPage();
         return;
     }
-    if (highlighted == -1 || state.track == -1)
-        return;
-    const int count = state.repetitionCount;
-    if (count == 1) {
-        runDetached(context_.player.seekToPrevious(), QStringLiteral("previous verse"));
-        return;
-    }
-    startSeekToItem(context_.player, context_.playlist, firstItemOfEntry(state.track, count) - count);
+    stepEntry(-1);
 }
 
 void TransportControls::nextVerse()
@@ -58,14 +51,22 @@ void TransportControls::nextVerse()
         context_.pager.animateToNextPage();
         return;
     }
-    if (highlighted == -1 || state.track == -1)
+    stepEntry(+1);
+}
+
+void TransportControls::stepEntry(int step)
+{
+    const ReaderState &state = context_.state;
+    if (state.locationIndex == -1 || state.track == -1)
         return;
     const int count = state.repetitionCount;
     if (count == 1) {
-        runDetached(context_.player.seekToNext(), QStringLiteral("next verse"));
+        AudioPlayer &player = context_.player;
+        runDetached(step < 0 ? player.seekToPrevious() : player.seekToNext(),
+                    step < 0 ? QStringLiteral("previous verse") : QStringLiteral("next verse"));
         return;
     }
-    startSeekToItem(context_.player, context_.playlist, firstItemOfEntry(state.track, count) + count);
+    startSeekToItem(context_.player, context_.playlist, firstItemOfEntry(state.track, count) + step * count);
 }
 
 void TransportControls::playPause()

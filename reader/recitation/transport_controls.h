@@ -33,6 +33,10 @@ public:
     QCoro::Task<> chooseReciter(QString displayName);
 
 private:
+    // Steps to the first item of the entry `step` (-1 or +1) entries away, unless nothing is
+    // highlighted or no item is current.
+    void stepEntry(int step);
+
     const RecitationContext &context_;
     PlaylistEditor &editor_;
 };

@@ -7,13 +7,11 @@
 #include "reader/screen/screen_colors.h"
 #include "reader/state/reader_state.h"
 
-#include <QHBoxLayout>
-#include <QPainter>
 
 namespace lumara {
 
 PlayerBar::PlayerBar(ReaderState &state, const QStringList &reciterNames, QWidget *parent)
-    : QWidget(parent), repeat_(new RepeatButton(state.repetitionCount, this)),
+    : Bar(parent), repeat_(new RepeatButton(state.repetitionCount, this)),
       previous_(new BarButton(Glyph::skipNext, playerBarIconColor(), QString(), this)),
       playPause_(new PlayPauseButton(state.isPlaying, this)),
       stop_(new BarButton(Glyph::stop, playerBarIconColor(), QString(), this)),
@@ -21,18 +19,10 @@ PlayerBar::PlayerBar(ReaderState &state, const QStringList &reciterNames, QWidge
       reciter_(new BarButton(Glyph::speakingHead, playerBarIconColor(), QStringLiteral("القارئ"), this)),
       reciterMenu_(new PopupMenu(reciterNames, this))
 {
-    setFixedHeight(kHeight);
     reciter_->setMenu(reciterMenu_);
     reciter_->setPopupMode(QToolButton::InstantPopup);
 
-    // In a right-to-left layout the first control added is the rightmost.
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addStretch();
-    for (QWidget *control : std::initializer_list<QWidget *>{repeat_, previous_, playPause_, stop_, next_, reciter_})
-        row->addWidget(control);
-    row->addStretch();
+    layOutRow({repeat_, previous_, playPause_, stop_, next_, reciter_}, RowPlacement::centred);
 
     connect(repeat_, &QToolButton::clicked, this, &PlayerBar::repeatPressed);
     connect(previous_, &QToolButton::clicked, this, &PlayerBar::previousVersePressed);
@@ -40,19 +30,6 @@ PlayerBar::PlayerBar(ReaderState &state, const QStringList &reciterNames, QWidge
     connect(stop_, &QToolButton::clicked, this, &PlayerBar::stopPressed);
     connect(next_, &QToolButton::clicked, this, &PlayerBar::nextVersePressed);
     connect(reciterMenu_, &PopupMenu::chosen, this, &PlayerBar::reciterChosen);
-}
-
-void PlayerBar::setBackground(const QColor &color)
-{
-    if (color == background_)
-        return;
-    background_ = color;
-    update();
-}
-
-void PlayerBar::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), background_);
 }
 
 } // namespace lumara

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "reader/screen/bar.h"
 
 namespace lumara {
 
@@ -12,15 +12,10 @@ struct ReaderState;
 
 // The bottom player bar: one centred row of six controls, right to left: repeat, previous
 // verse, play/pause, stop, next verse, reciter menu. It only reports what was pressed.
-class PlayerBar : public QWidget {
+class PlayerBar : public Bar {
     Q_OBJECT
 public:
     PlayerBar(ReaderState &state, const QStringList &reciterNames, QWidget *parent = nullptr);
-
-    static constexpr int kHeight = 56;
-
-    void setBackground(const QColor &color);
-    QColor background() const { return background_; }
 
     RepeatButton *repeatButton() const { return repeat_; }
     BarButton *previousVerseButton() const { return previous_; }
@@ -38,11 +33,7 @@ signals:
     void nextVersePressed();
     void reciterChosen(const QString &displayName);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
-    QColor background_;
     RepeatButton *repeat_;
     BarButton *previous_;
     PlayPauseButton *playPause_;

@@ -1,6 +1,6 @@
 #include "reader/screen/quran_app.h"
 
-#include "reader/pages/long_press.h"
+#include "reader/recitation/long_press.h"
 #include "reader/pages/quran_page_view.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/detached.h"

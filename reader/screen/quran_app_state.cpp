@@ -26,7 +26,6 @@ QuranAppState::QuranAppState(Setting &setting, ReaderState &state, const ReaderE
 QuranAppState::~QuranAppState()
 {
     pager_->setPageChangeHandler(nullptr);
-    pageText.clear();
     player_->dispose();
     delete pager_;
 }

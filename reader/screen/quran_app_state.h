@@ -30,7 +30,7 @@ public:
     // setting's page), the playlist, the verse-location loader, the recitation and the
     // page-change handler; then hands the handler to the pager and starts `_init`.
     QuranAppState(Setting &setting, ReaderState &state, const ReaderEnvironment &environment, QWidget *screen);
-    // Releases the dialog text, then the player (its shutdown is not awaited), then the pager.
+    // Releases the player (its shutdown is not awaited), then the pager.
     ~QuranAppState();
 
     QuranAppState(const QuranAppState &) = delete;

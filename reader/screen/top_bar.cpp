@@ -5,8 +5,6 @@
 #include "reader/screen/screen_colors.h"
 #include "reader/state/mushaf_tables.h"
 
-#include <QHBoxLayout>
-#include <QPainter>
 
 namespace lumara {
 
@@ -30,7 +28,7 @@ void attachMenu(BarButton *button, PopupMenu *menu)
 } // namespace
 
 TopBar::TopBar(QWidget *parent)
-    : QWidget(parent),
+    : Bar(parent),
       nightMode_(new BarButton(Glyph::crescentMoon, topBarGlyphColor(), QString(), this)),
       reading_(new BarButton(Glyph::openBook, topBarGlyphColor(), QStringLiteral("القراءات"), this)),
       goToPage_(new BarButton(Glyph::numberEntry, topBarGlyphColor(), QString(), this)),
@@ -40,38 +38,17 @@ TopBar::TopBar(QWidget *parent)
       chapterMenu_(new PopupMenu(namesOf(chapterTable(), [](const ChapterRow &r) { return r.name; }), this)),
       partMenu_(new PopupMenu(namesOf(partTable(), [](const PartRow &r) { return r.name; }), this))
 {
-    setFixedHeight(kHeight);
     attachMenu(reading_, readingMenu_);
     attachMenu(chapter_, chapterMenu_);
     attachMenu(part_, partMenu_);
 
-    // Right to left: the stretch takes the leading (right) side, the actions sit at the
-    // trailing (left) end with the first one added rightmost.
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addStretch();
-    for (QWidget *action : std::initializer_list<QWidget *>{nightMode_, reading_, goToPage_, chapter_, part_})
-        row->addWidget(action);
+    layOutRow({nightMode_, reading_, goToPage_, chapter_, part_}, RowPlacement::trailing);
 
     connect(nightMode_, &QToolButton::clicked, this, &TopBar::nightModePressed);
     connect(goToPage_, &QToolButton::clicked, this, &TopBar::goToPagePressed);
     connect(readingMenu_, &PopupMenu::chosen, this, &TopBar::readingChosen);
     connect(chapterMenu_, &PopupMenu::chosen, this, &TopBar::chapterChosen);
     connect(partMenu_, &PopupMenu::chosen, this, &TopBar::partChosen);
-}
-
-void TopBar::setBackground(const QColor &color)
-{
-    if (color == background_)
-        return;
-    background_ = color;
-    update();
-}
-
-void TopBar::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), background_);
 }
 
 } // namespace lumara

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "reader/screen/bar.h"
 
 namespace lumara {
 
@@ -10,15 +10,10 @@ class PopupMenu;
 // The top bar: at its trailing end (the left in a right-to-left layout) the five navigation
 // actions, right to left: night mode, reading menu, go-to-page, chapter menu, part menu. It
 // only reports what was pressed or chosen.
-class TopBar : public QWidget {
+class TopBar : public Bar {
     Q_OBJECT
 public:
     explicit TopBar(QWidget *parent = nullptr);
-
-    static constexpr int kHeight = 56;
-
-    void setBackground(const QColor &color);
-    QColor background() const { return background_; }
 
     BarButton *nightModeButton() const { return nightMode_; }
     BarButton *readingButton() const { return reading_; }
@@ -36,11 +31,7 @@ signals:
     void chapterChosen(const QString &name);
     void partChosen(const QString &name);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
-    QColor background_;
     BarButton *nightMode_;
     BarButton *reading_;
     BarButton *goToPage_;

@@ -24,7 +24,6 @@ public:
     }
 
     void markNeedsRebuild();
-    bool rebuildPending() const { return pending_; }
 
 private:
     void rebuildNow();

@@ -29,7 +29,6 @@ struct ReaderState {
     Observable<bool> isPlaying{false};
     // How many times each verse is played in a row, 1..7.
     Observable<int> repetitionCount{1};
-    Repetition repetitionType = Repetition::aya;
     // Row of the selected reciter in the catalogue.
     int reciterIndex = 0;
     // Set when the previous-verse action leaves the first entry of a page backwards.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader/recitation/page_navigator.h"
+#include "reader/pages/page_navigator.h"
 
 #include <QObject>
 #include <QStringList>

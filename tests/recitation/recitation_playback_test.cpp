@@ -2,15 +2,15 @@
 // over to the next page, with the server seeing the files asked for in recitation order.
 #include "fake_pager.h"
 #include "https_test_server.h"
-#include "tone_file.h"
+#include "support/tone_files.h"
 #include "wait_for.h"
+#include "support/temporary_preferences.h"
 
 #include "reader/pages/page_change_handler.h"
 #include "reader/pages/verse_location_loader.h"
 #include "reader/platform/asset_reader.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/concatenating_playlist.h"
-#include "reader/platform/preferences_store.h"
 #include "reader/recitation/recitation.h"
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/state/reader_state.h"
@@ -58,7 +58,7 @@ bool servesSubfolders(const HttpsTestServer &server, const QString &path)
             || report.processingState == ProcessingState::completed;
     });
     lumara::testing::waitFor(probe->play());
-    QTest::qWaitFor([&] { return answered; }, 15000);
+    (void)QTest::qWaitFor([&] { return answered; }, 15000);
     return !notFound;
 }
 
@@ -82,8 +82,7 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
     if (!servesSubfolders(server, "data/" + reciter.serverFolder + "/002005.mp3"))
         GTEST_SKIP() << "the HTTPS test server does not serve files in subfolders";
     const qsizetype probeRequests = server.requestedPaths().size();
-    qputenv("LUMARA_PREFERENCES", dir.filePath("prefs.conf").toUtf8());
-    PreferencesStore::resetShared();
+    const lumara::testing::TemporaryPreferences preferences;
 
     ReaderState state;
     Setting setting;
@@ -144,7 +143,6 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
     EXPECT_EQ(firstRequests.mid(0, 4).join(", ").toStdString(), expected.join(", ").toStdString());
 
     lumara::testing::waitFor(recitation.stop());
-    PreferencesStore::resetShared();
 }
 
 } // namespace

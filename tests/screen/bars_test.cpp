@@ -8,7 +8,7 @@
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/repeat_button.h"
 #include "reader/screen/top_bar.h"
-#include "reader/screen/unavailable_audio_backend.h"
+#include "reader/platform/audio/unavailable_audio_backend.h"
 #include "reader/platform/detached.h"
 
 #include <QPaintEvent>
@@ -60,13 +60,13 @@ TEST_F(BarsTest, ATapHidesBothBarsAndTheNextShowsThem)
     const QRect pageBefore = rig.pager().geometry();
 
     rig.tapPage();
-    EXPECT_FALSE(top->isVisible());
-    EXPECT_FALSE(bottom->isVisible());
+    EXPECT_EVENTUALLY_FALSE(top->isVisible());
+    EXPECT_EVENTUALLY_FALSE(bottom->isVisible());
     EXPECT_EQ(rig.pager().geometry(), pageBefore);
 
     rig.tapPage();
-    EXPECT_TRUE(top->isVisible());
-    EXPECT_TRUE(bottom->isVisible());
+    EXPECT_EVENTUALLY_TRUE(top->isVisible());
+    EXPECT_EVENTUALLY_TRUE(bottom->isVisible());
     EXPECT_EQ(rig.pager().geometry(), pageBefore);
 }
 
@@ -76,10 +76,10 @@ TEST_F(BarsTest, InAnotherReadingATapTogglesOnlyTheTopBar)
     EXPECT_TRUE(rig.app->topBar()->isVisible());
     EXPECT_FALSE(rig.app->playerBar()->isVisible());
     rig.tapPage();
-    EXPECT_FALSE(rig.app->topBar()->isVisible());
+    EXPECT_EVENTUALLY_FALSE(rig.app->topBar()->isVisible());
     EXPECT_FALSE(rig.app->playerBar()->isVisible());
     rig.tapPage();
-    EXPECT_TRUE(rig.app->topBar()->isVisible());
+    EXPECT_EVENTUALLY_TRUE(rig.app->topBar()->isVisible());
     EXPECT_FALSE(rig.app->playerBar()->isVisible());
 }
 
@@ -101,9 +101,10 @@ TEST_F(BarsTest, ColoursByDayAndAtNight)
     for (const ColourCase &c : cases) {
         if (rig.setting.nightMode != c.nightMode) {
             QTest::mouseClick(rig.app->topBar()->nightModeButton(), Qt::LeftButton);
-            ScreenRig::settle();
         }
         ASSERT_EQ(rig.setting.nightMode, c.nightMode);
+        ScreenRig::settle(); // the screen rebuilds at the next turn of the event loop
+        ASSERT_TRUE(rig.waitForPageImage());
         const QImage screen = rig.grab();
         EXPECT_EQ(screen.pixel(kBackground), c.background) << c.name;
         const QColor top = screen.pixelColor(kTopBarOverBackground);
@@ -122,7 +123,7 @@ TEST_F(BarsTest, NightModeTwiceRestoresEveryColour)
     const QImage before = rig.grab();
     for (int press = 0; press < 2; ++press) {
         QTest::mouseClick(rig.app->topBar()->nightModeButton(), Qt::LeftButton);
-        ScreenRig::settle();
+        ScreenRig::settle(); // the screen rebuilds at the next turn of the event loop
         ASSERT_TRUE(rig.waitForPageImage());
     }
     EXPECT_FALSE(rig.setting.nightMode);
@@ -184,16 +185,14 @@ TEST_F(BarsTest, TheRepeatBadgeAndThePlayButtonRepaintAloneWhenTheirValueChanges
     const QRegion buttons = QRegion(repeat->geometry().translated(bar->pos()))
                                 .united(playPause->geometry().translated(bar->pos()));
     QTest::mouseClick(repeat, Qt::LeftButton);
-    ScreenRig::settle();
-    EXPECT_EQ(rig.state.repetitionCount.value(), 2);
-    EXPECT_EQ(repeat->badgeText(), "2");
+    EXPECT_EVENTUALLY_EQ(rig.state.repetitionCount.value(), 2);
+    EXPECT_EVENTUALLY_EQ(repeat->badgeText(), "2");
 
     rig.state.isPlaying = true;
-    ScreenRig::settle();
-    EXPECT_EQ(playPause->glyph(), Glyph::pause);
+    EXPECT_EVENTUALLY_EQ(playPause->glyph(), Glyph::pause);
     rig.state.isPlaying = false;
-    ScreenRig::settle();
-    EXPECT_EQ(playPause->glyph(), Glyph::play);
+    EXPECT_EVENTUALLY_EQ(playPause->glyph(), Glyph::play);
+    ScreenRig::settle(); // the repaints those changes asked for
 
     for (const QRect &rect : page.rects)
         EXPECT_TRUE(buttons.contains(rect)) << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
@@ -203,25 +202,21 @@ TEST_F(BarsTest, ThePlayButtonFollowsThePlayer)
 {
     PlayPauseButton *playPause = rig.app->playerBar()->playPauseButton();
     QTest::mouseClick(playPause, Qt::LeftButton);
-    ScreenRig::settle();
-    EXPECT_TRUE(rig.player().playing());
-    EXPECT_EQ(playPause->glyph(), Glyph::pause);
+    EXPECT_EVENTUALLY_TRUE(rig.player().playing());
+    EXPECT_EVENTUALLY_EQ(playPause->glyph(), Glyph::pause);
     QTest::mouseClick(playPause, Qt::LeftButton);
-    ScreenRig::settle();
-    EXPECT_FALSE(rig.player().playing());
-    EXPECT_EQ(playPause->glyph(), Glyph::play);
+    EXPECT_EVENTUALLY_FALSE(rig.player().playing());
+    EXPECT_EVENTUALLY_EQ(playPause->glyph(), Glyph::play);
 }
 
 TEST_F(BarsTest, AFailedVerseShowsAMessageAndLeavesThePlayerStopped)
 {
     QTest::mouseClick(rig.app->playerBar()->playPauseButton(), Qt::LeftButton);
-    ScreenRig::settle();
-    ASSERT_TRUE(rig.player().playing());
+    ASSERT_EVENTUALLY_TRUE(rig.player().playing());
     rig.fake->failCurrent(QStringLiteral("HTTP 404 Not Found"));
-    ScreenRig::settle();
-    EXPECT_FALSE(rig.player().playing());
-    EXPECT_FALSE(rig.state.isPlaying.value());
-    EXPECT_TRUE(rig.app->messageBanner()->isVisible());
+    EXPECT_EVENTUALLY_FALSE(rig.player().playing());
+    EXPECT_EVENTUALLY_FALSE(rig.state.isPlaying.value());
+    EXPECT_EVENTUALLY_TRUE(rig.app->messageBanner()->isVisible());
     EXPECT_TRUE(rig.app->messageBanner()->text().contains(QStringLiteral("HTTP 404 Not Found")));
     EXPECT_TRUE(rig.app->messageBanner()->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
@@ -229,8 +224,7 @@ TEST_F(BarsTest, AFailedVerseShowsAMessageAndLeavesThePlayerStopped)
 TEST_F(BarsTest, AnErrorNobodyAwaitedShowsAMessage)
 {
     reportUnhandledError(QStringLiteral("page load"), QStringLiteral("db/7 cannot be read"));
-    ScreenRig::settle();
-    EXPECT_TRUE(rig.app->messageBanner()->isVisible());
+    EXPECT_EVENTUALLY_TRUE(rig.app->messageBanner()->isVisible());
     EXPECT_TRUE(rig.app->messageBanner()->text().contains(QStringLiteral("db/7 cannot be read")));
 }
 
@@ -253,25 +247,23 @@ TEST(UnavailableSoundTest, PlayFailsWithAMessageAndTheReaderGoesOn)
     EXPECT_FALSE(state.isPlaying.value());
 
     app.topBar()->partMenu()->actions().at(2)->trigger();
-    ScreenRig::settle();
-    EXPECT_EQ(app.pager().currentPage(), 41);
+    EXPECT_EVENTUALLY_EQ(app.pager().currentPage(), 41);
 }
 
 TEST_F(BarsTest, AReadingChangeDuringRecitationStopsItAndHidesThePlayerBar)
 {
     QTest::mouseClick(rig.app->playerBar()->playPauseButton(), Qt::LeftButton);
-    ScreenRig::settle();
-    ASSERT_TRUE(rig.player().playing());
+    ASSERT_EVENTUALLY_TRUE(rig.player().playing());
     rig.fake->finishCurrent();
     rig.fake->finishCurrent();
-    ScreenRig::settle();
-    ASSERT_EQ(rig.state.locationIndex.value(), 2);
+    ASSERT_EVENTUALLY_EQ(rig.state.locationIndex.value(), 2);
     rig.fake->clearRecords();
 
     chooseReading(QStringLiteral("ورش"));
     EXPECT_EQ(rig.setting.qiraat, "warsh");
-    EXPECT_EQ(rig.state.locationIndex.value(), -1);
-    EXPECT_FALSE(rig.player().playing());
+    EXPECT_EVENTUALLY_EQ(rig.state.locationIndex.value(), -1);
+    EXPECT_EVENTUALLY_FALSE(rig.player().playing());
+    EXPECT_EVENTUALLY_TRUE(!rig.fake->commands().isEmpty() && rig.fake->commands().last().startsWith("load 2 "));
     EXPECT_EQ(rig.player().currentIndex(), 2);
     // Stopped, then back to the start of the verse it was on.
     const QStringList commands = rig.fake->commands();
@@ -282,7 +274,7 @@ TEST_F(BarsTest, AReadingChangeDuringRecitationStopsItAndHidesThePlayerBar)
     EXPECT_TRUE(rig.setting.qiraatPending);
 
     chooseReading(QStringLiteral("حفص"));
-    EXPECT_TRUE(rig.app->playerBar()->isVisible());
+    EXPECT_EVENTUALLY_TRUE(rig.app->playerBar()->isVisible());
     EXPECT_TRUE(ScreenRig::waitFor([this] { return !rig.setting.qiraatPending; }));
     EXPECT_TRUE(ScreenRig::waitFor([this] { return rig.state.entryCount() == 24; }));
 }

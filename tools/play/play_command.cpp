@@ -2,7 +2,6 @@
 // report of the player, one line each, in order.
 
 #include "reader/platform/audio/audio_player.h"
-#include "reader/platform/audio/player_exception.h"
 #include "tools/tool_command.h"
 
 #include <QCoro/QCoroTask>
@@ -45,11 +44,9 @@ int runPlay(const QStringList &args)
     if (!output.isEmpty())
         qputenv("LUMARA_AUDIO_OUTPUT", output.toUtf8());
 
-    std::unique_ptr<AudioPlayer> player;
-    try {
-        player = AudioPlayer::createDefault();
-    } catch (const PlayerException &failure) {
-        std::fprintf(stderr, "play: %s\n", qPrintable(failure.message()));
+    std::unique_ptr<AudioPlayer> player = AudioPlayer::createDefault();
+    if (player->engineFailure()) {
+        std::fprintf(stderr, "play: %s\n", qPrintable(*player->engineFailure()));
         return 1;
     }
 

@@ -48,11 +48,15 @@ public:
     explicit AudioPlayer(std::unique_ptr<AudioBackend> backend, QObject *parent = nullptr);
     ~AudioPlayer() override;
 
-    // The libmpv engine configured from the environment: LUMARA_CA_FILE (certificate
-    // authorities trusted for HTTPS, instead of the system's) and LUMARA_AUDIO_OUTPUT ("null",
-    // "pcm:FILE" for a WAV file, or unset for the system's default output). Throws
-    // PlayerException when libmpv cannot be initialised.
+    // The player on the libmpv engine configured from the environment: LUMARA_CA_FILE
+    // (certificate authorities trusted for HTTPS, instead of the system's) and
+    // LUMARA_AUDIO_OUTPUT ("null", "pcm:FILE" for a WAV file, or unset for the system's
+    // default output). When libmpv cannot start, the player stands on an engine whose every
+    // attempt to play fails with libmpv's error (see engineFailure()), so a reader goes on and
+    // recitation fails visibly where it is used.
     static std::unique_ptr<AudioPlayer> createDefault(QObject *parent = nullptr);
+    // Why the default engine could not start; nullopt when it did (or for any other engine).
+    const std::optional<QString> &engineFailure() const { return _engineFailure; }
 
     // Attaches the playlist; the player follows its later edits. With preload the first
     // item is opened at once, paused.
@@ -80,7 +84,8 @@ public:
                                        std::function<void(PlaybackError)> onError);
 
     // Ends all reports, lets go of the playlist and starts shutting the engine down without
-    // waiting for it. Later operations throw PlayerException.
+    // waiting for it. Later operations end with ObjectGone (see lifetime.h), quietly when
+    // detached.
     void dispose();
 
 private:
@@ -138,6 +143,7 @@ private:
     ReportChannel<PlaybackError> _errorChannel{false};
     std::optional<PlayerStateReport> _lastState;
     std::optional<PlaybackEvent> _lastEvent;
+    std::optional<QString> _engineFailure;
 };
 
 } // namespace lumara

@@ -1,18 +1,11 @@
 #include "support/https_test_server.h"
-#include "tone_files.h"
+#include "support/qstring_printer.h"
+#include "support/tone_files.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace lumara {
 namespace {

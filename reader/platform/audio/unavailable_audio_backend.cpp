@@ -1,4 +1,4 @@
-#include "reader/screen/unavailable_audio_backend.h"
+#include "reader/platform/audio/unavailable_audio_backend.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "recitation_rig.h"
 
-#include "reader/pages/long_press.h"
+#include "reader/recitation/long_press.h"
 
 #include <gtest/gtest.h>
 
