@@ -98,8 +98,7 @@ void BM_SilenceAddedBetweenItems(benchmark::State &state)
         }
         const int rate = both.sampleRate;
         const int ownPadding = trailingSilence(first.values) + leadingSilence(second.values);
-        const int firstSound = int(first.values.size()) - leadingSilence(first.values)
-            - trailingSilence(first.values);
+        const int firstSound = int(first.values.size()) - leadingSilence(first.values) - trailingSilence(first.values);
         // The join lies where the first tone's sound ends; look 50 ms either side of it.
         const int join = leadingSilence(both.values) + firstSound;
         const int window = rate / 20;
@@ -108,8 +107,8 @@ void BM_SilenceAddedBetweenItems(benchmark::State &state)
         state.counters["own_padding_ms"] = milliseconds(ownPadding, rate);
         state.counters["gap_ms"] = milliseconds(gap, rate);
         state.counters["added_silence_ms"] = milliseconds(std::max(0, gap - ownPadding), rate);
-        state.counters["length_change_ms"] = milliseconds(
-            int(both.values.size()) - int(first.values.size()) - int(second.values.size()), rate);
+        state.counters["length_change_ms"] =
+            milliseconds(int(both.values.size()) - int(first.values.size()) - int(second.values.size()), rate);
     }
 }
 BENCHMARK(BM_SilenceAddedBetweenItems)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -127,8 +126,7 @@ void BM_PlayToFirstAudioFrame(benchmark::State &state)
 
     for (auto _ : state) {
         run(player->seek(0));
-        if (!QTest::qWaitFor([&] { return player->processingState() == ProcessingState::ready; },
-                             playTimeoutMs)) {
+        if (!QTest::qWaitFor([&] { return player->processingState() == ProcessingState::ready; }, playTimeoutMs)) {
             state.SkipWithError("the item did not open");
             return;
         }

@@ -26,9 +26,9 @@ public:
     const QString *cached(const QString &path) const;
 
 private:
-    QString folder_;
-    QHash<QString, QString> cache_;
-    Lifetime lifetime_;
+    QString _folder;
+    QHash<QString, QString> _cache;
+    Lifetime _lifetime;
 };
 
 // Decodes UTF-8 strictly; throws FormatError naming `what` on invalid input.

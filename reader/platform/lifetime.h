@@ -8,7 +8,7 @@ namespace lumara {
 // std::exception on purpose: handlers of real failures do not take it for one, and it unwinds
 // the coroutine and every coroutine awaiting it without touching the object. runDetached ends
 // such an operation without a report.
-struct ObjectGone {};
+struct ObjectGone { };
 
 // Ties coroutines to the lifetime of the object that holds this member: such a coroutine
 // takes a watch before its first suspension and calls ensureAlive() after each co_await.
@@ -21,18 +21,18 @@ public:
         void ensureAlive() const
         {
             if (!alive())
-                throw ObjectGone{};
+                throw ObjectGone {};
         }
 
     private:
         friend class Lifetime;
-        explicit Watch(std::weak_ptr<const int> token) : _token(std::move(token)) {}
+        explicit Watch(std::weak_ptr<const int> token) : _token(std::move(token)) { }
         std::weak_ptr<const int> _token;
     };
 
     Lifetime() = default;
     // A copy is a new object with a lifetime of its own.
-    Lifetime(const Lifetime &) : Lifetime() {}
+    Lifetime(const Lifetime &) : Lifetime() { }
     Lifetime &operator=(const Lifetime &) { return *this; }
 
     Watch watch() const { return Watch(_token); }

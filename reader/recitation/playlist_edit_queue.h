@@ -25,7 +25,7 @@ public:
     QCoro::Task<> run(std::function<QCoro::Task<>()> edit);
 
     // An edit runs or waits.
-    bool busy() const { return busy_; }
+    bool busy() const { return _busy; }
 
 private:
     class Turn;
@@ -33,15 +33,15 @@ private:
 
     void handOver();
 
-    bool busy_ = false;
+    bool _busy = false;
     // Set by the destructor: the waiting edits are resumed to end.
-    bool destroyed_ = false;
+    bool _destroyed = false;
     // Edits waiting for their turn; the first may have been handed the queue already, its
     // start waiting for the next turn of the event loop.
-    std::deque<std::coroutine_handle<>> waiting_;
-    Lifetime lifetime_;
+    std::deque<std::coroutine_handle<>> _waiting;
+    Lifetime _lifetime;
     // Receiver of the queued hand-overs: destroying the queue drops those not yet delivered.
-    QObject handOverContext_;
+    QObject _handOverContext;
 };
 
 } // namespace lumara

@@ -31,12 +31,12 @@ public:
 private:
     QCoro::Task<> bringRunsToCount();
 
-    const RecitationContext &context_;
-    PlaylistEditQueue queue_;
+    const RecitationContext &_context;
+    PlaylistEditQueue _queue;
     // The number of items per run of the playlist as it stands.
-    int layoutCount_ = 1;
+    int _layoutCount = 1;
     // Last, so it ends first: edits the queue ends on its way out find the editor gone.
-    Lifetime lifetime_;
+    Lifetime _lifetime;
 };
 
 } // namespace lumara

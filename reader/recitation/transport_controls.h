@@ -37,8 +37,8 @@ private:
     // highlighted or no item is current.
     void stepEntry(int step);
 
-    const RecitationContext &context_;
-    PlaylistEditor &editor_;
+    const RecitationContext &_context;
+    PlaylistEditor &_editor;
 };
 
 } // namespace lumara

@@ -12,9 +12,9 @@ Bar::Bar(QWidget *parent) : QWidget(parent)
 
 void Bar::setBackground(const QColor &color)
 {
-    if (color == background_)
+    if (color == _background)
         return;
-    background_ = color;
+    _background = color;
     update();
 }
 
@@ -33,7 +33,7 @@ void Bar::layOutRow(const QList<QWidget *> &controls, RowPlacement placement)
 
 void Bar::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), background_);
+    QPainter(this).fillRect(rect(), _background);
 }
 
 } // namespace lumara

@@ -14,7 +14,7 @@ public:
     static constexpr int kHeight = 56;
 
     void setBackground(const QColor &color);
-    QColor background() const { return background_; }
+    QColor background() const { return _background; }
 
 protected:
     enum class RowPlacement { trailing, centred };
@@ -25,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor background_;
+    QColor _background;
 };
 
 } // namespace lumara

@@ -17,13 +17,13 @@ class PlayerBar : public Bar {
 public:
     PlayerBar(ReaderState &state, const QStringList &reciterNames, QWidget *parent = nullptr);
 
-    RepeatButton *repeatButton() const { return repeat_; }
-    BarButton *previousVerseButton() const { return previous_; }
-    PlayPauseButton *playPauseButton() const { return playPause_; }
-    BarButton *stopButton() const { return stop_; }
-    BarButton *nextVerseButton() const { return next_; }
-    BarButton *reciterButton() const { return reciter_; }
-    PopupMenu *reciterMenu() const { return reciterMenu_; }
+    RepeatButton *repeatButton() const { return _repeat; }
+    BarButton *previousVerseButton() const { return _previous; }
+    PlayPauseButton *playPauseButton() const { return _playPause; }
+    BarButton *stopButton() const { return _stop; }
+    BarButton *nextVerseButton() const { return _next; }
+    BarButton *reciterButton() const { return _reciter; }
+    PopupMenu *reciterMenu() const { return _reciterMenu; }
 
 signals:
     void repeatPressed();
@@ -34,13 +34,13 @@ signals:
     void reciterChosen(const QString &displayName);
 
 private:
-    RepeatButton *repeat_;
-    BarButton *previous_;
-    PlayPauseButton *playPause_;
-    BarButton *stop_;
-    BarButton *next_;
-    BarButton *reciter_;
-    PopupMenu *reciterMenu_;
+    RepeatButton *_repeat;
+    BarButton *_previous;
+    PlayPauseButton *_playPause;
+    BarButton *_stop;
+    BarButton *_next;
+    BarButton *_reciter;
+    PopupMenu *_reciterMenu;
 };
 
 } // namespace lumara

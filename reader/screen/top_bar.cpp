@@ -5,7 +5,6 @@
 #include "reader/screen/screen_colors.h"
 #include "reader/state/mushaf_tables.h"
 
-
 namespace lumara {
 
 namespace {
@@ -28,27 +27,26 @@ void attachMenu(BarButton *button, PopupMenu *menu)
 } // namespace
 
 TopBar::TopBar(QWidget *parent)
-    : Bar(parent),
-      nightMode_(new BarButton(Glyph::crescentMoon, topBarGlyphColor(), QString(), this)),
-      reading_(new BarButton(Glyph::openBook, topBarGlyphColor(), QStringLiteral("القراءات"), this)),
-      goToPage_(new BarButton(Glyph::numberEntry, topBarGlyphColor(), QString(), this)),
-      chapter_(new BarButton(Glyph::list, topBarGlyphColor(), QStringLiteral("السورة"), this)),
-      part_(new BarButton(Glyph::layers, topBarGlyphColor(), QStringLiteral("الجزء"), this)),
-      readingMenu_(new PopupMenu(namesOf(readingTable(), [](const ReadingRow &r) { return r.label; }), this)),
-      chapterMenu_(new PopupMenu(namesOf(chapterTable(), [](const ChapterRow &r) { return r.name; }), this)),
-      partMenu_(new PopupMenu(namesOf(partTable(), [](const PartRow &r) { return r.name; }), this))
+    : Bar(parent), _nightMode(new BarButton(Glyph::crescentMoon, topBarGlyphColor(), QString(), this)),
+      _reading(new BarButton(Glyph::openBook, topBarGlyphColor(), QStringLiteral("القراءات"), this)),
+      _goToPage(new BarButton(Glyph::numberEntry, topBarGlyphColor(), QString(), this)),
+      _chapter(new BarButton(Glyph::list, topBarGlyphColor(), QStringLiteral("السورة"), this)),
+      _part(new BarButton(Glyph::layers, topBarGlyphColor(), QStringLiteral("الجزء"), this)),
+      _readingMenu(new PopupMenu(namesOf(readingTable(), [](const ReadingRow &r) { return r.label; }), this)),
+      _chapterMenu(new PopupMenu(namesOf(chapterTable(), [](const ChapterRow &r) { return r.name; }), this)),
+      _partMenu(new PopupMenu(namesOf(partTable(), [](const PartRow &r) { return r.name; }), this))
 {
-    attachMenu(reading_, readingMenu_);
-    attachMenu(chapter_, chapterMenu_);
-    attachMenu(part_, partMenu_);
+    attachMenu(_reading, _readingMenu);
+    attachMenu(_chapter, _chapterMenu);
+    attachMenu(_part, _partMenu);
 
-    layOutRow({nightMode_, reading_, goToPage_, chapter_, part_}, RowPlacement::trailing);
+    layOutRow({_nightMode, _reading, _goToPage, _chapter, _part}, RowPlacement::trailing);
 
-    connect(nightMode_, &QToolButton::clicked, this, &TopBar::nightModePressed);
-    connect(goToPage_, &QToolButton::clicked, this, &TopBar::goToPagePressed);
-    connect(readingMenu_, &PopupMenu::chosen, this, &TopBar::readingChosen);
-    connect(chapterMenu_, &PopupMenu::chosen, this, &TopBar::chapterChosen);
-    connect(partMenu_, &PopupMenu::chosen, this, &TopBar::partChosen);
+    connect(_nightMode, &QToolButton::clicked, this, &TopBar::nightModePressed);
+    connect(_goToPage, &QToolButton::clicked, this, &TopBar::goToPagePressed);
+    connect(_readingMenu, &PopupMenu::chosen, this, &TopBar::readingChosen);
+    connect(_chapterMenu, &PopupMenu::chosen, this, &TopBar::chapterChosen);
+    connect(_partMenu, &PopupMenu::chosen, this, &TopBar::partChosen);
 }
 
 } // namespace lumara

@@ -15,14 +15,14 @@ class TopBar : public Bar {
 public:
     explicit TopBar(QWidget *parent = nullptr);
 
-    BarButton *nightModeButton() const { return nightMode_; }
-    BarButton *readingButton() const { return reading_; }
-    BarButton *goToPageButton() const { return goToPage_; }
-    BarButton *chapterButton() const { return chapter_; }
-    BarButton *partButton() const { return part_; }
-    PopupMenu *readingMenu() const { return readingMenu_; }
-    PopupMenu *chapterMenu() const { return chapterMenu_; }
-    PopupMenu *partMenu() const { return partMenu_; }
+    BarButton *nightModeButton() const { return _nightMode; }
+    BarButton *readingButton() const { return _reading; }
+    BarButton *goToPageButton() const { return _goToPage; }
+    BarButton *chapterButton() const { return _chapter; }
+    BarButton *partButton() const { return _part; }
+    PopupMenu *readingMenu() const { return _readingMenu; }
+    PopupMenu *chapterMenu() const { return _chapterMenu; }
+    PopupMenu *partMenu() const { return _partMenu; }
 
 signals:
     void nightModePressed();
@@ -32,14 +32,14 @@ signals:
     void partChosen(const QString &name);
 
 private:
-    BarButton *nightMode_;
-    BarButton *reading_;
-    BarButton *goToPage_;
-    BarButton *chapter_;
-    BarButton *part_;
-    PopupMenu *readingMenu_;
-    PopupMenu *chapterMenu_;
-    PopupMenu *partMenu_;
+    BarButton *_nightMode;
+    BarButton *_reading;
+    BarButton *_goToPage;
+    BarButton *_chapter;
+    BarButton *_part;
+    PopupMenu *_readingMenu;
+    PopupMenu *_chapterMenu;
+    PopupMenu *_partMenu;
 };
 
 } // namespace lumara

@@ -19,7 +19,7 @@ public:
     template<typename T>
     FrameWatcher &watch(Observable<T> &observable)
     {
-        handles_.push_back(observable.listen([this] { markNeedsRebuild(); }));
+        _handles.push_back(observable.listen([this] { markNeedsRebuild(); }));
         return *this;
     }
 
@@ -28,9 +28,9 @@ public:
 private:
     void rebuildNow();
 
-    std::function<void()> rebuild_;
-    std::vector<ListenerHandle> handles_;
-    bool pending_ = false;
+    std::function<void()> _rebuild;
+    std::vector<ListenerHandle> _handles;
+    bool _pending = false;
 };
 
 } // namespace lumara

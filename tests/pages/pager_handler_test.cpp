@@ -35,9 +35,8 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(text.toUtf8());
         }
-        setUnhandledErrorListener([this](const QString &operation, const QString &error) {
-            errors << operation + ": " + error;
-        });
+        setUnhandledErrorListener(
+            [this](const QString &operation, const QString &error) { errors << operation + ": " + error; });
         loader.setRealignment([this](PlayerRestart restart) -> QCoro::Task<> {
             loads.append({restart, state.entryCount()});
             co_return;
@@ -69,10 +68,12 @@ protected:
     using Load = std::pair<PlayerRestart, int>;
 
     testing::TemporaryPreferences preferences;
-    AudioPlayer player{std::make_unique<FakeAudioBackend>()};
-    AssetReader assets{dir.path()};
-    VerseLocationLoader loader{state, assets, [this] { return view->pageWidth(); }};
-    PageChangeHandler handler{setting, state, loader, player};
+    AudioPlayer player {std::make_unique<FakeAudioBackend>()};
+    AssetReader assets {dir.path()};
+    VerseLocationLoader loader {state, assets, [this] {
+                                    return view->pageWidth();
+                                }};
+    PageChangeHandler handler {setting, state, loader, player};
     QList<Load> loads;
     QStringList errors;
 };
@@ -81,7 +82,7 @@ TEST_F(PagerHandlerTest, TheFirstLoadAndLayoutUseTheWindowWidthAndReloadNothing)
 {
     // A reload would follow the first layout once its size had settled.
     EXPECT_FALSE(QTest::qWaitFor([this] { return loads.size() > 1; }, 3 * QuranPageView::kResizeSettleMilliseconds));
-    EXPECT_EQ(loads, (QList<Load>{{PlayerRestart::yes, 11}}));
+    EXPECT_EQ(loads, (QList<Load> {{PlayerRestart::yes, 11}}));
     ASSERT_FALSE(state.locations.isEmpty());
     EXPECT_EQ(state.locations.first().boundingRect(), QRectF(0, 0, kWidth, 4));
 }
@@ -101,7 +102,7 @@ TEST_F(PagerHandlerTest, AFirstLayoutNarrowerThanTheWindowReloadsForItsWidth)
     view->setGeometry(0, 0, 150, kHeight); // the window keeps a margin beside the pages
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return loads.size() == 2; }, 1000));
-    EXPECT_EQ(loads.last(), (Load{PlayerRestart::no, 11}));
+    EXPECT_EQ(loads.last(), (Load {PlayerRestart::no, 11}));
     EXPECT_EQ(state.locations.first().boundingRect().width(), 150.0);
     view.reset(); // before its window
 }
@@ -118,7 +119,7 @@ TEST_F(PagerHandlerTest, APageChangeSavesThePageAndLoadsItsEntries)
 
     EXPECT_EQ(view->currentPage(), 11);
     EXPECT_EVENTUALLY_EQ(savedPage(), 11);
-    EXPECT_EVENTUALLY_EQ(loads.last(), (Load{PlayerRestart::yes, 12}));
+    EXPECT_EVENTUALLY_EQ(loads.last(), (Load {PlayerRestart::yes, 12}));
 }
 
 TEST_F(PagerHandlerTest, AResizeReloadsTheCurrentPageOnceItsSizeSettles)
@@ -130,7 +131,7 @@ TEST_F(PagerHandlerTest, AResizeReloadsTheCurrentPageOnceItsSizeSettles)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !loads.isEmpty(); }, 1000));
     // One reload for the three sizes: no second one after the size has settled again.
     EXPECT_FALSE(QTest::qWaitFor([this] { return loads.size() > 1; }, 3 * QuranPageView::kResizeSettleMilliseconds));
-    EXPECT_EQ(loads, (QList<Load>{{PlayerRestart::no, 11}}));
+    EXPECT_EQ(loads, (QList<Load> {{PlayerRestart::no, 11}}));
     EXPECT_EQ(state.locations.first().boundingRect().width(), 170.0);
 }
 
@@ -146,7 +147,7 @@ TEST_F(PagerHandlerTest, ARebuildAppliesAPendingReturnToHafsOnly)
 
     setting.qiraat = "hafs";
     view->rebuild();
-    EXPECT_EVENTUALLY_EQ(loads, (QList<Load>{{PlayerRestart::qiraatChanged, 11}}));
+    EXPECT_EVENTUALLY_EQ(loads, (QList<Load> {{PlayerRestart::qiraatChanged, 11}}));
     EXPECT_FALSE(setting.qiraatPending);
 }
 

@@ -45,8 +45,11 @@ protected:
         const QColor paper = nightMode ? QColor(Qt::black) : QColor(Qt::white);
         const QColor mark = MyPainter::highlightColour(nightMode);
         const double alpha = mark.alphaF();
-        const auto blend = [alpha](int source, int target) { return qRound(source * alpha + target * (1 - alpha)); };
-        return QColor(blend(mark.red(), paper.red()), blend(mark.green(), paper.green()), blend(mark.blue(), paper.blue()));
+        const auto blend = [alpha](int source, int target) {
+            return qRound(source * alpha + target * (1 - alpha));
+        };
+        return QColor(blend(mark.red(), paper.red()), blend(mark.green(), paper.green()),
+                      blend(mark.blue(), paper.blue()));
     }
 
     // The overlays rebuild at the next turn of the event loop: runs that turn.

@@ -102,7 +102,7 @@ TEST_F(PagerPagingTest, AFastShortDragGoesOnToTheNextPage)
     ASSERT_TRUE(waitForRest(*view));
 
     EXPECT_EQ(view->currentPage(), 11);
-    EXPECT_EQ(reported(spy), QList<int>{11});
+    EXPECT_EQ(reported(spy), QList<int> {11});
 }
 
 TEST_F(PagerPagingTest, AnimatedTurnReportsAtTheHalfwayPoint)
@@ -122,7 +122,7 @@ TEST_F(PagerPagingTest, AnimatedTurnReportsAtTheHalfwayPoint)
     view->animateToNextPage();
     EXPECT_TRUE(spy.isEmpty());
     ASSERT_TRUE(spy.wait(1000));
-    EXPECT_EQ(reported(spy), QList<int>{11});
+    EXPECT_EQ(reported(spy), QList<int> {11});
     // Reported on the way, once past the middle (frames may come late on a busy machine).
     EXPECT_GE(scrollAtReport, 10.5);
     EXPECT_LT(scrollAtReport, 11.0);
@@ -135,12 +135,12 @@ TEST_F(PagerPagingTest, AnimatedTurnReportsAtTheHalfwayPoint)
     view->animateToPreviousPage();
     ASSERT_TRUE(QTest::qWaitFor([&spy] { return spy.size() == 2; }, 1000));
     ASSERT_TRUE(waitForRest(*view));
-    EXPECT_EQ(reported(spy), (QList<int>{11, 10}));
+    EXPECT_EQ(reported(spy), (QList<int> {11, 10}));
 }
 
 TEST_F(PagerPagingTest, AnimatedTurnsStopAtTheEnds)
 {
-    for (auto [page, forward] : {std::pair{603, true}, std::pair{0, false}}) {
+    for (auto [page, forward] : {std::pair {603, true}, std::pair {0, false}}) {
         setting.page = page;
         makeView();
         QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
@@ -160,9 +160,9 @@ TEST_F(PagerPagingTest, JumpReportsAtOnceAndNotForThePageShown)
     QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
 
     view->jumpToPage(602);
-    EXPECT_EQ(reported(spy), QList<int>{602}); // before jumpToPage returned
+    EXPECT_EQ(reported(spy), QList<int> {602}); // before jumpToPage returned
     view->jumpToPage(602);
-    EXPECT_EQ(reported(spy), QList<int>{602});
+    EXPECT_EQ(reported(spy), QList<int> {602});
     EXPECT_EQ(view->scrollPosition(), 602.0);
     ASSERT_TRUE(waitForImages());
     EXPECT_TRUE(near(grab().pixelColor(kMarker), markerColour("hafs", 602)));
@@ -242,10 +242,16 @@ TEST_F(PagerPagingTest, WheelAndTrackpadScrollSidewaysAndDown)
     const QList<WheelCase> cases = {
         {"two wheel notches sideways turn a page", {{{}, {240, 0}, Qt::NoScrollPhase}}, 11, 0},
         {"a trackpad swipe past halfway",
-         {{{}, {}, Qt::ScrollBegin}, {{70, 0}, {}, Qt::ScrollUpdate}, {{50, 0}, {}, Qt::ScrollUpdate}, {{}, {}, Qt::ScrollEnd}},
-         11, 0},
+         {{{}, {}, Qt::ScrollBegin},
+          {{70, 0}, {}, Qt::ScrollUpdate},
+          {{50, 0}, {}, Qt::ScrollUpdate},
+          {{}, {}, Qt::ScrollEnd}},
+         11,
+         0},
         {"a trackpad swipe short of halfway",
-         {{{}, {}, Qt::ScrollBegin}, {{-80, 0}, {}, Qt::ScrollUpdate}, {{}, {}, Qt::ScrollEnd}}, 10, 0},
+         {{{}, {}, Qt::ScrollBegin}, {{-80, 0}, {}, Qt::ScrollUpdate}, {{}, {}, Qt::ScrollEnd}},
+         10,
+         0},
         {"a wheel notch down scrolls the page", {{{}, {0, -120}, Qt::NoScrollPhase}}, 10, -60},
         {"a trackpad scrolls down by pixels", {{{0, -25}, {0, -25}, Qt::ScrollUpdate}}, 10, -25},
     };
@@ -284,7 +290,7 @@ TEST_F(PagerPagingTest, AFingerDragsThePageLikeTheMouse)
     QTest::touchEvent(view.get(), touchscreen).move(0, QPoint(170, 200));
     QTest::touchEvent(view.get(), touchscreen).release(0, QPoint(170, 200));
     ASSERT_TRUE(QTest::qWaitFor([this] { return view->scrollPosition() == 11.0; }, 2000));
-    EXPECT_EQ(reported(spy), QList<int>{11});
+    EXPECT_EQ(reported(spy), QList<int> {11});
 }
 
 } // namespace

@@ -32,9 +32,8 @@ std::unique_ptr<FakeAudioBackend> newFake(RecitationRig::Engine engine, FakeAudi
 } // namespace
 
 RecitationRig::RecitationRig(Engine engine, QString base)
-    : audioBase(std::move(base)),
-      player(newFake(engine, fake)),
-      recitation(RecitationContext{state, setting, player, playlist, pager, catalogue(), audioBase})
+    : audioBase(std::move(base)), player(newFake(engine, fake)),
+      recitation(RecitationContext {state, setting, player, playlist, pager, catalogue(), audioBase})
 {
     QDir(dir.path()).mkpath(QStringLiteral("db"));
     pager.setHandler(&pageChanges);
@@ -53,7 +52,10 @@ void RecitationRig::writePage(std::int64_t pageIndex, const QList<Entry> &entrie
     const QString path = VerseLocationLoader::pathForPage(pageIndex);
     QString text;
     for (int i = 0; i < entries.size(); ++i)
-        text += QStringLiteral("%1\u00f6%2\u00f61000,1600-0,%3,1000,40\n").arg(entries[i].second).arg(entries[i].first).arg(40 * i);
+        text += QStringLiteral("%1\u00f6%2\u00f61000,1600-0,%3,1000,40\n")
+                    .arg(entries[i].second)
+                    .arg(entries[i].first)
+                    .arg(40 * i);
     QFile file(QDir(dir.path()).filePath(path));
     file.open(QIODevice::WriteOnly);
     file.write(text.toUtf8());

@@ -67,11 +67,13 @@ public:
     FakeAudioBackend *fake;
     AudioPlayer player;
     ConcatenatingPlaylist playlist;
-    FakePager pager{setting};
-    AssetReader assets{dir.path()};
-    VerseLocationLoader loader{state, assets, [] { return 400.0; }};
+    FakePager pager {setting};
+    AssetReader assets {dir.path()};
+    VerseLocationLoader loader {state, assets, [] {
+                                    return 400.0;
+                                }};
     Recitation recitation;
-    PageChangeHandler pageChanges{setting, state, loader, player};
+    PageChangeHandler pageChanges {setting, state, loader, player};
     QStringList unhandledErrors;
 };
 

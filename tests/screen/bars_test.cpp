@@ -19,7 +19,7 @@ namespace lumara {
 namespace {
 
 // Points of the 400 x 800 screen: the page image covers y 100 .. 700.
-const QPoint kBackground(200, 80);     // between the top bar and the page
+const QPoint kBackground(200, 80); // between the top bar and the page
 const QPoint kTopBarOverBackground(390, 28);
 const QPoint kPlayerBarOverPage(5, 772);
 
@@ -138,7 +138,7 @@ TEST_F(BarsTest, ControlsAreInTheirRightToLeftOrderWithTheirTooltips)
 {
     PlayerBar *bar = rig.app->playerBar();
     const QList<QWidget *> bottomRow = {bar->repeatButton(), bar->previousVerseButton(), bar->playPauseButton(),
-                                        bar->stopButton(), bar->nextVerseButton(), bar->reciterButton()};
+                                        bar->stopButton(),   bar->nextVerseButton(),     bar->reciterButton()};
     for (int i = 1; i < bottomRow.size(); ++i)
         EXPECT_LT(bottomRow[i]->x(), bottomRow[i - 1]->x()) << "control " << i + 1;
     const int rowCentre = (bottomRow.first()->geometry().right() + bottomRow.last()->x()) / 2;
@@ -156,7 +156,8 @@ TEST_F(BarsTest, ControlsAreInTheirRightToLeftOrderWithTheirTooltips)
     for (int i = 1; i < topRow.size(); ++i)
         EXPECT_LT(topRow[i]->x(), topRow[i - 1]->x()) << "action " << i + 1;
     EXPECT_EQ(topRow.last()->x(), 0) << "the actions sit at the trailing (left) end";
-    const QStringList tooltips = {"", QStringLiteral("القراءات"), "", QStringLiteral("السورة"), QStringLiteral("الجزء")};
+    const QStringList tooltips = {"", QStringLiteral("القراءات"), "", QStringLiteral("السورة"),
+                                  QStringLiteral("الجزء")};
     for (int i = 0; i < topRow.size(); ++i)
         EXPECT_EQ(topRow[i]->toolTip(), tooltips[i]) << "action " << i + 1;
     EXPECT_EQ(top->readingMenu()->actions().size(), 5);
@@ -182,8 +183,8 @@ TEST_F(BarsTest, TheRepeatBadgeAndThePlayButtonRepaintAloneWhenTheirValueChanges
     // What the page repaints lies under the buttons (their translucent bar is drawn over
     // it again); the rest of the page is left alone.
     PaintRecorder page(&rig.pager());
-    const QRegion buttons = QRegion(repeat->geometry().translated(bar->pos()))
-                                .united(playPause->geometry().translated(bar->pos()));
+    const QRegion buttons =
+        QRegion(repeat->geometry().translated(bar->pos())).united(playPause->geometry().translated(bar->pos()));
     QTest::mouseClick(repeat, Qt::LeftButton);
     EXPECT_EVENTUALLY_EQ(rig.state.repetitionCount.value(), 2);
     EXPECT_EVENTUALLY_EQ(repeat->badgeText(), "2");
@@ -195,7 +196,8 @@ TEST_F(BarsTest, TheRepeatBadgeAndThePlayButtonRepaintAloneWhenTheirValueChanges
     ScreenRig::settle(); // the repaints those changes asked for
 
     for (const QRect &rect : page.rects)
-        EXPECT_TRUE(buttons.contains(rect)) << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+        EXPECT_TRUE(buttons.contains(rect))
+            << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
 }
 
 TEST_F(BarsTest, ThePlayButtonFollowsThePlayer)
@@ -232,9 +234,11 @@ TEST(UnavailableSoundTest, PlayFailsWithAMessageAndTheReaderGoesOn)
 {
     Setting setting;
     ReaderState state;
-    const ReaderEnvironment environment{TinyBook::folder(), QStringLiteral("https://audio.test/"), [] {
-        return std::make_unique<AudioPlayer>(std::make_unique<UnavailableAudioBackend>(QStringLiteral("no sound device")));
-    }};
+    const ReaderEnvironment environment {
+        TinyBook::folder(), QStringLiteral("https://audio.test/"), [] {
+            return std::make_unique<AudioPlayer>(
+                std::make_unique<UnavailableAudioBackend>(QStringLiteral("no sound device")));
+        }};
     QuranApp app(setting, state, environment);
     app.resize(ScreenRig::kWidth, ScreenRig::kHeight);
     app.show();
@@ -268,7 +272,8 @@ TEST_F(BarsTest, AReadingChangeDuringRecitationStopsItAndHidesThePlayerBar)
     // Stopped, then back to the start of the verse it was on.
     const QStringList commands = rig.fake->commands();
     ASSERT_FALSE(commands.isEmpty());
-    EXPECT_TRUE(commands.last().startsWith("load 2 ") && commands.last().endsWith(" paused")) << commands.join(" | ").toStdString();
+    EXPECT_TRUE(commands.last().startsWith("load 2 ") && commands.last().endsWith(" paused"))
+        << commands.join(" | ").toStdString();
     EXPECT_TRUE(rig.app->topBar()->isVisible());
     EXPECT_FALSE(rig.app->playerBar()->isVisible());
     EXPECT_TRUE(rig.setting.qiraatPending);

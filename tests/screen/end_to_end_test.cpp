@@ -93,7 +93,9 @@ TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
     Setting setting;
     setting.page = kFirstPage;
     ReaderState state;
-    ReaderEnvironment environment{assets, server.url("").toString(), [] { return AudioPlayer::createDefault(); }};
+    ReaderEnvironment environment {assets, server.url("").toString(), [] {
+                                       return AudioPlayer::createDefault();
+                                   }};
     QuranApp app(setting, state, environment);
     app.resize(ScreenRig::kWidth, ScreenRig::kHeight);
     app.show();
@@ -101,28 +103,27 @@ TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
     ASSERT_TRUE(ScreenRig::waitFor([&] { return state.entryCount() == page.size(); }));
 
     // The page's playlist is in place and the player stands at its first verse.
-    ASSERT_TRUE(ScreenRig::waitFor([&] {
-        return app.appState().playlist().length() == page.size() && state.track == 0;
-    }));
+    ASSERT_TRUE(
+        ScreenRig::waitFor([&] { return app.appState().playlist().length() == page.size() && state.track == 0; }));
 
     // The highlighted entry as the screen shows it (frame by frame, as the overlay does),
     // with the page it was on.
     QList<std::pair<std::int64_t, int>> highlights;
     FrameWatcher watcher([&] {
-        const std::pair<std::int64_t, int> shown{setting.page, state.locationIndex.value()};
+        const std::pair<std::int64_t, int> shown {setting.page, state.locationIndex.value()};
         if (shown.second >= 0 && (highlights.isEmpty() || highlights.last() != shown))
             highlights.append(shown);
     });
     watcher.watch(state.locationIndex);
 
     QTest::mouseClick(app.playerBar()->playPauseButton(), Qt::LeftButton);
-    const bool carriedOver = ScreenRig::waitFor(
-        [&] { return setting.page == kFirstPage + 1 && state.locationIndex.value() == 1; }, 30000);
+    const bool carriedOver =
+        ScreenRig::waitFor([&] { return setting.page == kFirstPage + 1 && state.locationIndex.value() == 1; }, 30000);
     QTest::mouseClick(app.playerBar()->playPauseButton(), Qt::LeftButton);
     ScreenRig::settle();
-    ASSERT_TRUE(carriedOver) << "highlights seen: " << highlights.size() << "; requests: "
-                             << server.requestedPaths().join(" ").toStdString() << "; message: "
-                             << app.messageBanner()->text().toStdString() << "; page " << setting.page
+    ASSERT_TRUE(carriedOver) << "highlights seen: " << highlights.size()
+                             << "; requests: " << server.requestedPaths().join(" ").toStdString()
+                             << "; message: " << app.messageBanner()->text().toStdString() << "; page " << setting.page
                              << ", highlighted " << state.locationIndex.value() << ", playing "
                              << app.appState().player().playing() << ", state "
                              << processingStateName(app.appState().player().processingState()) << ", item "
@@ -137,9 +138,8 @@ TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
 
     // The highlight may move on as soon as the engine has decoded a verse, a moment before the
     // next file is fetched: give the last request the time to arrive.
-    ScreenRig::waitFor([&] {
-        return firstRequests(server.requestedPaths().mid(probeRequests)).size() >= expected.size();
-    });
+    ScreenRig::waitFor(
+        [&] { return firstRequests(server.requestedPaths().mid(probeRequests)).size() >= expected.size(); });
     const QStringList requested = firstRequests(server.requestedPaths().mid(probeRequests));
     ASSERT_GE(requested.size(), expected.size()) << requested.join(" ").toStdString();
     EXPECT_EQ(requested.mid(0, expected.size()), expected) << requested.join(" ").toStdString();

@@ -25,10 +25,7 @@ protected:
         return rig.app->goToPageDialog();
     }
 
-    void type(const QString &text)
-    {
-        QTest::keyClicks(rig.app->goToPageDialog()->field(), text);
-    }
+    void type(const QString &text) { QTest::keyClicks(rig.app->goToPageDialog()->field(), text); }
 
     void paste(const QString &text)
     {
@@ -36,7 +33,7 @@ protected:
         QTest::keyClick(rig.app->goToPageDialog()->field(), Qt::Key_V, Qt::ControlModifier);
     }
 
-    ScreenRig rig{5};
+    ScreenRig rig {5};
 };
 
 struct EditCase {

@@ -23,12 +23,12 @@ void choose(PopupMenu *menu, const QString &name)
 
 struct ChapterCase {
     const char *name;
-    std::int64_t startPage;   // page index shown before the choice
+    std::int64_t startPage; // page index shown before the choice
     QString chapter;
     int repetitionCount;
-    int highlightedBefore;    // -1: no verse highlighted
+    int highlightedBefore; // -1: no verse highlighted
     std::int64_t expectedPage;
-    int expectedItem;         // the player's current item afterwards
+    int expectedItem; // the player's current item afterwards
     int expectedHighlight;
     bool expectedPlaying;
 };

@@ -140,7 +140,7 @@ TEST_F(StartTest, ClosingTheReaderDuringAPageLoadAndAPlaylistEditEndsCleanly)
     auto view = start(true);
     ReaderRoot *root = view->root();
     root->app().topBar()->partMenu()->actions().at(3)->trigger(); // a page not read yet
-    root->app().playerBar()->repeatButton()->click();              // edits the playlist
+    root->app().playerBar()->repeatButton()->click();             // edits the playlist
     view.reset();
 
     QStringList errors;

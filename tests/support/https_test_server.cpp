@@ -183,15 +183,16 @@ void HttpsTestServer::makeCertificates()
                         "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
     extensionFile.close();
 
-    const QStringList ecKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-    run("openssl", QStringList{"req", "-x509"} + ecKey
-                       + QStringList{"-keyout", caKey, "-out", ca, "-days", "2", "-subj", "/CN=Lumara test CA",
-                                     "-addext", "basicConstraints=critical,CA:TRUE",
-                                     "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
-    run("openssl", QStringList{"req"} + ecKey
-                       + QStringList{"-keyout", key, "-out", request, "-subj", "/CN=127.0.0.1"});
-    run("openssl", {"x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey, "-CAcreateserial",
-                    "-out", certificate, "-days", "2", "-extfile", extensions});
+    const QStringList ecKey {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    run("openssl",
+        QStringList {"req", "-x509"} + ecKey
+            + QStringList {"-keyout", caKey, "-out", ca, "-days", "2", "-subj", "/CN=Lumara test CA", "-addext",
+                           "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
+    run("openssl",
+        QStringList {"req"} + ecKey + QStringList {"-keyout", key, "-out", request, "-subj", "/CN=127.0.0.1"});
+    run("openssl",
+        {"x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-out", certificate, "-days",
+         "2", "-extfile", extensions});
 }
 
 void HttpsTestServer::run(const QString &program, const QStringList &arguments)

@@ -30,33 +30,33 @@ public:
 
     QCoro::Task<> append(QList<PlaylistItem> items) override
     {
-        co_await Moment{*this};
+        co_await Moment {*this};
         co_await FakeAudioBackend::append(std::move(items));
     }
     QCoro::Task<> insert(int index, PlaylistItem item) override
     {
-        co_await Moment{*this};
+        co_await Moment {*this};
         co_await FakeAudioBackend::insert(index, std::move(item));
     }
     QCoro::Task<> remove(int index) override
     {
-        co_await Moment{*this};
+        co_await Moment {*this};
         co_await FakeAudioBackend::remove(index);
     }
     QCoro::Task<> clear() override
     {
-        co_await Moment{*this};
+        co_await Moment {*this};
         co_await FakeAudioBackend::clear();
     }
     // After the edits asked for before it, as an engine carries out commands in order.
     QCoro::Task<> load(int index, bool paused) override
     {
-        co_await Moment{*this};
+        co_await Moment {*this};
         co_await FakeAudioBackend::load(index, paused);
     }
 
 private:
-    static constexpr std::chrono::milliseconds kDelay{1};
+    static constexpr std::chrono::milliseconds kDelay {1};
 
     // Suspends an edit for kDelay; throws ObjectGone when the engine went meanwhile.
     struct Moment {
@@ -74,7 +74,7 @@ private:
         void await_resume() const
         {
             if (engine._destroyed)
-                throw ObjectGone{};
+                throw ObjectGone {};
         }
     };
 

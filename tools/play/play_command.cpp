@@ -20,8 +20,7 @@ void printLine(const QString &line)
 }
 
 // Attaches the playlist and starts playback; a failure ends the loop with exit code 1.
-QCoro::Task<> start(AudioPlayer *player, ConcatenatingPlaylist *playlist, QList<PlaylistItem> items,
-                    QEventLoop *loop)
+QCoro::Task<> start(AudioPlayer *player, ConcatenatingPlaylist *playlist, QList<PlaylistItem> items, QEventLoop *loop)
 {
     try {
         co_await playlist->addAll(std::move(items));
@@ -53,11 +52,9 @@ int runPlay(const QStringList &args)
     QEventLoop loop;
     std::optional<ProcessingState> lastState;
     std::vector<ReportSubscription> subscriptions;
-    subscriptions.push_back(player->onCurrentIndex([](std::optional<int> index) {
-        printLine(indexReportLine(index));
-    }));
-    subscriptions.push_back(player->onPlaying(
-        [](bool playing) { printLine(playingReportLine(playing)); }));
+    subscriptions.push_back(
+        player->onCurrentIndex([](std::optional<int> index) { printLine(indexReportLine(index)); }));
+    subscriptions.push_back(player->onPlaying([](bool playing) { printLine(playingReportLine(playing)); }));
     subscriptions.push_back(player->onPlayerState([&](PlayerStateReport report) {
         if (report.processingState == lastState)
             return;
@@ -66,10 +63,11 @@ int runPlay(const QStringList &args)
         if (report.processingState == ProcessingState::completed)
             loop.exit(0);
     }));
-    subscriptions.push_back(player->onPlaybackEvent([](PlaybackEvent) {}, [&](PlaybackError error) {
-        printLine(errorReportLine(error));
-        loop.exit(1);
-    }));
+    subscriptions.push_back(player->onPlaybackEvent([](PlaybackEvent) {},
+                                                    [&](PlaybackError error) {
+                                                        printLine(errorReportLine(error));
+                                                        loop.exit(1);
+                                                    }));
 
     QList<PlaylistItem> items;
     for (const auto &address : addresses)

@@ -38,8 +38,8 @@ namespace lumara {
 // current item. Appending to an empty playlist makes item 0 current.
 //
 // After the last item ends the state is completed and the playing flag stays true until
-// pause or stop; a play after that pause starts the last item again. Stop keeps the playlist and the current item; the next play starts that item
-// from its beginning. A seek opens the target item (paused unless playing), so a later play
+// pause or stop; a play after that pause starts the last item again. Stop keeps the playlist and the current item; the
+// next play starts that item from its beginning. A seek opens the target item (paused unless playing), so a later play
 // starts at once.
 class AudioPlayer : public QObject, private AudioBackendListener {
     Q_OBJECT
@@ -136,11 +136,11 @@ private:
     ProcessingState _state = ProcessingState::idle;
 
     ReportQueue _reports;
-    ReportChannel<std::optional<int>> _indexChannel{true};
-    ReportChannel<bool> _playingChannel{true};
-    ReportChannel<PlayerStateReport> _stateChannel{true};
-    ReportChannel<PlaybackEvent> _eventChannel{true};
-    ReportChannel<PlaybackError> _errorChannel{false};
+    ReportChannel<std::optional<int>> _indexChannel {true};
+    ReportChannel<bool> _playingChannel {true};
+    ReportChannel<PlayerStateReport> _stateChannel {true};
+    ReportChannel<PlaybackEvent> _eventChannel {true};
+    ReportChannel<PlaybackError> _errorChannel {false};
     std::optional<PlayerStateReport> _lastState;
     std::optional<PlaybackEvent> _lastEvent;
     std::optional<QString> _engineFailure;

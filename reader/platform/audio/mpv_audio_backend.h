@@ -68,7 +68,7 @@ private:
 
     class ReplyAwaiter {
     public:
-        ReplyAwaiter(MpvAudioBackend *backend, quint64 id) : _backend(backend), _id(id) {}
+        ReplyAwaiter(MpvAudioBackend *backend, quint64 id) : _backend(backend), _id(id) { }
         bool await_ready() const;
         void await_suspend(std::coroutine_handle<> waiter);
         int await_resume();

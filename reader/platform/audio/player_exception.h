@@ -9,8 +9,8 @@ namespace lumara {
 class PlayerException : public std::runtime_error {
 public:
     // Codes of the failures the player raises itself.
-    static constexpr int invalidIndex = 1;     // an item index outside the playlist
-    static constexpr int engineFailure = 3;    // the sound engine refused a command
+    static constexpr int invalidIndex = 1;      // an item index outside the playlist
+    static constexpr int engineFailure = 3;     // the sound engine refused a command
     static constexpr int engineUnavailable = 4; // the sound engine could not be started
 
     PlayerException(int code, const QString &message);

@@ -78,7 +78,7 @@ protected:
     }
 
     static inline QTemporaryDir *files = nullptr;
-    HttpsTestServer server{files->path()};
+    HttpsTestServer server {files->path()};
     ConcatenatingPlaylist playlist;
     std::unique_ptr<AudioPlayer> player;
     std::unique_ptr<ReportLog> log;
@@ -91,9 +91,9 @@ TEST_F(MpvPlaybackTest, PlaysThreeItemsInOrderAndCompletes)
     ASSERT_TRUE(waitForReport("state completed")) << log->lines().join(", ").toStdString();
 
     EXPECT_EQ(log->only({"index 0", "index 1", "index 2", "playing true", "state completed"}),
-              (QStringList{"index 0", "playing true", "index 1", "index 2", "state completed"}));
+              (QStringList {"index 0", "playing true", "index 1", "index 2", "state completed"}));
     EXPECT_TRUE(player->playing());
-    EXPECT_EQ(server.requestedPaths(), (QStringList{"/a.mp3", "/b.mp3", "/c.mp3"}));
+    EXPECT_EQ(server.requestedPaths(), (QStringList {"/a.mp3", "/b.mp3", "/c.mp3"}));
 }
 
 TEST_F(MpvPlaybackTest, SeekAndStepBetweenItems)
@@ -107,7 +107,7 @@ TEST_F(MpvPlaybackTest, SeekAndStepBetweenItems)
     ASSERT_TRUE(waitForReport("state completed")) << log->lines().join(", ").toStdString();
 
     EXPECT_EQ(log->only({"index 0", "index 1", "index 2", "state completed"}),
-              (QStringList{"index 0", "index 2", "index 1", "index 2", "state completed"}));
+              (QStringList {"index 0", "index 2", "index 1", "index 2", "state completed"}));
     EXPECT_EQ(server.requestedPaths().last(), "/c.mp3");
     EXPECT_TRUE(server.requestedPaths().contains("/b.mp3"));
 }
@@ -128,10 +128,10 @@ TEST_F(MpvPlaybackTest, InsertAndRemoveWhilePlayingKeepTheSoundGoing)
     // long.mp3 played through once, without a restart, then the edited rest: c.mp3, b.mp3.
     // (a.mp3 may have been prefetched before it was removed.)
     EXPECT_EQ(log->only({"index 0", "index 1", "index 2", "index 3", "state completed"}),
-              (QStringList{"index 0", "index 1", "index 2", "index 3", "state completed"}));
+              (QStringList {"index 0", "index 1", "index 2", "index 3", "state completed"}));
     const QStringList requested = server.requestedPaths();
     EXPECT_EQ(requested.count("/long.mp3"), 1);
-    EXPECT_EQ(requested.mid(requested.size() - 2), (QStringList{"/c.mp3", "/b.mp3"}));
+    EXPECT_EQ(requested.mid(requested.size() - 2), (QStringList {"/c.mp3", "/b.mp3"}));
 }
 
 // What the reader does at a page change: stop, clear, append the new page, go to its first
@@ -145,19 +145,18 @@ TEST_F(MpvPlaybackTest, RebuiltPlaylistPlaysFromItsFirstItem)
     lumara::testing::waitFor(player->stop());
     lumara::testing::waitFor(playlist.clear());
     EXPECT_EQ(player->currentIndex(), std::nullopt);
-    lumara::testing::waitFor(playlist.addAll({makePlaylistItem(server.url("c.mp3").toString()),
-                         makePlaylistItem(server.url("a.mp3").toString())}));
+    lumara::testing::waitFor(playlist.addAll(
+        {makePlaylistItem(server.url("c.mp3").toString()), makePlaylistItem(server.url("a.mp3").toString())}));
     EXPECT_EQ(player->currentIndex(), 0);
     lumara::testing::waitFor(player->seek(0));
     lumara::testing::waitFor(player->play());
     ASSERT_TRUE(QTest::qWaitFor([&] { return log->lines().count("state completed") == 2; }, reportTimeoutMs))
         << log->lines().join(", ").toStdString();
-    EXPECT_EQ(server.requestedPaths().mid(2), (QStringList{"/c.mp3", "/a.mp3"}));
+    EXPECT_EQ(server.requestedPaths().mid(2), (QStringList {"/c.mp3", "/a.mp3"}));
 
     lumara::testing::waitFor(player->stop());
     lumara::testing::waitFor(player->seek(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player->processingState() == ProcessingState::ready; },
-                                reportTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->processingState() == ProcessingState::ready; }, reportTimeoutMs));
     EXPECT_FALSE(player->playing());
     EXPECT_EQ(player->currentIndex(), 0);
 }
@@ -202,8 +201,8 @@ TEST_F(MpvPlaybackTest, ReopeningAnItemIgnoresTheEndOfItsEarlierPlayback)
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         lumara::testing::waitFor(fast->seek(0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fast->processingState() == ProcessingState::ready; },
-                                    reportTimeoutMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return fast->processingState() == ProcessingState::ready; }, reportTimeoutMs));
         const qint64 before = QFileInfo(outputFile).size();
         lumara::testing::waitFor(fast->play());
         // The event loop stays blocked until mpv has written the whole item (0.4 s of sound):
@@ -241,7 +240,8 @@ TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
         const QString address = QString::fromLatin1(failure.path).startsWith("https:")
             ? QString::fromLatin1(failure.path)
             : server.url(failure.path).toString();
-        lumara::testing::waitFor(failing.addAll({makePlaylistItem(server.url("a.mp3").toString()), makePlaylistItem(address),
+        lumara::testing::waitFor(
+            failing.addAll({makePlaylistItem(server.url("a.mp3").toString()), makePlaylistItem(address),
                             makePlaylistItem(server.url("b.mp3").toString())}));
         lumara::testing::waitFor(player->setAudioSource(failing));
         lumara::testing::waitFor(player->play());

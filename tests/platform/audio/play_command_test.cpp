@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
 namespace lumara {
 namespace {
 
@@ -33,7 +32,7 @@ protected:
 
     ProbeRun play(const QStringList &names)
     {
-        QStringList arguments{"play", "--output", "null"};
+        QStringList arguments {"play", "--output", "null"};
         for (const auto &name : names)
             arguments << server.url(name).toString();
         QProcess probe;
@@ -43,12 +42,11 @@ protected:
         probe.start(LUMARA_TOOL, arguments);
         if (!probe.waitForFinished(60000))
             return {};
-        return {probe.exitCode(),
-                QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
+        return {probe.exitCode(), QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
     }
 
     static inline QTemporaryDir *files = nullptr;
-    HttpsTestServer server{files->path()};
+    HttpsTestServer server {files->path()};
 };
 
 TEST_F(PlayCommandTest, PrintsTheReportsAndExitsAfterCompletion)
