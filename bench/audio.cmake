@@ -3,6 +3,5 @@
 # Tone files are made with lame and served by the local HTTPS test server.
 lumara_add_benchmark(audio_bench
   ${CMAKE_CURRENT_LIST_DIR}/audio_bench.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/audio_pcm_file.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/audio/tone_files.cpp)
-target_link_libraries(audio_bench PRIVATE lumara-audio lumara-test-server Qt6::Test)
+  ${CMAKE_CURRENT_LIST_DIR}/audio_pcm_file.cpp)
+target_link_libraries(audio_bench PRIVATE lumara-audio lumara-test-server lumara-test-tones Qt6::Test)

@@ -9,7 +9,7 @@
 #include "audio_pcm_file.h"
 #include "reader/platform/audio/audio_player.h"
 #include "tests/support/https_test_server.h"
-#include "tests/platform/audio/tone_files.h"
+#include "tone_files.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <clocale>
 #include <memory>
 
 namespace lumara::bench {
@@ -99,8 +98,7 @@ void BM_SilenceAddedBetweenItems(benchmark::State &state)
         }
         const int rate = both.sampleRate;
         const int ownPadding = trailingSilence(first.values) + leadingSilence(second.values);
-        const int firstSound = int(first.values.size()) - leadingSilence(first.values)
-            - trailingSilence(first.values);
+        const int firstSound = int(first.values.size()) - leadingSilence(first.values) - trailingSilence(first.values);
         // The join lies where the first tone's sound ends; look 50 ms either side of it.
         const int join = leadingSilence(both.values) + firstSound;
         const int window = rate / 20;
@@ -109,8 +107,8 @@ void BM_SilenceAddedBetweenItems(benchmark::State &state)
         state.counters["own_padding_ms"] = milliseconds(ownPadding, rate);
         state.counters["gap_ms"] = milliseconds(gap, rate);
         state.counters["added_silence_ms"] = milliseconds(std::max(0, gap - ownPadding), rate);
-        state.counters["length_change_ms"] = milliseconds(
-            int(both.values.size()) - int(first.values.size()) - int(second.values.size()), rate);
+        state.counters["length_change_ms"] =
+            milliseconds(int(both.values.size()) - int(first.values.size()) - int(second.values.size()), rate);
     }
 }
 BENCHMARK(BM_SilenceAddedBetweenItems)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -128,8 +126,7 @@ void BM_PlayToFirstAudioFrame(benchmark::State &state)
 
     for (auto _ : state) {
         run(player->seek(0));
-        if (!QTest::qWaitFor([&] { return player->processingState() == ProcessingState::ready; },
-                             playTimeoutMs)) {
+        if (!QTest::qWaitFor([&] { return player->processingState() == ProcessingState::ready; }, playTimeoutMs)) {
             state.SkipWithError("the item did not open");
             return;
         }
@@ -152,7 +149,6 @@ BENCHMARK(BM_PlayToFirstAudioFrame)->UseManualTime()->Iterations(20)->Unit(bench
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -45,20 +45,10 @@ struct ShownPager {
         ready = QTest::qWaitForWindowExposed(view.get()) && waitUntilPrepared();
     }
 
-    // Every built page shows its own image (the visible one and its neighbours).
-    bool prepared() const
+    bool waitUntilPrepared()
     {
-        if (view->renderer().pendingCount() != 0)
-            return false;
-        for (int page = view->currentPage() - 1; page <= view->currentPage() + 1; ++page) {
-            const PageItem *item = view->pageItem(page);
-            if (item && !item->imageReady())
-                return false;
-        }
-        return true;
+        return QTest::qWaitFor([this] { return view->imagesReady(); }, 20000);
     }
-
-    bool waitUntilPrepared() { return QTest::qWaitFor([this] { return prepared(); }, 20000); }
 
     // Built pages inside the window without their image.
     int unrenderedInView() const
@@ -197,7 +187,7 @@ BENCHMARK(MemoryAfterPaging)->Iterations(1)->Unit(benchmark::kSecond);
 void RenderPage(benchmark::State &state)
 {
     const PagerBenchAssets assets;
-    const PageImageKey key{QStringLiteral("hafs"), 20, int(state.range(0)), 1.0, false};
+    const PageImageKey key {QStringLiteral("hafs"), 20, int(state.range(0)), 1.0, false};
     const QString file = QDir(assets.folder()).filePath(key.assetPath());
     for (auto _ : state) {
         const PageImage image = renderPageImage(file, key);

@@ -14,7 +14,7 @@ constexpr int kMadePages = 40;
 QString madePage(int pageNumber)
 {
     // 15 lines of 40 glyph-like closed curves on a 1000 x 1600 page.
-    QRandomGenerator random{quint32(pageNumber)};
+    QRandomGenerator random {quint32(pageNumber)};
     QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1000 1600\">"
                                  "<rect width=\"1000\" height=\"1600\" fill=\"#fffef8\"/><g fill=\"#000\">");
     for (int line = 0; line < 15; ++line) {

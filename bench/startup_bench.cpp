@@ -24,7 +24,7 @@ extern char **environ;
 namespace {
 
 struct Run {
-    double wallMilliseconds = 0; // process start to the reported line
+    double wallMilliseconds = 0;     // process start to the reported line
     double reportedMilliseconds = 0; // as the program reports it
     bool ok = false;
 };

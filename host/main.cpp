@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QScreen>
-#include <clocale>
 
 namespace {
 
@@ -32,8 +31,6 @@ QSize initialWindowSize()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // libmpv reads numbers in the C locale; QApplication set it from the environment.
-    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("lumara"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumara"));
     QGuiApplication::setDesktopFileName(QStringLiteral("lumara"));

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Shared set-up of ./run and ./test: installs the Debian packages the project needs when
-# any is missing, then configures and builds into build/ (assets included).
+# Shared set-up of ./run and ./test: installs the Debian packages the build needs when any is
+# missing, then configures and builds into build/ (assets included).
+#   setup.sh reader   the reader, its maintainers' tool and the page assets
+#   setup.sh tests    the same and every test, with the tools the tests call
 set -euo pipefail
 
+mode="${1:?usage: setup.sh reader|tests}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${LUMARA_BUILD_DIR:-$root/build}"
 
@@ -10,10 +13,18 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 qcoro-qt6-dev
   libmpv-dev libharfbuzz-dev libfreetype-dev zlib1g-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  lame librsvg2-bin xvfb xauth openssl python3
   breeze-icon-theme fonts-dejavu-core
 )
+case "$mode" in
+  reader) testing=OFF ;;
+  tests)
+    testing=ON
+    # GoogleTest; lame makes the tone files; openssl makes the local HTTPS server's
+    # certificates; rsvg-convert draws pages for the typesetter's comparison.
+    packages+=(libgtest-dev libgmock-dev googletest lame openssl librsvg2-bin)
+    ;;
+  *) echo "usage: setup.sh reader|tests" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,7 +39,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-source_dir="${LUMARA_MUSHAF_SOURCE:-$root/../shared/mushaf-source}"
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DLUMARA_MUSHAF_SOURCE="$source_dir" >/dev/null
+# The mushaf source: LUMARA_MUSHAF_SOURCE when set, else what the build was configured with
+# (by default ../shared/mushaf-source).
+source_option=()
+[ -n "${LUMARA_MUSHAF_SOURCE:-}" ] && source_option=(-DLUMARA_MUSHAF_SOURCE="$LUMARA_MUSHAF_SOURCE")
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$testing" \
+  "${source_option[@]}" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"

@@ -19,14 +19,15 @@ int runAddress(const QStringList &args)
     const int chapter = numbers.value(0).toInt(&chapterOk);
     const int verse = numbers.value(1).toInt(&verseOk);
     const int row = optionValue(args, "--reciter", "1").toInt(&rowOk);
-    if (numbers.size() != 2 || !chapterOk || !verseOk || !rowOk || chapter < 1 || chapter > 114 || verse < 0 ||
-        verse > 286 || row < 1 || row > 37) {
+    if (numbers.size() != 2 || !chapterOk || !verseOk || !rowOk || chapter < 1 || chapter > 114 || verse < 0
+        || verse > 286 || row < 1 || row > 37) {
         err << "usage: lumara-tool address CHAPTER VERSE [--reciter ROW]  (chapter 1..114, verse 0..286, row 1..37)\n";
         return 2;
     }
     QString fromPreferences;
     try {
-        fromPreferences = PreferencesStore(PreferencesStore::defaultFilePath()).textValue("audio/base").value_or(QString());
+        fromPreferences =
+            PreferencesStore(PreferencesStore::defaultFilePath()).textValue("audio/base").value_or(QString());
     } catch (const std::exception &) {
         // An unreadable preferences file leaves the default in place, as in the reader.
     }
@@ -37,7 +38,8 @@ int runAddress(const QStringList &args)
     return 0;
 }
 
-const ToolCommand command("address", "address CHAPTER VERSE [--reciter ROW]  print the audio address of a verse", runAddress);
+const ToolCommand command("address", "address CHAPTER VERSE [--reciter ROW]  print the audio address of a verse",
+                          runAddress);
 
 } // namespace
 } // namespace lumara::tool

@@ -53,7 +53,8 @@ int runLocations(const QStringList &args)
     return 0;
 }
 
-const ToolCommand command("locations", "locations FILE --width W        load a verse-location file at window width W", runLocations);
+const ToolCommand command("locations", "locations FILE --width W        load a verse-location file at window width W",
+                          runLocations);
 
 } // namespace
 } // namespace lumara::tool

@@ -1,7 +1,6 @@
 #include "tools/tool_command.h"
 
 #include <QGuiApplication>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -21,7 +20,6 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
 
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())

@@ -13,7 +13,8 @@ int runTables(const QStringList &)
     QTextStream out(stdout);
     int number = 1;
     for (const ChapterRow &row : chapterTable())
-        out << "chapter\t" << number++ << '\t' << row.name << '\t' << row.startPage << '\t' << row.firstEntryOffset << '\n';
+        out << "chapter\t" << number++ << '\t' << row.name << '\t' << row.startPage << '\t' << row.firstEntryOffset
+            << '\n';
     number = 1;
     for (const PartRow &row : partTable())
         out << "part\t" << number++ << '\t' << row.name << '\t' << row.startPage << '\n';
@@ -23,7 +24,8 @@ int runTables(const QStringList &)
     return 0;
 }
 
-const ToolCommand command("tables", "tables                          print the chapter, part and reading tables", runTables);
+const ToolCommand command("tables", "tables                          print the chapter, part and reading tables",
+                          runTables);
 
 } // namespace
 } // namespace lumara::tool

@@ -12,8 +12,7 @@ std::vector<const ToolCommand *> &registry()
 }
 } // namespace
 
-ToolCommand::ToolCommand(const char *name, const char *usage, Run run)
-    : name(name), usage(usage), run(run)
+ToolCommand::ToolCommand(const char *name, const char *usage, Run run) : name(name), usage(usage), run(run)
 {
     registry().push_back(this);
 }

@@ -28,8 +28,8 @@ void HighlightOverlay::rebuild()
     const int entry = _state.locationIndex;
     // Between a refill of the entries and the re-alignment the index may still name an entry
     // of a longer previous page: nothing is marked then.
-    const bool marked = entry >= 0 && !_state.locations.isEmpty() && entry < _state.locations.size()
-        && _setting.page == _pageIndex;
+    const bool marked =
+        entry >= 0 && !_state.locations.isEmpty() && entry < _state.locations.size() && _setting.page == _pageIndex;
     _painter = MyPainter(marked ? _state.locations.at(entry) : Region(), _setting.nightMode);
     update();
 }

@@ -13,7 +13,7 @@ namespace lumara {
 
 PageChangeHandler::PageChangeHandler(Setting &setting, ReaderState &state, VerseLocationLoader &loader,
                                      AudioPlayer &player)
-    : setting_(setting), state_(state), loader_(loader), player_(player)
+    : _setting(setting), _state(state), _loader(loader), _player(player)
 {
 }
 
@@ -24,47 +24,47 @@ void PageChangeHandler::pageChanged(std::int64_t page)
 
 QCoro::Task<> PageChangeHandler::pageChangedAndAligned(std::int64_t page)
 {
-    setting_.page = page;
+    _setting.page = page;
     runDetached(setPage(page), QStringLiteral("saving page index %1").arg(page));
-    if (!setting_.isHafs())
+    if (!_setting.isHafs())
         co_return;
-    if (setting_.suraIndex == -1)
-        co_await loader_.readFile(VerseLocationLoader::pathForPage(page), PlayerRestart::yes);
+    if (_setting.suraIndex == -1)
+        co_await _loader.readFile(VerseLocationLoader::pathForPage(page), PlayerRestart::yes);
     else
         co_await alignChapter(page);
 }
 
 QCoro::Task<> PageChangeHandler::alignChapter(std::int64_t page)
 {
-    co_await loader_.readFile(VerseLocationLoader::pathForPage(page), PlayerRestart::suraChanged);
+    co_await _loader.readFile(VerseLocationLoader::pathForPage(page), PlayerRestart::suraChanged);
 
     // The chapter, the count and the highlight are read now, after the load.
     const auto chapters = chapterTable();
-    if (setting_.suraIndex < 0 || std::size_t(setting_.suraIndex) >= chapters.size())
-        throw RangeError(QStringLiteral("no chapter row %1").arg(setting_.suraIndex));
-    const int firstEntry = chapters[std::size_t(setting_.suraIndex)].firstEntryOffset;
-    co_await player_.seek(firstEntry * state_.repetitionCount);
-    if (state_.locationIndex != -1) {
-        state_.locationIndex = firstEntry;
-        runDetached(player_.play(), QStringLiteral("play"));
+    if (_setting.suraIndex < 0 || std::size_t(_setting.suraIndex) >= chapters.size())
+        throw RangeError(QStringLiteral("no chapter row %1").arg(_setting.suraIndex));
+    const int firstEntry = chapters[std::size_t(_setting.suraIndex)].firstEntryOffset;
+    co_await _player.seek(firstEntry * _state.repetitionCount);
+    if (_state.locationIndex != -1) {
+        _state.locationIndex = firstEntry;
+        runDetached(_player.play(), QStringLiteral("play"));
     }
-    setting_.suraIndex = -1;
+    _setting.suraIndex = -1;
 }
 
 void PageChangeHandler::resized()
 {
-    if (setting_.isHafs())
-        runDetached(loader_.readFile(VerseLocationLoader::pathForPage(setting_.page), PlayerRestart::no),
+    if (_setting.isHafs())
+        runDetached(_loader.readFile(VerseLocationLoader::pathForPage(_setting.page), PlayerRestart::no),
                     QStringLiteral("reload after a resize"));
 }
 
 void PageChangeHandler::rebuilt()
 {
-    if (!setting_.qiraatPending || !setting_.isHafs())
+    if (!_setting.qiraatPending || !_setting.isHafs())
         return;
-    runDetached(loader_.readFile(VerseLocationLoader::pathForPage(setting_.page), PlayerRestart::qiraatChanged),
+    runDetached(_loader.readFile(VerseLocationLoader::pathForPage(_setting.page), PlayerRestart::qiraatChanged),
                 QStringLiteral("reload after a reading change"));
-    setting_.qiraatPending = false;
+    _setting.qiraatPending = false;
 }
 
 QCoro::Task<> PageChangeHandler::setPage(std::int64_t page)

@@ -42,10 +42,10 @@ public:
 private:
     QCoro::Task<> alignChapter(std::int64_t page);
 
-    Setting &setting_;
-    ReaderState &state_;
-    VerseLocationLoader &loader_;
-    AudioPlayer &player_;
+    Setting &_setting;
+    ReaderState &_state;
+    VerseLocationLoader &_loader;
+    AudioPlayer &_player;
 };
 
 } // namespace lumara

@@ -9,9 +9,9 @@ struct PageImageKey;
 
 // A rendered page: the image, or the reason why there is none.
 struct PageImage {
-    QImage image;          // premultiplied ARGB, carrying the device pixel ratio it was made for
-    QString error;         // empty when the image was rendered
-    QString file;          // the SVG file the image was rendered from
+    QImage image;  // premultiplied ARGB, carrying the device pixel ratio it was made for
+    QString error; // empty when the image was rendered
+    QString file;  // the SVG file the image was rendered from
 
     bool failed() const { return !error.isEmpty(); }
     // Height over width of the picture; 0 when there is none.

@@ -78,7 +78,15 @@ void PageImageRenderer::request(const PageImageKey &key, Priority priority)
         .onThreadPool(_pool)
         .withPriority(int(priority))
         .spawn()
-        .then(this, [this, key, flag](std::optional<PageImage> image) { finished(key, flag, std::move(image)); });
+        .then([this, key, flag](std::optional<PageImage> image) {
+            // Always at a later turn of the event loop, never inside request(): a render that
+            // ends before its continuation is attached would otherwise be announced at once,
+            // while the pager is still laying out its pages. The destructor waits for the
+            // pool, so this object outlives the call.
+            QMetaObject::invokeMethod(
+                this, [this, key, flag, image = std::move(image)]() mutable { finished(key, flag, std::move(image)); },
+                Qt::QueuedConnection);
+        });
 }
 
 void PageImageRenderer::keepOnly(const QList<PageImageKey> &keys)

@@ -19,7 +19,8 @@ namespace lumara {
 // The pager asks for the images of the pages it has built: the visible page first, its
 // neighbours as preloads. A request that the pager no longer needs is dropped: if it has not
 // started it never does, and if it is running its result is thrown away. Finished images are
-// cached by key (least recently used go first) and announced with rendered().
+// cached by key (least recently used go first) and announced with rendered(); a render is
+// announced at a later turn of the event loop than its request.
 class PageImageRenderer : public QObject {
     Q_OBJECT
 

@@ -29,7 +29,7 @@ void PageItem::showPage(int pageIndex)
 PageImageKey PageItem::imageKey() const
 {
     const double ratio = devicePixelRatioF();
-    return PageImageKey{_setting.qiraat, _pageIndex, qCeil(width() * ratio), ratio, _setting.nightMode};
+    return PageImageKey {_setting.qiraat, _pageIndex, qCeil(width() * ratio), ratio, _setting.nightMode};
 }
 
 void PageItem::refresh()
@@ -126,7 +126,8 @@ void PageItem::paintEvent(QPaintEvent *)
 void PageItem::paintFailure(QPainter &painter, const QString &file, const QString &error)
 {
     painter.setPen(_setting.nightMode ? Qt::white : Qt::black);
-    const QString message = QStringLiteral("تعذّر عرض صورة الصفحة\nCannot show the page image\n%1\n(%2)").arg(file, error);
+    const QString message =
+        QStringLiteral("تعذّر عرض صورة الصفحة\nCannot show the page image\n%1\n(%2)").arg(file, error);
     painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap, message);
 }
 

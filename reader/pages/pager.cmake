@@ -1,8 +1,7 @@
 # The pager and its pages: page images rendered off the UI thread, the highlight layer and the
-# long press. Part of lumara-pages.
+# press gestures. Part of lumara-pages.
 target_sources(lumara-pages PRIVATE
   highlight_overlay.cpp
-  long_press.cpp
   page_image.cpp
   page_image_key.cpp
   page_image_renderer.cpp
@@ -11,6 +10,4 @@ target_sources(lumara-pages PRIVATE
   press_tracker.cpp
   quran_page_view.cpp
 )
-# The long press starts recitation, which itself builds on this library (static libraries may
-# depend on each other).
-target_link_libraries(lumara-pages PUBLIC Qt6::Widgets Qt6::Svg Qt6::Concurrent lumara-recitation)
+target_link_libraries(lumara-pages PUBLIC Qt6::Widgets Qt6::Svg Qt6::Concurrent)

@@ -4,7 +4,9 @@
 
 namespace lumara {
 
-MyPainter::MyPainter(Region path, bool nightMode) : _path(std::move(path)), _nightMode(nightMode) {}
+MyPainter::MyPainter(Region path, bool nightMode) : _path(std::move(path)), _nightMode(nightMode)
+{
+}
 
 QColor MyPainter::highlightColour(bool nightMode)
 {

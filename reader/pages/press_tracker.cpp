@@ -34,22 +34,22 @@ void PressTracker::press(QPointF position)
 void PressTracker::move(QPointF position)
 {
     switch (_phase) {
-    case Phase::idle:
-    case Phase::held:
-        return;
-    case Phase::undecided: {
-        const QPointF travel = position - _pressPosition;
-        if (travel.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+        case Phase::idle:
+        case Phase::held:
             return;
-        _holdTimer.stop();
-        const Qt::Orientation orientation = qAbs(travel.x()) >= qAbs(travel.y()) ? Qt::Horizontal : Qt::Vertical;
-        _phase = orientation == Qt::Horizontal ? Phase::horizontal : Phase::vertical;
-        emit dragStarted(orientation);
-        break;
-    }
-    case Phase::horizontal:
-    case Phase::vertical:
-        break;
+        case Phase::undecided: {
+            const QPointF travel = position - _pressPosition;
+            if (travel.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+                return;
+            _holdTimer.stop();
+            const Qt::Orientation orientation = qAbs(travel.x()) >= qAbs(travel.y()) ? Qt::Horizontal : Qt::Vertical;
+            _phase = orientation == Qt::Horizontal ? Phase::horizontal : Phase::vertical;
+            emit dragStarted(orientation);
+            break;
+        }
+        case Phase::horizontal:
+        case Phase::vertical:
+            break;
     }
     const QPointF delta = position - _lastPosition;
     _lastPosition = position;
@@ -62,22 +62,22 @@ void PressTracker::release(QPointF position)
     const Phase phase = std::exchange(_phase, Phase::idle);
     _holdTimer.stop();
     switch (phase) {
-    case Phase::undecided:
-        emit tapped(position);
-        break;
-    case Phase::horizontal:
-    case Phase::vertical:
-        // A release after holding still measures as a slow drag, not as the last flick.
-        addSample(position);
-        if (position != _lastPosition) {
-            const QPointF delta = position - std::exchange(_lastPosition, position);
-            emit dragged(delta);
-        }
-        emit dragFinished(velocity());
-        break;
-    case Phase::idle:
-    case Phase::held:
-        break;
+        case Phase::undecided:
+            emit tapped(position);
+            break;
+        case Phase::horizontal:
+        case Phase::vertical:
+            // A release after holding still measures as a slow drag, not as the last flick.
+            addSample(position);
+            if (position != _lastPosition) {
+                const QPointF delta = position - std::exchange(_lastPosition, position);
+                emit dragged(delta);
+            }
+            emit dragFinished(velocity());
+            break;
+        case Phase::idle:
+        case Phase::held:
+            break;
     }
 }
 

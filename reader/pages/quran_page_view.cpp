@@ -23,8 +23,6 @@ namespace {
 constexpr double kFlingPixelsPerSecond = 300.0;
 // Horizontal wheel steps without scroll phases (a tilting mouse wheel) settle after a pause.
 constexpr int kWheelSettleMs = 180;
-// A live resize reloads the page's verse locations once its size has held still this long.
-constexpr int kResizeSettleMs = 120;
 // One notch of a wheel (120 eighths of a degree) moves a third of a page sideways, or the
 // system's number of lines of this height down a tall page.
 constexpr double kNotchesPerPage = 3.0;
@@ -41,12 +39,9 @@ QEasingCurve turnCurve()
 } // namespace
 
 QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString assetsFolder, QWidget *parent)
-    : QWidget(parent),
-      _setting(setting),
-      _state(state),
+    : QWidget(parent), _setting(setting), _state(state),
       _renderer(new PageImageRenderer(std::move(assetsFolder), this)),
-      _scroll(double(std::clamp<std::int64_t>(setting.page, 0, kLastPageIndex))),
-      _lastReported(int(_scroll))
+      _scroll(double(std::clamp<std::int64_t>(setting.page, 0, kLastPageIndex))), _lastReported(int(_scroll))
 {
     connect(&_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setScrollPosition(value.toDouble()); });
@@ -65,7 +60,7 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
     _wheelSettle.setInterval(kWheelSettleMs);
     connect(&_wheelSettle, &QTimer::timeout, this, [this] { settle(0.0); });
     _resizeSettle.setSingleShot(true);
-    _resizeSettle.setInterval(kResizeSettleMs);
+    _resizeSettle.setInterval(kResizeSettleMilliseconds);
     connect(&_resizeSettle, &QTimer::timeout, this, &QuranPageView::reportResize);
 
     layoutItems();
@@ -93,6 +88,18 @@ double QuranPageView::pageWidth() const
     const double width = window()->width();
     _widthBeforeLayout = width;
     return width;
+}
+
+bool QuranPageView::imagesReady() const
+{
+    if (_renderer->pendingCount() != 0)
+        return false;
+    for (int page = currentPage() - 1; page <= currentPage() + 1; ++page) {
+        const PageItem *item = pageItem(page);
+        if (item && !item->imageReady())
+            return false;
+    }
+    return true;
 }
 
 PageItem *QuranPageView::pageItem(int pageIndex) const
@@ -157,7 +164,9 @@ void QuranPageView::layoutItems()
     // The pages in view and one more on either side.
     const int first = std::max(0, int(std::floor(_scroll)) - 1);
     const int last = std::min(kLastPageIndex, int(std::ceil(_scroll)) + 1);
-    const auto wanted = [first, last](int page) { return page >= first && page <= last; };
+    const auto wanted = [first, last](int page) {
+        return page >= first && page <= last;
+    };
 
     std::vector<PageItem *> spare;
     for (PageItem *item : _items) {
@@ -277,8 +286,8 @@ void QuranPageView::resizeEvent(QResizeEvent *event)
 {
     // The first layout is no change of size, unless a page was loaded for another width.
     const QSize size = event->size();
-    const bool changed = _laidOutSize ? size != *_laidOutSize
-                                      : (_widthBeforeLayout && *_widthBeforeLayout != size.width());
+    const bool changed =
+        _laidOutSize ? size != *_laidOutSize : (_widthBeforeLayout && *_widthBeforeLayout != size.width());
     _laidOutSize = size;
     layoutItems();
     if (changed)
@@ -332,7 +341,8 @@ void QuranPageView::wheelEvent(QWheelEvent *event)
     const bool pixels = !event->pixelDelta().isNull();
     const QPointF notches = QPointF(event->angleDelta()) / 120.0;
     const double sideways = pixels ? event->pixelDelta().x() : notches.x() * width() / kNotchesPerPage;
-    const double down = pixels ? event->pixelDelta().y() : notches.y() * QApplication::wheelScrollLines() * kPixelsPerLine;
+    const double down =
+        pixels ? event->pixelDelta().y() : notches.y() * QApplication::wheelScrollLines() * kPixelsPerLine;
 
     if (qAbs(sideways) > qAbs(down)) {
         stopAnimation();

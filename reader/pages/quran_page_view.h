@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reader/pages/press_tracker.h"
-#include "reader/recitation/page_navigator.h"
+#include "reader/pages/page_navigator.h"
 
 #include <QPointF>
 #include <QTimer>
@@ -33,6 +33,8 @@ class QuranPageView : public QWidget, public PageNavigator {
 
 public:
     static constexpr int kTurnMilliseconds = 300;
+    // A live resize is reported once the size has held still this long.
+    static constexpr int kResizeSettleMilliseconds = 120;
 
     // assetsFolder holds <reading>/<n>.svg and db/<n>; the pager starts on the setting's page.
     QuranPageView(Setting &setting, ReaderState &state, QString assetsFolder, QWidget *parent = nullptr);
@@ -60,6 +62,9 @@ public:
     // The built page item showing pageIndex, or nullptr.
     PageItem *pageItem(int pageIndex) const;
     PageImageRenderer &renderer() const { return *_renderer; }
+    // No render is on the way and the current page and its built neighbours show their own
+    // images.
+    bool imagesReady() const;
 
 signals:
     // A tap on the page area (not a long press, not a drag).

@@ -7,7 +7,7 @@
 namespace lumara {
 
 VerseLocationLoader::VerseLocationLoader(ReaderState &state, AssetReader &assets, std::function<double()> windowWidth)
-    : state_(state), assets_(assets), windowWidth_(std::move(windowWidth))
+    : _state(state), _assets(assets), _windowWidth(std::move(windowWidth))
 {
 }
 
@@ -18,24 +18,24 @@ QString VerseLocationLoader::pathForPage(std::int64_t pageIndex)
 
 QCoro::Task<> VerseLocationLoader::readFile(QString path, PlayerRestart restart)
 {
-    state_.sura.clear();
-    state_.aya.clear();
-    state_.locations.clear();
-    const double width = windowWidth_();
-    const std::uint64_t load = ++latestLoad_;
+    _state.sura.clear();
+    _state.aya.clear();
+    _state.locations.clear();
+    const double width = _windowWidth();
+    const std::uint64_t load = ++_latestLoad;
 
-    const QString text = co_await assets_.readText(path);
-    if (load != latestLoad_)
+    const QString text = co_await _assets.readText(path);
+    if (load != _latestLoad)
         co_return;
 
     parseVerseLocations(text, width, path, [this](VerseLocationEntry &&entry) {
-        state_.aya.append(entry.aya);
-        state_.sura.append(entry.sura);
-        state_.locations.append(std::move(entry.region));
+        _state.aya.append(entry.aya);
+        _state.sura.append(entry.sura);
+        _state.locations.append(std::move(entry.region));
     });
 
-    if (realignment_)
-        co_await realignment_(restart);
+    if (_realignment)
+        co_await _realignment(restart);
 }
 
 } // namespace lumara

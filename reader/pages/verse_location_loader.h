@@ -20,7 +20,7 @@ public:
     VerseLocationLoader(ReaderState &state, AssetReader &assets, std::function<double()> windowWidth);
 
     // The step run after a successful load; until one is set, a load ends after the parse.
-    void setRealignment(Realignment realignment) { realignment_ = std::move(realignment); }
+    void setRealignment(Realignment realignment) { _realignment = std::move(realignment); }
 
     // Clears the lists at once, waits for the file at path, then fills the lists in one piece
     // and waits for the re-alignment. A load overtaken by a later readFile before its file
@@ -31,11 +31,11 @@ public:
     static QString pathForPage(std::int64_t pageIndex);
 
 private:
-    ReaderState &state_;
-    AssetReader &assets_;
-    std::function<double()> windowWidth_;
-    Realignment realignment_;
-    std::uint64_t latestLoad_ = 0;
+    ReaderState &_state;
+    AssetReader &_assets;
+    std::function<double()> _windowWidth;
+    Realignment _realignment;
+    std::uint64_t _latestLoad = 0;
 };
 
 } // namespace lumara

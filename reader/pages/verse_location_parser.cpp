@@ -36,14 +36,15 @@ QList<QStringView> splitLines(QStringView text)
 
 class LineParser {
 public:
-    LineParser(const QString &source, int lineNumber) : source_(source), line_(lineNumber) {}
+    LineParser(const QString &source, int lineNumber) : _source(source), _line(lineNumber) { }
 
     int integer(QStringView text, const char *what) const
     {
         bool ok = false;
         const int value = text.trimmed().toInt(&ok, 10);
         if (!ok)
-            throw FormatError(where() + QStringLiteral("%1 is not an integer: \"%2\"").arg(QLatin1String(what), text.toString()));
+            throw FormatError(
+                where() + QStringLiteral("%1 is not an integer: \"%2\"").arg(QLatin1String(what), text.toString()));
         return value;
     }
 
@@ -72,16 +73,19 @@ public:
     auto at(const List &list, qsizetype index, const char *what) const
     {
         if (index >= list.size())
-            throw RangeError(where() + QStringLiteral("index out of range: %1 needs %2, found %3")
-                                           .arg(QLatin1String(what)).arg(index + 1).arg(list.size()));
+            throw RangeError(where()
+                             + QStringLiteral("index out of range: %1 needs %2, found %3")
+                                   .arg(QLatin1String(what))
+                                   .arg(index + 1)
+                                   .arg(list.size()));
         return list.at(index);
     }
 
-    QString where() const { return QStringLiteral("%1 line %2: ").arg(source_).arg(line_); }
+    QString where() const { return QStringLiteral("%1 line %2: ").arg(_source).arg(_line); }
 
 private:
-    const QString &source_;
-    int line_;
+    const QString &_source;
+    int _line;
 };
 
 Region parseRegion(QStringView rectangles, double windowWidth, const LineParser &parser)
@@ -108,8 +112,10 @@ Region parseRegion(QStringView rectangles, double windowWidth, const LineParser 
         const double right = (w / referenceWidth) * windowWidth + left;
         const double bottom = (h / referenceHeight) * scaledHeight + top;
         if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
-            throw StateError(parser.where() + QStringLiteral("combining the areas failed: rectangle \"%1\" is not finite at this width")
-                                                  .arg(elements.at(e).toString()));
+            throw StateError(
+                parser.where()
+                + QStringLiteral("combining the areas failed: rectangle \"%1\" is not finite at this width")
+                      .arg(elements.at(e).toString()));
         area.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
     }
     return Region(area);

@@ -28,7 +28,6 @@ void parseVerseLocations(const QString &text, double windowWidth, const QString 
                          const std::function<void(VerseLocationEntry &&)> &onEntry);
 
 // Convenience for tools and checks: all entries, or the first error thrown.
-QList<VerseLocationEntry> parseVerseLocations(const QString &text, double windowWidth,
-                                              const QString &source);
+QList<VerseLocationEntry> parseVerseLocations(const QString &text, double windowWidth, const QString &source);
 
 } // namespace lumara

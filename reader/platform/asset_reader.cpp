@@ -41,17 +41,19 @@ QString decodeUtf8(const QByteArray &bytes, const QString &what)
     return text;
 }
 
-AssetReader::AssetReader(QString assetsFolder) : folder_(std::move(assetsFolder)) {}
+AssetReader::AssetReader(QString assetsFolder) : _folder(std::move(assetsFolder))
+{
+}
 
 QString AssetReader::absolutePath(const QString &path) const
 {
-    return QDir(folder_).filePath(path);
+    return QDir(_folder).filePath(path);
 }
 
 const QString *AssetReader::cached(const QString &path) const
 {
-    const auto found = cache_.constFind(path);
-    return found == cache_.constEnd() ? nullptr : &found.value();
+    const auto found = _cache.constFind(path);
+    return found == _cache.constEnd() ? nullptr : &found.value();
 }
 
 QCoro::Task<QString> AssetReader::readText(QString path)
@@ -62,15 +64,17 @@ QCoro::Task<QString> AssetReader::readText(QString path)
     // The file is read on the thread pool; the text is always delivered from the event loop,
     // so a reader of an uncached asset lets other handlers run in between, however fast the
     // read was.
+    const Lifetime::Watch alive = _lifetime.watch();
     QFutureWatcher<FileRead> watcher;
     watcher.setFuture(QtConcurrent::run(readWholeFile, absolutePath(path)));
     co_await qCoro(&watcher, &QFutureWatcherBase::finished);
+    alive.ensureAlive();
     const FileRead read = watcher.result();
     const QString file = absolutePath(path);
     if (!read.bytes)
         throw AssetError(QStringLiteral("cannot read asset %1 (%2): %3").arg(path, file, read.error));
     QString text = decodeUtf8(*read.bytes, QStringLiteral("asset %1").arg(path));
-    cache_.insert(path, text);
+    _cache.insert(path, text);
     co_return text;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/platform/lifetime.h"
+
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QString>
@@ -13,19 +15,20 @@ class AssetReader {
 public:
     explicit AssetReader(QString assetsFolder);
 
-    const QString &assetsFolder() const { return folder_; }
     QString absolutePath(const QString &path) const;
 
     // Fails with AssetError when the asset is missing or unreadable, FormatError when it is
-    // not valid UTF-8; both name the path.
+    // not valid UTF-8; both name the path. Ends with ObjectGone when the reader is destroyed
+    // while the file is being read.
     QCoro::Task<QString> readText(QString path);
 
     // The cached text of path, or nullptr when it has not been delivered yet.
     const QString *cached(const QString &path) const;
 
 private:
-    QString folder_;
-    QHash<QString, QString> cache_;
+    QString _folder;
+    QHash<QString, QString> _cache;
+    Lifetime _lifetime;
 };
 
 // Decodes UTF-8 strictly; throws FormatError naming `what` on invalid input.

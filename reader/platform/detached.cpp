@@ -1,5 +1,7 @@
 #include "reader/platform/detached.h"
 
+#include "reader/platform/lifetime.h"
+
 #include <cstdio>
 #include <exception>
 
@@ -17,6 +19,8 @@ QCoro::Task<> reportFailure(QCoro::Task<> task, QString operation)
 {
     try {
         co_await std::move(task);
+    } catch (const ObjectGone &) {
+        // The object the operation worked on went first: the operation ends with it.
     } catch (const std::exception &error) {
         reportUnhandledError(operation, QString::fromUtf8(error.what()));
     } catch (...) {

@@ -8,7 +8,8 @@ namespace lumara {
 
 // Starts an operation without waiting for it. A failure it ends with is not passed to
 // anyone: it goes to the unhandled-error reporter, which writes one line to stderr naming the
-// operation and the error, then calls the listener set with setUnhandledErrorListener.
+// operation and the error, then calls the listener set with setUnhandledErrorListener. An
+// operation whose object went first (ObjectGone, see lifetime.h) ends without a report.
 void runDetached(QCoro::Task<> task, const QString &operation);
 
 // Reports a failure that nobody awaited. Used by runDetached; public for the same purpose

@@ -16,10 +16,9 @@ std::shared_ptr<PreferencesStore> &sharedStore()
 }
 } // namespace
 
-PreferencesStore::PreferencesStore(const QString &filePath)
-    : settings_(filePath, QSettings::IniFormat)
+PreferencesStore::PreferencesStore(const QString &filePath) : _settings(filePath, QSettings::IniFormat)
 {
-    if (settings_.status() != QSettings::NoError)
+    if (_settings.status() != QSettings::NoError)
         throw AssetError(QStringLiteral("cannot read preferences file %1").arg(filePath));
 }
 
@@ -48,7 +47,7 @@ void PreferencesStore::resetShared()
 
 std::optional<std::int64_t> PreferencesStore::intValue(const QString &key) const
 {
-    const QVariant value = settings_.value(key);
+    const QVariant value = _settings.value(key);
     if (!value.isValid())
         return std::nullopt;
     bool ok = false;
@@ -60,7 +59,7 @@ std::optional<std::int64_t> PreferencesStore::intValue(const QString &key) const
 
 std::optional<QString> PreferencesStore::textValue(const QString &key) const
 {
-    const QVariant value = settings_.value(key);
+    const QVariant value = _settings.value(key);
     if (!value.isValid())
         return std::nullopt;
     return value.toString();
@@ -68,11 +67,11 @@ std::optional<QString> PreferencesStore::textValue(const QString &key) const
 
 QCoro::Task<> PreferencesStore::setInt(QString key, std::int64_t value)
 {
-    QDir().mkpath(QFileInfo(settings_.fileName()).absolutePath());
-    settings_.setValue(key, qlonglong(value));
-    settings_.sync();
-    if (settings_.status() != QSettings::NoError)
-        throw AssetError(QStringLiteral("cannot write preferences file %1").arg(settings_.fileName()));
+    QDir().mkpath(QFileInfo(_settings.fileName()).absolutePath());
+    _settings.setValue(key, qlonglong(value));
+    _settings.sync();
+    if (_settings.status() != QSettings::NoError)
+        throw AssetError(QStringLiteral("cannot write preferences file %1").arg(_settings.fileName()));
     co_return;
 }
 

@@ -32,10 +32,10 @@ public:
     // Writes the integer under key and waits until it is on disk; throws on failure.
     QCoro::Task<> setInt(QString key, std::int64_t value);
 
-    QString filePath() const { return settings_.fileName(); }
+    QString filePath() const { return _settings.fileName(); }
 
 private:
-    QSettings settings_;
+    QSettings _settings;
 };
 
 } // namespace lumara

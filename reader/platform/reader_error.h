@@ -8,12 +8,11 @@ namespace lumara {
 // Base of the reader's own failures; what() is the UTF-8 form of message().
 class ReaderError : public std::runtime_error {
 public:
-    explicit ReaderError(const QString &message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString &message() const { return message_; }
+    explicit ReaderError(const QString &message) : std::runtime_error(message.toStdString()), _message(message) { }
+    const QString &message() const { return _message; }
 
 private:
-    QString message_;
+    QString _message;
 };
 
 // Text that does not have the expected form (not UTF-8, not an integer, not a number).

@@ -5,7 +5,7 @@
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/platform/audio/player_exception.h"
 #include "reader/platform/detached.h"
-#include "reader/recitation/page_navigator.h"
+#include "reader/pages/page_navigator.h"
 #include "reader/recitation/playlist_editor.h"
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/seek_to_item.h"
@@ -16,32 +16,31 @@
 namespace lumara {
 
 PlayerEvents::PlayerEvents(const RecitationContext &context, PlaylistEditor &editor)
-    : context_(context), editor_(editor)
+    : _context(context), _editor(editor)
 {
 }
 
 QCoro::Task<> PlayerEvents::init(VerseLocationLoader &loader)
 {
-    AudioPlayer &player = context_.player;
+    AudioPlayer &player = _context.player;
     try {
-        co_await player.setAudioSource(context_.playlist, true);
+        co_await player.setAudioSource(_context.playlist, true);
     } catch (const PlayerException &) {
         // The player's own failure leaves it usable: carry on as if attached.
     }
 
-    playbackEvents_ = player.onPlaybackEvent([](PlaybackEvent) {}, [](PlaybackError) {});
-    playerStates_ = player.onPlayerState([this](PlayerStateReport report) { playerStateReported(report); });
-    playingFlags_ = player.onPlaying([this](bool playing) { playingReported(playing); });
-    currentItems_ = player.onCurrentIndex([this](std::optional<int> item) { currentItemReported(item); });
+    _playerStates = player.onPlayerState([this](PlayerStateReport report) { playerStateReported(report); });
+    _playingFlags = player.onPlaying([this](bool playing) { playingReported(playing); });
+    _currentItems = player.onCurrentIndex([this](std::optional<int> item) { currentItemReported(item); });
     loader.setRealignment([this](PlayerRestart restart) { return realign(restart); });
 
-    if (context_.setting.isHafs())
-        co_await loader.readFile(VerseLocationLoader::pathForPage(context_.setting.page), PlayerRestart::yes);
+    if (_context.setting.isHafs())
+        co_await loader.readFile(VerseLocationLoader::pathForPage(_context.setting.page), PlayerRestart::yes);
 }
 
 void PlayerEvents::currentItemReported(std::optional<int> item)
 {
-    ReaderState &state = context_.state;
+    ReaderState &state = _context.state;
     if (!item) {
         state.track = -1;
         return;
@@ -55,7 +54,7 @@ void PlayerEvents::currentItemReported(std::optional<int> item)
 
 void PlayerEvents::playingReported(bool playing)
 {
-    ReaderState &state = context_.state;
+    ReaderState &state = _context.state;
     if (playing) {
         // Integer division truncates toward zero: track -1 gives -1 at count 1, 0 above it.
         state.locationIndex = state.track / state.repetitionCount;
@@ -69,52 +68,52 @@ void PlayerEvents::playerStateReported(PlayerStateReport report)
 {
     if (report.processingState != ProcessingState::completed)
         return;
-    ReaderState &state = context_.state;
+    ReaderState &state = _context.state;
     const int entries = state.entryCount();
-    const bool lastPage = context_.setting.page == kLastPageIndex;
+    const bool lastPage = _context.setting.page == kLastPageIndex;
     if (entries != 0 && state.locationIndex == entries - 1 && !lastPage) {
         // The page change that follows carries the recitation to the next page.
-        context_.pager.animateToNextPage();
+        _context.pager.animateToNextPage();
         return;
     }
     state.locationIndex = -1;
     if (lastPage) {
-        runDetached(context_.player.stop(), QStringLiteral("stop at the end of the book"));
-        startSeekToItem(context_.player, context_.playlist, 0);
+        runDetached(_context.player.stop(), QStringLiteral("stop at the end of the book"));
+        startSeekToItem(_context.player, _context.playlist, 0);
     }
 }
 
 QCoro::Task<> PlayerEvents::realign(PlayerRestart restart)
 {
-    ReaderState &state = context_.state;
+    ReaderState &state = _context.state;
     switch (restart) {
-    case PlayerRestart::yes:
-        co_await realignToPage();
-        break;
-    case PlayerRestart::no: {
-        // Two changes of value: the highlight is redrawn over the regions of the new width.
-        const int highlighted = state.locationIndex;
-        state.locationIndex = -1;
-        state.locationIndex = highlighted;
-        runDetached(context_.player.seekToCurrentStart(), QStringLiteral("restart of the current verse"));
-        break;
-    }
-    case PlayerRestart::qiraatChanged:
-        co_await editor_.prepareList();
-        startSeekToItem(context_.player, context_.playlist, 0);
-        break;
-    case PlayerRestart::suraChanged:
-        co_await editor_.prepareList();
-        break;
+        case PlayerRestart::yes:
+            co_await realignToPage();
+            break;
+        case PlayerRestart::no: {
+            // Two changes of value: the highlight is redrawn over the regions of the new width.
+            const int highlighted = state.locationIndex;
+            state.locationIndex = -1;
+            state.locationIndex = highlighted;
+            runDetached(_context.player.seekToCurrentStart(), QStringLiteral("restart of the current verse"));
+            break;
+        }
+        case PlayerRestart::qiraatChanged:
+            co_await _editor.prepareList();
+            startSeekToItem(_context.player, _context.playlist, 0);
+            break;
+        case PlayerRestart::suraChanged:
+            co_await _editor.prepareList();
+            break;
     }
 }
 
 QCoro::Task<> PlayerEvents::realignToPage()
 {
-    ReaderState &state = context_.state;
+    ReaderState &state = _context.state;
     if (state.locationIndex == -1) {
-        co_await editor_.prepareList();
-        startSeekToItem(context_.player, context_.playlist, 0);
+        co_await _editor.prepareList();
+        startSeekToItem(_context.player, _context.playlist, 0);
         co_return;
     }
 
@@ -123,23 +122,23 @@ QCoro::Task<> PlayerEvents::realignToPage()
         state.goingBack = false;
         target = state.entryCount() - 1;
     }
-    const bool wasPlaying = context_.player.playing();
-    co_await editor_.prepareList();
+    const bool wasPlaying = _context.player.playing();
+    co_await _editor.prepareList();
     // From -1, moving to the target is a change even when it equals the old index, so the
     // highlight is redrawn over the new page's region.
     state.locationIndex = -1;
-    if (target < 0 || context_.playlist.length() == 0)
+    if (target < 0 || _context.playlist.length() == 0)
         co_return; // a page without entries: nothing to recite here
     co_await updateLocationAndSeek(target);
     if (wasPlaying)
-        runDetached(context_.player.play(), QStringLiteral("play"));
+        runDetached(_context.player.play(), QStringLiteral("play"));
 }
 
 QCoro::Task<> PlayerEvents::updateLocationAndSeek(int entry)
 {
-    ReaderState &state = context_.state;
+    ReaderState &state = _context.state;
     state.locationIndex = entry;
-    co_await context_.player.seek(entry * state.repetitionCount);
+    co_await _context.player.seek(entry * state.repetitionCount);
 }
 
 } // namespace lumara

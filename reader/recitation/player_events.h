@@ -44,12 +44,11 @@ public:
 private:
     QCoro::Task<> realignToPage();
 
-    const RecitationContext &context_;
-    PlaylistEditor &editor_;
-    ReportSubscription playbackEvents_;
-    ReportSubscription playerStates_;
-    ReportSubscription playingFlags_;
-    ReportSubscription currentItems_;
+    const RecitationContext &_context;
+    PlaylistEditor &_editor;
+    ReportSubscription _playerStates;
+    ReportSubscription _playingFlags;
+    ReportSubscription _currentItems;
 };
 
 } // namespace lumara

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/platform/lifetime.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <coroutine>
@@ -11,10 +13,11 @@ namespace lumara {
 // Runs playlist edits one at a time, in the order they were requested. An edit requested while
 // another runs waits for it (and for every edit queued before it) to end, successfully or not,
 // and then starts at the next turn of the event loop, so that whoever awaited the finished
-// edit carries on first.
+// edit carries on first. Edits still waiting when the queue is destroyed end with ObjectGone.
 class PlaylistEditQueue {
 public:
     PlaylistEditQueue() = default;
+    ~PlaylistEditQueue();
     PlaylistEditQueue(const PlaylistEditQueue &) = delete;
     PlaylistEditQueue &operator=(const PlaylistEditQueue &) = delete;
 
@@ -22,7 +25,7 @@ public:
     QCoro::Task<> run(std::function<QCoro::Task<>()> edit);
 
     // An edit runs or waits.
-    bool busy() const { return busy_; }
+    bool busy() const { return _busy; }
 
 private:
     class Turn;
@@ -30,10 +33,15 @@ private:
 
     void handOver();
 
-    bool busy_ = false;
-    std::deque<std::coroutine_handle<>> waiting_;
+    bool _busy = false;
+    // Set by the destructor: the waiting edits are resumed to end.
+    bool _destroyed = false;
+    // Edits waiting for their turn; the first may have been handed the queue already, its
+    // start waiting for the next turn of the event loop.
+    std::deque<std::coroutine_handle<>> _waiting;
+    Lifetime _lifetime;
     // Receiver of the queued hand-overs: destroying the queue drops those not yet delivered.
-    QObject handOverContext_;
+    QObject _handOverContext;
 };
 
 } // namespace lumara

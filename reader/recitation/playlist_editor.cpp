@@ -14,61 +14,68 @@ namespace {
 
 // Holds updatingPlayList true for as long as it lives. At the end, while playing, track takes
 // the player's current item, which the ignored reports had moved: an edit queued next starts
-// its shrink from the item really being played, and the verse steps count from it.
+// its shrink from the item really being played, and the verse steps count from it. An edit
+// that ends because the editor is gone leaves everything alone.
 class UpdatingFlag {
 public:
-    UpdatingFlag(ReaderState &state, const AudioPlayer &player) : state_(state), player_(player)
+    UpdatingFlag(ReaderState &state, const AudioPlayer &player, Lifetime::Watch editor)
+        : _state(state), _player(player), _editor(std::move(editor))
     {
-        state_.updatingPlayList = true;
+        _state.updatingPlayList = true;
     }
     UpdatingFlag(const UpdatingFlag &) = delete;
     UpdatingFlag &operator=(const UpdatingFlag &) = delete;
     ~UpdatingFlag()
     {
-        state_.updatingPlayList = false;
-        const std::optional<int> current = player_.currentIndex();
-        if (state_.isPlaying && current)
-            state_.track = *current;
+        if (!_editor.alive())
+            return;
+        _state.updatingPlayList = false;
+        const std::optional<int> current = _player.currentIndex();
+        if (_state.isPlaying && current)
+            _state.track = *current;
     }
 
 private:
-    ReaderState &state_;
-    const AudioPlayer &player_;
+    ReaderState &_state;
+    const AudioPlayer &_player;
+    Lifetime::Watch _editor;
 };
 
 } // namespace
 
-PlaylistEditor::PlaylistEditor(const RecitationContext &context) : context_(context) {}
+PlaylistEditor::PlaylistEditor(const RecitationContext &context) : _context(context)
+{
+}
 
 QCoro::Task<> PlaylistEditor::prepareList()
 {
-    co_await queue_.run([this]() -> QCoro::Task<> {
+    co_await _queue.run([this]() -> QCoro::Task<> {
         // The builder lays the page out for the count it reads before its first wait.
-        layoutCount_ = std::max(1, context_.state.repetitionCount.value());
-        co_await lumara::prepareList(context_);
+        _layoutCount = std::max(1, _context.state.repetitionCount.value());
+        co_await lumara::prepareList(_context);
     });
 }
 
 QCoro::Task<> PlaylistEditor::updatePlayList()
 {
-    co_await queue_.run([this] { return bringRunsToCount(); });
+    co_await _queue.run([this] { return bringRunsToCount(); });
 }
 
 QCoro::Task<> PlaylistEditor::bringRunsToCount()
 {
-    ReaderState &state = context_.state;
+    ReaderState &state = _context.state;
     const int target = state.repetitionCount;
-    if (target == layoutCount_)
+    if (target == _layoutCount)
         co_return;
 
-    UpdatingFlag updating(state, context_.player);
-    if (target < layoutCount_) {
-        co_await shrinkRuns(state, context_.playlist);
-        layoutCount_ = 1;
+    UpdatingFlag updating(state, _context.player, _lifetime.watch());
+    if (target < _layoutCount) {
+        co_await shrinkRuns(state, _context.playlist);
+        _layoutCount = 1;
     }
-    while (layoutCount_ < target) {
-        co_await growRuns(state, context_.playlist);
-        ++layoutCount_;
+    while (_layoutCount < target) {
+        co_await growRuns(state, _context.playlist);
+        ++_layoutCount;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/platform/lifetime.h"
+
 #include "reader/recitation/playlist_edit_queue.h"
 
 #include <QCoro/QCoroTask>
@@ -29,10 +31,12 @@ public:
 private:
     QCoro::Task<> bringRunsToCount();
 
-    const RecitationContext &context_;
-    PlaylistEditQueue queue_;
+    const RecitationContext &_context;
+    PlaylistEditQueue _queue;
     // The number of items per run of the playlist as it stands.
-    int layoutCount_ = 1;
+    int _layoutCount = 1;
+    // Last, so it ends first: edits the queue ends on its way out find the editor gone.
+    Lifetime _lifetime;
 };
 
 } // namespace lumara

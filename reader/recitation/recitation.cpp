@@ -11,28 +11,30 @@ constexpr int kMaxRepetitions = 7;
 
 } // namespace
 
-Recitation::Recitation(RecitationContext context) : context_(std::move(context)) {}
+Recitation::Recitation(RecitationContext context) : _context(std::move(context))
+{
+}
 
 QCoro::Task<> Recitation::init(VerseLocationLoader &loader)
 {
-    co_await events_.init(loader);
+    co_await _events.init(loader);
 }
 
 QCoro::Task<> Recitation::updateLocationAndSeek(int entry)
 {
-    co_await events_.updateLocationAndSeek(entry);
+    co_await _events.updateLocationAndSeek(entry);
 }
 
 QCoro::Task<> Recitation::repetitionStep()
 {
-    Observable<int> &count = context_.state.repetitionCount;
+    Observable<int> &count = _context.state.repetitionCount;
     count = count == kMaxRepetitions ? 1 : count + 1;
-    co_await editor_.updatePlayList();
+    co_await _editor.updatePlayList();
 }
 
 QCoro::Task<> Recitation::play()
 {
-    co_await context_.player.play();
+    co_await _context.player.play();
 }
 
 } // namespace lumara

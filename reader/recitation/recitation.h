@@ -30,21 +30,21 @@ public:
     // The repeat control: the count goes 1, 2, ..., 7, 1; the playlist follows in place.
     QCoro::Task<> repetitionStep();
 
-    void previousVerse() { controls_.previousVerse(); }
-    void playPause() { controls_.playPause(); }
-    QCoro::Task<> stop() { return controls_.stop(); }
-    void nextVerse() { controls_.nextVerse(); }
-    QCoro::Task<> chooseReciter(QString displayName) { return controls_.chooseReciter(std::move(displayName)); }
+    void previousVerse() { _controls.previousVerse(); }
+    void playPause() { _controls.playPause(); }
+    QCoro::Task<> stop() { return _controls.stop(); }
+    void nextVerse() { _controls.nextVerse(); }
+    QCoro::Task<> chooseReciter(QString displayName) { return _controls.chooseReciter(std::move(displayName)); }
     // Starts or resumes playback of the current item.
     QCoro::Task<> play();
 
-    const RecitationContext &context() const { return context_; }
+    const RecitationContext &context() const { return _context; }
 
 private:
-    RecitationContext context_;
-    PlaylistEditor editor_{context_};
-    PlayerEvents events_{context_, editor_};
-    TransportControls controls_{context_, editor_};
+    RecitationContext _context;
+    PlaylistEditor _editor {_context};
+    PlayerEvents _events {_context, _editor};
+    TransportControls _controls {_context, _editor};
 };
 
 } // namespace lumara

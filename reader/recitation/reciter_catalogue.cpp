@@ -37,43 +37,48 @@ ReciterCatalogue ReciterCatalogue::parse(const QString &text)
             continue;
         const QStringList columns = line.split(u'\t');
         if (columns.size() != 4)
-            throw FormatError(QStringLiteral("reciter row \"%1\" has %2 columns, expected 4").arg(line).arg(columns.size()));
-        Reciter reciter{columns[1].trimmed(), columns[2].trimmed(), columns[3].trimmed()};
+            throw FormatError(
+                QStringLiteral("reciter row \"%1\" has %2 columns, expected 4").arg(line).arg(columns.size()));
+        Reciter reciter {columns[1].trimmed(), columns[2].trimmed(), columns[3].trimmed()};
         if (reciter.displayName.isEmpty() || names.contains(reciter.displayName))
             throw FormatError(QStringLiteral("reciter name \"%1\" is empty or repeated").arg(reciter.displayName));
         if (!bitRateFolder.match(reciter.serverFolder).hasMatch())
-            throw FormatError(QStringLiteral("reciter folder \"%1\" does not end in a bit rate").arg(reciter.serverFolder));
+            throw FormatError(
+                QStringLiteral("reciter folder \"%1\" does not end in a bit rate").arg(reciter.serverFolder));
         if (reciter.verseZeroFile == QLatin1String("chapter"))
             reciter.verseZeroFile.clear();
         else if (!audioFile.match(reciter.verseZeroFile).hasMatch())
-            throw FormatError(QStringLiteral("reciter verse-zero file \"%1\" is not an audio file name").arg(reciter.verseZeroFile));
+            throw FormatError(
+                QStringLiteral("reciter verse-zero file \"%1\" is not an audio file name").arg(reciter.verseZeroFile));
         names.insert(reciter.displayName);
-        catalogue.rows_ << reciter;
+        catalogue._rows << reciter;
     }
-    if (catalogue.rows_.size() != kReciterCount)
-        throw FormatError(QStringLiteral("the reciter catalogue has %1 rows, expected %2").arg(catalogue.rows_.size()).arg(kReciterCount));
+    if (catalogue._rows.size() != kReciterCount)
+        throw FormatError(QStringLiteral("the reciter catalogue has %1 rows, expected %2")
+                              .arg(catalogue._rows.size())
+                              .arg(kReciterCount));
     return catalogue;
 }
 
 const Reciter &ReciterCatalogue::at(int row) const
 {
-    if (row < 0 || row >= rows_.size())
-        throw RangeError(QStringLiteral("reciter row %1 is outside 0..%2").arg(row).arg(rows_.size() - 1));
-    return rows_.at(row);
+    if (row < 0 || row >= _rows.size())
+        throw RangeError(QStringLiteral("reciter row %1 is outside 0..%2").arg(row).arg(_rows.size() - 1));
+    return _rows.at(row);
 }
 
 QStringList ReciterCatalogue::displayNames() const
 {
     QStringList names;
-    for (const Reciter &reciter : rows_)
+    for (const Reciter &reciter : _rows)
         names << reciter.displayName;
     return names;
 }
 
 int ReciterCatalogue::rowOfDisplayName(const QString &name) const
 {
-    for (qsizetype i = 0; i < rows_.size(); ++i) {
-        if (rows_.at(i).displayName == name)
+    for (qsizetype i = 0; i < _rows.size(); ++i) {
+        if (_rows.at(i).displayName == name)
             return int(i);
     }
     return -1;

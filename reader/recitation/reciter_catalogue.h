@@ -24,14 +24,14 @@ public:
     // separated by tabs. Throws FormatError describing the first problem.
     static ReciterCatalogue parse(const QString &text);
 
-    int size() const { return int(rows_.size()); }
+    int size() const { return int(_rows.size()); }
     const Reciter &at(int row) const;
     QStringList displayNames() const;
     // Row of the first reciter with this display name, or -1.
     int rowOfDisplayName(const QString &name) const;
 
 private:
-    QList<Reciter> rows_;
+    QList<Reciter> _rows;
 };
 
 } // namespace lumara

@@ -4,7 +4,7 @@
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/platform/detached.h"
 #include "reader/platform/reader_error.h"
-#include "reader/recitation/page_navigator.h"
+#include "reader/pages/page_navigator.h"
 #include "reader/recitation/playlist_editor.h"
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/reciter_catalogue.h"
@@ -25,52 +25,53 @@ int firstItemOfEntry(int track, int count)
 } // namespace
 
 TransportControls::TransportControls(const RecitationContext &context, PlaylistEditor &editor)
-    : context_(context), editor_(editor)
+    : _context(context), _editor(editor)
 {
 }
 
 void TransportControls::previousVerse()
 {
-    ReaderState &state = context_.state;
+    ReaderState &state = _context.state;
     const int highlighted = state.locationIndex;
     if (highlighted == 0) {
-        if (context_.setting.page == 0)
+        if (_context.setting.page == 0)
             return; // no earlier page to recite from
         state.goingBack = true;
-        context_.pager.animateToPreviousPage();
+        _context.pager.animateToPreviousPage();
         return;
     }
-    if (highlighted == -1 || state.track == -1)
-        return;
-    const int count = state.repetitionCount;
-    if (count == 1) {
-        runDetached(context_.player.seekToPrevious(), QStringLiteral("previous verse"));
-        return;
-    }
-    startSeekToItem(context_.player, context_.playlist, firstItemOfEntry(state.track, count) - count);
+    stepEntry(-1);
 }
 
 void TransportControls::nextVerse()
 {
-    ReaderState &state = context_.state;
+    ReaderState &state = _context.state;
     const int highlighted = state.locationIndex;
     if (state.entryCount() == highlighted + 1) {
-        context_.pager.animateToNextPage();
+        _context.pager.animateToNextPage();
         return;
     }
-    if (highlighted == -1 || state.track == -1)
+    stepEntry(+1);
+}
+
+void TransportControls::stepEntry(int step)
+{
+    const ReaderState &state = _context.state;
+    if (state.locationIndex == -1 || state.track == -1)
         return;
     const int count = state.repetitionCount;
     if (count == 1) {
-        runDetached(context_.player.seekToNext(), QStringLiteral("next verse"));
+        AudioPlayer &player = _context.player;
+        runDetached(step < 0 ? player.seekToPrevious() : player.seekToNext(),
+                    step < 0 ? QStringLiteral("previous verse") : QStringLiteral("next verse"));
         return;
     }
-    startSeekToItem(context_.player, context_.playlist, firstItemOfEntry(state.track, count) + count);
+    startSeekToItem(_context.player, _context.playlist, firstItemOfEntry(state.track, count) + step * count);
 }
 
 void TransportControls::playPause()
 {
-    AudioPlayer &player = context_.player;
+    AudioPlayer &player = _context.player;
     if (player.playing())
         runDetached(player.pause(), QStringLiteral("pause"));
     else
@@ -79,28 +80,28 @@ void TransportControls::playPause()
 
 QCoro::Task<> TransportControls::stop()
 {
-    ReaderState &state = context_.state;
-    co_await context_.player.stop();
+    ReaderState &state = _context.state;
+    co_await _context.player.stop();
     state.locationIndex = -1;
     if (state.repetitionCount == 1) {
-        runDetached(context_.player.seekToCurrentStart(), QStringLiteral("seek to the start of the verse"));
+        runDetached(_context.player.seekToCurrentStart(), QStringLiteral("seek to the start of the verse"));
         co_return;
     }
-    startSeekToItem(context_.player, context_.playlist, 0);
+    startSeekToItem(_context.player, _context.playlist, 0);
     state.repetitionCount = 1;
-    co_await editor_.updatePlayList();
+    co_await _editor.updatePlayList();
 }
 
 QCoro::Task<> TransportControls::chooseReciter(QString displayName)
 {
-    ReaderState &state = context_.state;
-    const int row = context_.catalogue.rowOfDisplayName(displayName);
+    ReaderState &state = _context.state;
+    const int row = _context.catalogue.rowOfDisplayName(displayName);
     if (row < 0)
         throw RangeError(QStringLiteral("no reciter is named \"%1\"").arg(displayName));
     state.reciterIndex = row;
-    co_await editor_.prepareList();
-    co_await context_.player.seekToCurrentStart();
-    runDetached(context_.player.play(), QStringLiteral("play"));
+    co_await _editor.prepareList();
+    co_await _context.player.seekToCurrentStart();
+    runDetached(_context.player.play(), QStringLiteral("play"));
 }
 
 } // namespace lumara

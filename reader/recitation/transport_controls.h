@@ -33,8 +33,12 @@ public:
     QCoro::Task<> chooseReciter(QString displayName);
 
 private:
-    const RecitationContext &context_;
-    PlaylistEditor &editor_;
+    // Steps to the first item of the entry `step` (-1 or +1) entries away, unless nothing is
+    // highlighted or no item is current.
+    void stepEntry(int step);
+
+    const RecitationContext &_context;
+    PlaylistEditor &_editor;
 };
 
 } // namespace lumara

@@ -5,7 +5,7 @@
 namespace lumara {
 
 BarButton::BarButton(Glyph glyph, const QColor &color, const QString &toolTip, QWidget *parent)
-    : QToolButton(parent), glyph_(glyph), color_(color)
+    : QToolButton(parent), _glyph(glyph), _color(color)
 {
     setFixedSize(kSize, kSize);
     setIconSize(QSize(24, 24));
@@ -18,10 +18,10 @@ BarButton::BarButton(Glyph glyph, const QColor &color, const QString &toolTip, Q
 
 void BarButton::setGlyph(Glyph glyph)
 {
-    if (glyph == glyph_)
+    if (glyph == _glyph)
         return;
-    glyph_ = glyph;
-    setIcon(glyphIcon(glyph, color_));
+    _glyph = glyph;
+    setIcon(glyphIcon(glyph, _color));
 }
 
 void BarButton::paintEvent(QPaintEvent *)

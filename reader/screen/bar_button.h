@@ -15,7 +15,7 @@ public:
 
     static constexpr int kSize = 48;
 
-    Glyph glyph() const { return glyph_; }
+    Glyph glyph() const { return _glyph; }
     void setGlyph(Glyph glyph);
 
 protected:
@@ -23,8 +23,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    Glyph glyph_;
-    QColor color_;
+    Glyph _glyph;
+    QColor _color;
 };
 
 } // namespace lumara

@@ -25,18 +25,18 @@ void drawRepeat(QPainter &p)
     p.drawPath(path);
     p.setBrush(p.pen().color());
     p.setPen(Qt::NoPen);
-    p.drawPolygon(QPolygonF{QPointF(16, 4.5), QPointF(20.5, 8), QPointF(16, 11.5)});
-    p.drawPolygon(QPolygonF{QPointF(8, 12.5), QPointF(3.5, 16), QPointF(8, 19.5)});
+    p.drawPolygon(QPolygonF {QPointF(16, 4.5), QPointF(20.5, 8), QPointF(16, 11.5)});
+    p.drawPolygon(QPolygonF {QPointF(8, 12.5), QPointF(3.5, 16), QPointF(8, 19.5)});
 }
 
 void drawSkip(QPainter &p, bool forward)
 {
     p.setPen(Qt::NoPen);
     if (forward) {
-        p.drawPolygon(QPolygonF{QPointF(6, 6), QPointF(14.5, 12), QPointF(6, 18)});
+        p.drawPolygon(QPolygonF {QPointF(6, 6), QPointF(14.5, 12), QPointF(6, 18)});
         p.drawRect(QRectF(16, 6, 2, 12));
     } else {
-        p.drawPolygon(QPolygonF{QPointF(18, 6), QPointF(9.5, 12), QPointF(18, 18)});
+        p.drawPolygon(QPolygonF {QPointF(18, 6), QPointF(9.5, 12), QPointF(18, 18)});
         p.drawRect(QRectF(6, 6, 2, 12));
     }
 }
@@ -44,7 +44,7 @@ void drawSkip(QPainter &p, bool forward)
 void drawPlay(QPainter &p)
 {
     p.setPen(Qt::NoPen);
-    p.drawPolygon(QPolygonF{QPointF(8, 5), QPointF(19, 12), QPointF(8, 19)});
+    p.drawPolygon(QPolygonF {QPointF(8, 5), QPointF(19, 12), QPointF(8, 19)});
 }
 
 void drawPause(QPainter &p)
@@ -132,7 +132,7 @@ void drawList(QPainter &p)
 void drawLayers(QPainter &p)
 {
     p.setPen(Qt::NoPen);
-    p.drawPolygon(QPolygonF{QPointF(12, 2.5), QPointF(21, 9.5), QPointF(12, 16.5), QPointF(3, 9.5)});
+    p.drawPolygon(QPolygonF {QPointF(12, 2.5), QPointF(21, 9.5), QPointF(12, 16.5), QPointF(3, 9.5)});
     QPainterPath lower;
     lower.moveTo(3, 13.5);
     lower.lineTo(12, 20.5);
@@ -158,21 +158,28 @@ QPixmap tinted(const QPixmap &source, const QColor &color)
 QString glyphThemeName(Glyph glyph)
 {
     switch (glyph) {
-    case Glyph::repeat: return QStringLiteral("media-playlist-repeat");
-    case Glyph::skipNext: return QStringLiteral("media-skip-forward");
-    case Glyph::skipPrevious: return QStringLiteral("media-skip-backward");
-    case Glyph::play: return QStringLiteral("media-playback-start");
-    case Glyph::pause: return QStringLiteral("media-playback-pause");
-    case Glyph::stop: return QStringLiteral("media-playback-stop");
-    case Glyph::list: return QStringLiteral("format-list-unordered");
-    // The common themes have no crescent, open book, number field, layer stack or speaking
-    // head among their action icons; these are always drawn.
-    case Glyph::speakingHead:
-    case Glyph::crescentMoon:
-    case Glyph::openBook:
-    case Glyph::numberEntry:
-    case Glyph::layers:
-        return {};
+        case Glyph::repeat:
+            return QStringLiteral("media-playlist-repeat");
+        case Glyph::skipNext:
+            return QStringLiteral("media-skip-forward");
+        case Glyph::skipPrevious:
+            return QStringLiteral("media-skip-backward");
+        case Glyph::play:
+            return QStringLiteral("media-playback-start");
+        case Glyph::pause:
+            return QStringLiteral("media-playback-pause");
+        case Glyph::stop:
+            return QStringLiteral("media-playback-stop");
+        case Glyph::list:
+            return QStringLiteral("format-list-unordered");
+        // The common themes have no crescent, open book, number field, layer stack or speaking
+        // head among their action icons; these are always drawn.
+        case Glyph::speakingHead:
+        case Glyph::crescentMoon:
+        case Glyph::openBook:
+        case Glyph::numberEntry:
+        case Glyph::layers:
+            return {};
     }
     return {};
 }
@@ -190,18 +197,42 @@ QPixmap drawnGlyph(Glyph glyph, int size, const QColor &color)
     p.setPen(pen);
     p.setBrush(color);
     switch (glyph) {
-    case Glyph::repeat: drawRepeat(p); break;
-    case Glyph::skipNext: drawSkip(p, true); break;
-    case Glyph::skipPrevious: drawSkip(p, false); break;
-    case Glyph::play: drawPlay(p); break;
-    case Glyph::pause: drawPause(p); break;
-    case Glyph::stop: drawStop(p); break;
-    case Glyph::speakingHead: drawSpeakingHead(p); break;
-    case Glyph::crescentMoon: drawCrescentMoon(p); break;
-    case Glyph::openBook: drawOpenBook(p); break;
-    case Glyph::numberEntry: drawNumberEntry(p); break;
-    case Glyph::list: drawList(p); break;
-    case Glyph::layers: drawLayers(p); break;
+        case Glyph::repeat:
+            drawRepeat(p);
+            break;
+        case Glyph::skipNext:
+            drawSkip(p, true);
+            break;
+        case Glyph::skipPrevious:
+            drawSkip(p, false);
+            break;
+        case Glyph::play:
+            drawPlay(p);
+            break;
+        case Glyph::pause:
+            drawPause(p);
+            break;
+        case Glyph::stop:
+            drawStop(p);
+            break;
+        case Glyph::speakingHead:
+            drawSpeakingHead(p);
+            break;
+        case Glyph::crescentMoon:
+            drawCrescentMoon(p);
+            break;
+        case Glyph::openBook:
+            drawOpenBook(p);
+            break;
+        case Glyph::numberEntry:
+            drawNumberEntry(p);
+            break;
+        case Glyph::list:
+            drawList(p);
+            break;
+        case Glyph::layers:
+            drawLayers(p);
+            break;
     }
     return pixmap;
 }

@@ -19,46 +19,46 @@ constexpr QRgb kActionColour = 0xFF2196F3; // the theme's primary colour
 } // namespace
 
 GoToPageDialog::GoToPageDialog(const QString &text, QWidget *screen)
-    : QWidget(screen), card_(new QFrame(this)), field_(new PageNumberField(card_)),
-      goButton_(new QPushButton(QStringLiteral("اذهب"), card_))
+    : QWidget(screen), _card(new QFrame(this)), _field(new PageNumberField(_card)),
+      _goButton(new QPushButton(QStringLiteral("اذهب"), _card))
 {
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(screen->rect());
     screen->installEventFilter(this);
 
-    card_->setObjectName(QStringLiteral("goToPageCard"));
-    card_->setStyleSheet(QStringLiteral("#goToPageCard { background: white; border-radius: 12px; }"));
-    card_->setFixedWidth(kCardWidth);
+    _card->setObjectName(QStringLiteral("goToPageCard"));
+    _card->setStyleSheet(QStringLiteral("#goToPageCard { background: white; border-radius: 12px; }"));
+    _card->setFixedWidth(kCardWidth);
 
     auto *content = new QVBoxLayout;
     content->setContentsMargins(50, 16, 50, 24);
-    content->addWidget(field_);
+    content->addWidget(_field);
 
-    goButton_->setFlat(true);
-    goButton_->setAutoDefault(false);
-    goButton_->setCursor(Qt::PointingHandCursor);
-    QPalette buttonColours = goButton_->palette();
+    _goButton->setFlat(true);
+    _goButton->setAutoDefault(false);
+    _goButton->setCursor(Qt::PointingHandCursor);
+    QPalette buttonColours = _goButton->palette();
     buttonColours.setColor(QPalette::ButtonText, QColor::fromRgba(kActionColour));
-    goButton_->setPalette(buttonColours);
+    _goButton->setPalette(buttonColours);
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(8, 0, 8, 8);
     actions->addStretch();
-    actions->addWidget(goButton_);
+    actions->addWidget(_goButton);
 
-    auto *column = new QVBoxLayout(card_);
+    auto *column = new QVBoxLayout(_card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(content);
     column->addLayout(actions);
 
     auto *centring = new QGridLayout(this);
-    centring->addWidget(card_, 0, 0, Qt::AlignCenter);
+    centring->addWidget(_card, 0, 0, Qt::AlignCenter);
 
-    field_->setValue(text);
-    connect(field_, &PageNumberField::valueEdited, this, &GoToPageDialog::textEdited);
-    connect(field_, &QLineEdit::returnPressed, this, &GoToPageDialog::submitted);
-    connect(goButton_, &QPushButton::clicked, this, &GoToPageDialog::submitted);
+    _field->setValue(text);
+    connect(_field, &PageNumberField::valueEdited, this, &GoToPageDialog::textEdited);
+    connect(_field, &QLineEdit::returnPressed, this, &GoToPageDialog::submitted);
+    connect(_goButton, &QPushButton::clicked, this, &GoToPageDialog::submitted);
 }
 
 bool GoToPageDialog::eventFilter(QObject *watched, QEvent *event)
@@ -76,7 +76,7 @@ void GoToPageDialog::paintEvent(QPaintEvent *)
 void GoToPageDialog::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (!card_->geometry().contains(event->position().toPoint()))
+    if (!_card->geometry().contains(event->position().toPoint()))
         emit dismissed();
 }
 
@@ -92,7 +92,7 @@ void GoToPageDialog::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     raise();
-    field_->setFocus(Qt::PopupFocusReason);
+    _field->setFocus(Qt::PopupFocusReason);
 }
 
 } // namespace lumara

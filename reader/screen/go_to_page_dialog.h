@@ -18,9 +18,9 @@ public:
     // Covers `screen` and takes the keyboard focus into the field, which starts with `text`.
     GoToPageDialog(const QString &text, QWidget *screen);
 
-    PageNumberField *field() const { return field_; }
-    QPushButton *goButton() const { return goButton_; }
-    QFrame *card() const { return card_; }
+    PageNumberField *field() const { return _field; }
+    QPushButton *goButton() const { return _goButton; }
+    QFrame *card() const { return _card; }
 
 signals:
     void textEdited(const QString &text); // the field's text after every filtered edit
@@ -35,9 +35,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QFrame *card_;
-    PageNumberField *field_;
-    QPushButton *goButton_;
+    QFrame *_card;
+    PageNumberField *_field;
+    QPushButton *_goButton;
 };
 
 } // namespace lumara

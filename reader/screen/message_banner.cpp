@@ -12,24 +12,24 @@ MessageBanner::MessageBanner(QWidget *parent) : QLabel(parent)
     setAlignment(Qt::AlignCenter);
     setMargin(12);
     setStyleSheet(QStringLiteral("background: rgba(50, 50, 50, 235); color: white; border-radius: 8px;"));
-    hideTimer_.setSingleShot(true);
-    hideTimer_.setInterval(kDisplayMilliseconds);
-    connect(&hideTimer_, &QTimer::timeout, this, &QWidget::hide);
+    _hideTimer.setSingleShot(true);
+    _hideTimer.setInterval(kDisplayMilliseconds);
+    connect(&_hideTimer, &QTimer::timeout, this, &QWidget::hide);
     hide();
 }
 
 void MessageBanner::showMessage(const QString &text)
 {
     setText(text);
-    place(bottomInset_);
+    place(_bottomInset);
     show();
     raise();
-    hideTimer_.start();
+    _hideTimer.start();
 }
 
 void MessageBanner::place(int bottomInset)
 {
-    bottomInset_ = bottomInset;
+    _bottomInset = bottomInset;
     const QWidget *host = parentWidget();
     const int width = std::clamp(host->width() - 32, 0, 480);
     const int height = heightForWidth(width);

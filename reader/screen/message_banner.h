@@ -19,8 +19,8 @@ public:
     static constexpr int kDisplayMilliseconds = 4000;
 
 private:
-    QTimer hideTimer_;
-    int bottomInset_ = 0;
+    QTimer _hideTimer;
+    int _bottomInset = 0;
 };
 
 } // namespace lumara

@@ -29,15 +29,15 @@ PageNumberField::PageNumberField(QWidget *parent) : QLineEdit(parent)
     setInputMethodHints(Qt::ImhDigitsOnly);
     connect(this, &QLineEdit::textEdited, this, &PageNumberField::filterEdit);
     connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int position) {
-        if (text() == accepted_.text)
-            accepted_.cursor = position;
+        if (text() == _accepted.text)
+            _accepted.cursor = position;
     });
 }
 
 void PageNumberField::setValue(const QString &text)
 {
     setText(text);
-    accepted_ = {text, cursorPosition()};
+    _accepted = {text, cursorPosition()};
 }
 
 TextEditingValue PageNumberField::digitsOnly(const TextEditingValue &value)
@@ -58,11 +58,11 @@ TextEditingValue PageNumberField::digitsOnly(const TextEditingValue &value)
 void PageNumberField::filterEdit(const QString &text)
 {
     const TextEditingValue edited = digitsOnly({text, cursorPosition()});
-    const TextEditingValue result = formatter_.formatEditUpdate(accepted_, edited);
+    const TextEditingValue result = _formatter.formatEditUpdate(_accepted, edited);
     if (result.text != this->text())
         setText(result.text);
     setCursorPosition(result.cursor < 0 ? int(result.text.size()) : result.cursor);
-    accepted_ = {result.text, cursorPosition()};
+    _accepted = {result.text, cursorPosition()};
     emit valueEdited(result.text);
 }
 

@@ -27,8 +27,8 @@ signals:
 private:
     void filterEdit(const QString &text);
 
-    NumericalRangeFormatter formatter_{1, 604};
-    TextEditingValue accepted_;
+    NumericalRangeFormatter _formatter {1, 604};
+    TextEditingValue _accepted;
 };
 
 } // namespace lumara

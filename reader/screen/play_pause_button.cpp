@@ -5,14 +5,17 @@
 namespace lumara {
 
 namespace {
-Glyph glyphFor(bool playing) { return playing ? Glyph::pause : Glyph::play; }
+Glyph glyphFor(bool playing)
+{
+    return playing ? Glyph::pause : Glyph::play;
+}
 } // namespace
 
 PlayPauseButton::PlayPauseButton(Observable<bool> &isPlaying, QWidget *parent)
-    : BarButton(glyphFor(isPlaying.value()), playerBarIconColor(), QString(), parent),
-      isPlaying_(isPlaying), watcher_([this] { setGlyph(glyphFor(isPlaying_.value())); })
+    : BarButton(glyphFor(isPlaying.value()), playerBarIconColor(), QString(), parent), _isPlaying(isPlaying),
+      _watcher([this] { setGlyph(glyphFor(_isPlaying.value())); })
 {
-    watcher_.watch(isPlaying);
+    _watcher.watch(isPlaying);
 }
 
 } // namespace lumara

@@ -14,8 +14,8 @@ public:
     PlayPauseButton(Observable<bool> &isPlaying, QWidget *parent = nullptr);
 
 private:
-    Observable<bool> &isPlaying_;
-    FrameWatcher watcher_;
+    Observable<bool> &_isPlaying;
+    FrameWatcher _watcher;
 };
 
 } // namespace lumara

@@ -7,52 +7,28 @@
 #include "reader/screen/screen_colors.h"
 #include "reader/state/reader_state.h"
 
-#include <QHBoxLayout>
-#include <QPainter>
-
 namespace lumara {
 
 PlayerBar::PlayerBar(ReaderState &state, const QStringList &reciterNames, QWidget *parent)
-    : QWidget(parent), repeat_(new RepeatButton(state.repetitionCount, this)),
-      previous_(new BarButton(Glyph::skipNext, playerBarIconColor(), QString(), this)),
-      playPause_(new PlayPauseButton(state.isPlaying, this)),
-      stop_(new BarButton(Glyph::stop, playerBarIconColor(), QString(), this)),
-      next_(new BarButton(Glyph::skipPrevious, playerBarIconColor(), QString(), this)),
-      reciter_(new BarButton(Glyph::speakingHead, playerBarIconColor(), QStringLiteral("القارئ"), this)),
-      reciterMenu_(new PopupMenu(reciterNames, this))
+    : Bar(parent), _repeat(new RepeatButton(state.repetitionCount, this)),
+      _previous(new BarButton(Glyph::skipNext, playerBarIconColor(), QString(), this)),
+      _playPause(new PlayPauseButton(state.isPlaying, this)),
+      _stop(new BarButton(Glyph::stop, playerBarIconColor(), QString(), this)),
+      _next(new BarButton(Glyph::skipPrevious, playerBarIconColor(), QString(), this)),
+      _reciter(new BarButton(Glyph::speakingHead, playerBarIconColor(), QStringLiteral("القارئ"), this)),
+      _reciterMenu(new PopupMenu(reciterNames, this))
 {
-    setFixedHeight(kHeight);
-    reciter_->setMenu(reciterMenu_);
-    reciter_->setPopupMode(QToolButton::InstantPopup);
+    _reciter->setMenu(_reciterMenu);
+    _reciter->setPopupMode(QToolButton::InstantPopup);
 
-    // In a right-to-left layout the first control added is the rightmost.
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addStretch();
-    for (QWidget *control : std::initializer_list<QWidget *>{repeat_, previous_, playPause_, stop_, next_, reciter_})
-        row->addWidget(control);
-    row->addStretch();
+    layOutRow({_repeat, _previous, _playPause, _stop, _next, _reciter}, RowPlacement::centred);
 
-    connect(repeat_, &QToolButton::clicked, this, &PlayerBar::repeatPressed);
-    connect(previous_, &QToolButton::clicked, this, &PlayerBar::previousVersePressed);
-    connect(playPause_, &QToolButton::clicked, this, &PlayerBar::playPausePressed);
-    connect(stop_, &QToolButton::clicked, this, &PlayerBar::stopPressed);
-    connect(next_, &QToolButton::clicked, this, &PlayerBar::nextVersePressed);
-    connect(reciterMenu_, &PopupMenu::chosen, this, &PlayerBar::reciterChosen);
-}
-
-void PlayerBar::setBackground(const QColor &color)
-{
-    if (color == background_)
-        return;
-    background_ = color;
-    update();
-}
-
-void PlayerBar::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), background_);
+    connect(_repeat, &QToolButton::clicked, this, &PlayerBar::repeatPressed);
+    connect(_previous, &QToolButton::clicked, this, &PlayerBar::previousVersePressed);
+    connect(_playPause, &QToolButton::clicked, this, &PlayerBar::playPausePressed);
+    connect(_stop, &QToolButton::clicked, this, &PlayerBar::stopPressed);
+    connect(_next, &QToolButton::clicked, this, &PlayerBar::nextVersePressed);
+    connect(_reciterMenu, &PopupMenu::chosen, this, &PlayerBar::reciterChosen);
 }
 
 } // namespace lumara

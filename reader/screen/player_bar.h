@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "reader/screen/bar.h"
 
 namespace lumara {
 
@@ -12,23 +12,18 @@ struct ReaderState;
 
 // The bottom player bar: one centred row of six controls, right to left: repeat, previous
 // verse, play/pause, stop, next verse, reciter menu. It only reports what was pressed.
-class PlayerBar : public QWidget {
+class PlayerBar : public Bar {
     Q_OBJECT
 public:
     PlayerBar(ReaderState &state, const QStringList &reciterNames, QWidget *parent = nullptr);
 
-    static constexpr int kHeight = 56;
-
-    void setBackground(const QColor &color);
-    QColor background() const { return background_; }
-
-    RepeatButton *repeatButton() const { return repeat_; }
-    BarButton *previousVerseButton() const { return previous_; }
-    PlayPauseButton *playPauseButton() const { return playPause_; }
-    BarButton *stopButton() const { return stop_; }
-    BarButton *nextVerseButton() const { return next_; }
-    BarButton *reciterButton() const { return reciter_; }
-    PopupMenu *reciterMenu() const { return reciterMenu_; }
+    RepeatButton *repeatButton() const { return _repeat; }
+    BarButton *previousVerseButton() const { return _previous; }
+    PlayPauseButton *playPauseButton() const { return _playPause; }
+    BarButton *stopButton() const { return _stop; }
+    BarButton *nextVerseButton() const { return _next; }
+    BarButton *reciterButton() const { return _reciter; }
+    PopupMenu *reciterMenu() const { return _reciterMenu; }
 
 signals:
     void repeatPressed();
@@ -38,18 +33,14 @@ signals:
     void nextVersePressed();
     void reciterChosen(const QString &displayName);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
-    QColor background_;
-    RepeatButton *repeat_;
-    BarButton *previous_;
-    PlayPauseButton *playPause_;
-    BarButton *stop_;
-    BarButton *next_;
-    BarButton *reciter_;
-    PopupMenu *reciterMenu_;
+    RepeatButton *_repeat;
+    BarButton *_previous;
+    PlayPauseButton *_playPause;
+    BarButton *_stop;
+    BarButton *_next;
+    BarButton *_reciter;
+    PopupMenu *_reciterMenu;
 };
 
 } // namespace lumara

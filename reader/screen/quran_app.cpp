@@ -1,6 +1,6 @@
 #include "reader/screen/quran_app.h"
 
-#include "reader/pages/long_press.h"
+#include "reader/recitation/long_press.h"
 #include "reader/pages/quran_page_view.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/detached.h"
@@ -21,53 +21,49 @@
 namespace lumara {
 
 QuranApp::QuranApp(Setting &setting, ReaderState &state, const ReaderEnvironment &environment, QWidget *parent)
-    : QWidget(parent), setting_(setting), readerState_(state),
-      state_(std::make_unique<QuranAppState>(setting, state, environment, this)),
-      topBar_(new TopBar(this)),
-      playerBar_(new PlayerBar(state, ReciterCatalogue::builtIn().displayNames(), this)),
-      banner_(new MessageBanner(this)),
-      topBarWatcher_([this] { topBar_->setVisible(state_->barsVisible); }),
-      playerBarWatcher_([this] { playerBar_->setVisible(state_->playerBarVisible); }),
-      screenRebuild_([this] { rebuild(); })
+    : QWidget(parent), _setting(setting), _readerState(state),
+      _state(std::make_unique<QuranAppState>(setting, state, environment, this)), _topBar(new TopBar(this)),
+      _playerBar(new PlayerBar(state, ReciterCatalogue::builtIn().displayNames(), this)),
+      _banner(new MessageBanner(this)), _topBarWatcher([this] { _topBar->setVisible(_state->barsVisible); }),
+      _playerBarWatcher([this] { _playerBar->setVisible(_state->playerBarVisible); }),
+      _screenRebuild([this] { rebuild(); })
 {
     setLayoutDirection(Qt::RightToLeft);
     setFocusPolicy(Qt::StrongFocus);
-    topBarWatcher_.watch(state_->barsVisible);
-    playerBarWatcher_.watch(state_->playerBarVisible);
+    _topBarWatcher.watch(_state->barsVisible);
+    _playerBarWatcher.watch(_state->playerBarVisible);
     applyColours();
 
-    QuranPageView *view = &state_->pager();
+    QuranPageView *view = &_state->pager();
     connect(view, &QuranPageView::tapped, this, &QuranApp::toggleBars);
     connect(view, &QuranPageView::longPressed, this, [this](QPointF position) {
-        runDetached(handleLongPress(setting_, readerState_, state_->recitation(), position),
+        runDetached(handleLongPress(_setting, _readerState, _state->recitation(), position),
                     QStringLiteral("long press"));
     });
 
-    connect(topBar_, &TopBar::nightModePressed, this, &QuranApp::toggleNightMode);
-    connect(topBar_, &TopBar::readingChosen, this, &QuranApp::chooseReading);
-    connect(topBar_, &TopBar::goToPagePressed, this, &QuranApp::openGoToPage);
-    connect(topBar_, &TopBar::chapterChosen, this, &QuranApp::chooseChapter);
-    connect(topBar_, &TopBar::partChosen, this, &QuranApp::choosePart);
+    connect(_topBar, &TopBar::nightModePressed, this, &QuranApp::toggleNightMode);
+    connect(_topBar, &TopBar::readingChosen, this, &QuranApp::chooseReading);
+    connect(_topBar, &TopBar::goToPagePressed, this, &QuranApp::openGoToPage);
+    connect(_topBar, &TopBar::chapterChosen, this, &QuranApp::chooseChapter);
+    connect(_topBar, &TopBar::partChosen, this, &QuranApp::choosePart);
 
-    Recitation &recitation = state_->recitation();
-    connect(playerBar_, &PlayerBar::repeatPressed, this, [&recitation] {
-        runDetached(recitation.repetitionStep(), QStringLiteral("repetition step"));
-    });
-    connect(playerBar_, &PlayerBar::previousVersePressed, this, [&recitation] { recitation.previousVerse(); });
-    connect(playerBar_, &PlayerBar::playPausePressed, this, [&recitation] { recitation.playPause(); });
-    connect(playerBar_, &PlayerBar::stopPressed, this, [&recitation] {
-        runDetached(recitation.stop(), QStringLiteral("stop"));
-    });
-    connect(playerBar_, &PlayerBar::nextVersePressed, this, [&recitation] { recitation.nextVerse(); });
-    connect(playerBar_, &PlayerBar::reciterChosen, this, [&recitation](const QString &name) {
+    Recitation &recitation = _state->recitation();
+    connect(_playerBar, &PlayerBar::repeatPressed, this,
+            [&recitation] { runDetached(recitation.repetitionStep(), QStringLiteral("repetition step")); });
+    connect(_playerBar, &PlayerBar::previousVersePressed, this, [&recitation] { recitation.previousVerse(); });
+    connect(_playerBar, &PlayerBar::playPausePressed, this, [&recitation] { recitation.playPause(); });
+    connect(_playerBar, &PlayerBar::stopPressed, this,
+            [&recitation] { runDetached(recitation.stop(), QStringLiteral("stop")); });
+    connect(_playerBar, &PlayerBar::nextVersePressed, this, [&recitation] { recitation.nextVerse(); });
+    connect(_playerBar, &PlayerBar::reciterChosen, this, [&recitation](const QString &name) {
         runDetached(recitation.chooseReciter(name), QStringLiteral("reciter choice"));
     });
 
     // A failed verse (server unreachable, missing file, certificate refused) has already
     // stopped the player; the user is told why there is no sound.
-    audioErrors_ = state_->player().onPlaybackEvent([](PlaybackEvent) {}, [this](PlaybackError error) {
-        showMessage(QStringLiteral("تعذّر تشغيل التلاوة\n%1").arg(error.cause));
-    });
+    _audioErrors = _state->player().onPlaybackEvent(
+        [](PlaybackEvent) {},
+        [this](PlaybackError error) { showMessage(QStringLiteral("تعذّر تشغيل التلاوة\n%1").arg(error.cause)); });
     setUnhandledErrorListener([this](const QString &operation, const QString &error) {
         showMessage(QStringLiteral("حدث خطأ (%1)\n%2").arg(operation, error));
     });
@@ -79,8 +75,8 @@ QuranApp::QuranApp(Setting &setting, ReaderState &state, const ReaderEnvironment
     addShortcut(QKeySequence(Qt::Key_Home), [this] { goToPageIndex(0); });
     addShortcut(QKeySequence(Qt::Key_End), [this] { goToPageIndex(kLastPageIndex); });
     addShortcut(QKeySequence(Qt::Key_Space), [this] {
-        if (setting_.isHafs())
-            state_->recitation().playPause();
+        if (_setting.isHafs())
+            _state->recitation().playPause();
     });
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), [this] { openGoToPage(); });
 }
@@ -88,26 +84,26 @@ QuranApp::QuranApp(Setting &setting, ReaderState &state, const ReaderEnvironment
 QuranApp::~QuranApp()
 {
     setUnhandledErrorListener({});
-    audioErrors_.reset();
-    delete dialog_;
-    state_.reset();
+    _audioErrors.reset();
+    delete _dialog;
+    _state.reset();
 }
 
 QuranPageView &QuranApp::pager() const
 {
-    return state_->pager();
+    return _state->pager();
 }
 
 void QuranApp::toggleBars()
 {
-    state_->barsVisible = !state_->barsVisible;
-    state_->playerBarVisible = setting_.isHafs() && state_->barsVisible;
+    _state->barsVisible = !_state->barsVisible;
+    _state->playerBarVisible = _setting.isHafs() && _state->barsVisible;
 }
 
 void QuranApp::toggleNightMode()
 {
-    setting_.nightMode = !setting_.nightMode;
-    screenRebuild_.markNeedsRebuild();
+    _setting.nightMode = !_setting.nightMode;
+    _screenRebuild.markNeedsRebuild();
 }
 
 void QuranApp::chooseReading(const QString &label)
@@ -115,16 +111,16 @@ void QuranApp::chooseReading(const QString &label)
     const int row = readingRowByLabel(label);
     if (row < 0)
         return;
-    setting_.qiraat = readingTable()[row].id.toString();
-    setting_.qiraatPending = true;
-    readerState_.locationIndex = -1;
-    AudioPlayer &player = state_->player();
+    _setting.qiraat = readingTable()[row].id.toString();
+    _setting.qiraatPending = true;
+    _readerState.locationIndex = -1;
+    AudioPlayer &player = _state->player();
     if (player.playing()) {
         runDetached(player.stop(), QStringLiteral("stop"));
         runDetached(player.seekToCurrentStart(), QStringLiteral("seek"));
     }
-    state_->playerBarVisible = row == 0 && state_->barsVisible;
-    screenRebuild_.markNeedsRebuild();
+    _state->playerBarVisible = row == 0 && _state->barsVisible;
+    _screenRebuild.markNeedsRebuild();
 }
 
 void QuranApp::chooseChapter(const QString &name)
@@ -133,15 +129,15 @@ void QuranApp::chooseChapter(const QString &name)
     if (row < 0)
         return;
     const int pageIndex = chapterTable()[row].startPage - 1;
-    const bool pageShown = pageIndex == setting_.page;
-    setting_.page = pageIndex;
-    setting_.suraIndex = row;
+    const bool pageShown = pageIndex == _setting.page;
+    _setting.page = pageIndex;
+    _setting.suraIndex = row;
     // The chapter opens on the page already shown: no page change would come to align
     // recitation with it, so the alignment runs now.
     if (pageShown)
-        runDetached(state_->pageChangeHandler().pageChangedAndAligned(pageIndex), QStringLiteral("page change"));
+        runDetached(_state->pageChangeHandler().pageChangedAndAligned(pageIndex), QStringLiteral("page change"));
     else
-        state_->jumpTo(pageIndex);
+        _state->jumpTo(pageIndex);
 }
 
 void QuranApp::choosePart(const QString &name)
@@ -154,25 +150,25 @@ void QuranApp::choosePart(const QString &name)
 
 void QuranApp::goToPageIndex(int pageIndex)
 {
-    setting_.page = pageIndex;
-    state_->jumpTo(pageIndex);
+    _setting.page = pageIndex;
+    _state->jumpTo(pageIndex);
 }
 
 void QuranApp::openGoToPage()
 {
-    if (dialog_)
+    if (_dialog)
         return;
-    dialog_ = new GoToPageDialog(state_->pageText, this);
-    connect(dialog_, &GoToPageDialog::textEdited, this, [this](const QString &text) { state_->pageText = text; });
-    connect(dialog_, &GoToPageDialog::submitted, this, &QuranApp::goTo);
-    connect(dialog_, &GoToPageDialog::dismissed, this, &QuranApp::closeGoToPage);
+    _dialog = new GoToPageDialog(_state->pageText, this);
+    connect(_dialog, &GoToPageDialog::textEdited, this, [this](const QString &text) { _state->pageText = text; });
+    connect(_dialog, &GoToPageDialog::submitted, this, &QuranApp::goTo);
+    connect(_dialog, &GoToPageDialog::dismissed, this, &QuranApp::closeGoToPage);
     setShortcutsEnabled(false);
-    dialog_->show();
+    _dialog->show();
 }
 
 void QuranApp::goTo()
 {
-    const QString text = state_->pageText;
+    const QString text = _state->pageText;
     if (!text.isEmpty()) {
         bool parsed = false;
         const qlonglong number = text.toLongLong(&parsed);
@@ -181,28 +177,28 @@ void QuranApp::goTo()
             goToPageIndex(int(number - 1));
     }
     closeGoToPage();
-    state_->pageText.clear();
+    _state->pageText.clear();
 }
 
 void QuranApp::closeGoToPage()
 {
-    if (!dialog_)
+    if (!_dialog)
         return;
-    dialog_->hide();
-    dialog_->deleteLater();
-    dialog_ = nullptr;
+    _dialog->hide();
+    _dialog->deleteLater();
+    _dialog = nullptr;
     setShortcutsEnabled(true);
     setFocus();
 }
 
 void QuranApp::showMessage(const QString &text)
 {
-    banner_->showMessage(text);
+    _banner->showMessage(text);
 }
 
 void QuranApp::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), screenColors(setting_.nightMode).background);
+    QPainter(this).fillRect(rect(), screenColors(_setting.nightMode).background);
 }
 
 void QuranApp::resizeEvent(QResizeEvent *event)
@@ -220,18 +216,18 @@ void QuranApp::rebuild()
 
 void QuranApp::applyColours()
 {
-    const ScreenColors colours = screenColors(setting_.nightMode);
-    topBar_->setBackground(colours.bar);
-    playerBar_->setBackground(colours.bar);
+    const ScreenColors colours = screenColors(_setting.nightMode);
+    _topBar->setBackground(colours.bar);
+    _playerBar->setBackground(colours.bar);
 }
 
 void QuranApp::layoutChildren()
 {
     // The page fills the screen behind both bars, so showing or hiding a bar moves nothing.
     pager().setGeometry(rect());
-    topBar_->setGeometry(0, 0, width(), TopBar::kHeight);
-    playerBar_->setGeometry(0, height() - PlayerBar::kHeight, width(), PlayerBar::kHeight);
-    banner_->place(PlayerBar::kHeight);
+    _topBar->setGeometry(0, 0, width(), TopBar::kHeight);
+    _playerBar->setGeometry(0, height() - PlayerBar::kHeight, width(), PlayerBar::kHeight);
+    _banner->place(PlayerBar::kHeight);
 }
 
 void QuranApp::addShortcut(const QKeySequence &keys, std::function<void()> action)
@@ -239,12 +235,12 @@ void QuranApp::addShortcut(const QKeySequence &keys, std::function<void()> actio
     auto *shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, std::move(action));
-    shortcuts_.append(shortcut);
+    _shortcuts.append(shortcut);
 }
 
 void QuranApp::setShortcutsEnabled(bool enabled)
 {
-    for (QShortcut *shortcut : std::as_const(shortcuts_))
+    for (QShortcut *shortcut : std::as_const(_shortcuts))
         shortcut->setEnabled(enabled);
 }
 

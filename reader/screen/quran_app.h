@@ -35,13 +35,13 @@ public:
     QuranApp(Setting &setting, ReaderState &state, const ReaderEnvironment &environment, QWidget *parent = nullptr);
     ~QuranApp() override;
 
-    QuranAppState &appState() const { return *state_; }
+    QuranAppState &appState() const { return *_state; }
     QuranPageView &pager() const;
-    TopBar *topBar() const { return topBar_; }
-    PlayerBar *playerBar() const { return playerBar_; }
-    MessageBanner *messageBanner() const { return banner_; }
+    TopBar *topBar() const { return _topBar; }
+    PlayerBar *playerBar() const { return _playerBar; }
+    MessageBanner *messageBanner() const { return _banner; }
     // The open go-to-page dialog, or nullptr.
-    GoToPageDialog *goToPageDialog() const { return dialog_; }
+    GoToPageDialog *goToPageDialog() const { return _dialog; }
 
     // The tap handler: shows or hides the bars (the player bar only in "hafs").
     void toggleBars();
@@ -69,18 +69,18 @@ private:
     void addShortcut(const QKeySequence &keys, std::function<void()> action);
     void setShortcutsEnabled(bool enabled);
 
-    Setting &setting_;
-    ReaderState &readerState_;
-    std::unique_ptr<QuranAppState> state_;
-    TopBar *topBar_;
-    PlayerBar *playerBar_;
-    MessageBanner *banner_;
-    GoToPageDialog *dialog_ = nullptr;
-    QList<QShortcut *> shortcuts_;
-    FrameWatcher topBarWatcher_;
-    FrameWatcher playerBarWatcher_;
-    FrameWatcher screenRebuild_;
-    ReportSubscription audioErrors_;
+    Setting &_setting;
+    ReaderState &_readerState;
+    std::unique_ptr<QuranAppState> _state;
+    TopBar *_topBar;
+    PlayerBar *_playerBar;
+    MessageBanner *_banner;
+    GoToPageDialog *_dialog = nullptr;
+    QList<QShortcut *> _shortcuts;
+    FrameWatcher _topBarWatcher;
+    FrameWatcher _playerBarWatcher;
+    FrameWatcher _screenRebuild;
+    ReportSubscription _audioErrors;
 };
 
 } // namespace lumara

@@ -10,25 +10,25 @@ namespace lumara {
 
 QuranAppState::QuranAppState(Setting &setting, ReaderState &state, const ReaderEnvironment &environment,
                              QWidget *screen)
-    : setting(setting), state(state), player_(environment.createPlayer()),
-      pager_(new QuranPageView(setting, state, environment.assetsFolder, screen)),
-      assets_(environment.assetsFolder),
-      loader_(state, assets_, [pager = pager_] { return pager->pageWidth(); }),
-      recitation_(RecitationContext{state, setting, *player_, playlist_, *pager_, ReciterCatalogue::builtIn(),
-                                    environment.audioBase}),
-      pageChangeHandler_(setting, state, loader_, *player_)
+    : setting(setting), state(state), _player(environment.createPlayer()),
+      _pager(new QuranPageView(setting, state, environment.assetsFolder, screen)), _assets(environment.assetsFolder),
+      _loader(state, _assets, [pager = _pager] { return pager->pageWidth(); }),
+      _recitation(RecitationContext {state, setting, *_player, _playlist, *_pager, ReciterCatalogue::builtIn(),
+                                     environment.audioBase}),
+      _pageChangeHandler(setting, state, _loader, *_player)
 {
-    jumpTo = [pager = pager_](int pageIndex) { pager->jumpToPage(pageIndex); };
-    pager_->setPageChangeHandler(&pageChangeHandler_);
-    runDetached(recitation_.init(loader_), QStringLiteral("_init"));
+    jumpTo = [pager = _pager](int pageIndex) {
+        pager->jumpToPage(pageIndex);
+    };
+    _pager->setPageChangeHandler(&_pageChangeHandler);
+    runDetached(_recitation.init(_loader), QStringLiteral("_init"));
 }
 
 QuranAppState::~QuranAppState()
 {
-    pager_->setPageChangeHandler(nullptr);
-    pageText.clear();
-    player_->dispose();
-    delete pager_;
+    _pager->setPageChangeHandler(nullptr);
+    _player->dispose();
+    delete _pager;
 }
 
 } // namespace lumara

@@ -30,7 +30,7 @@ public:
     // setting's page), the playlist, the verse-location loader, the recitation and the
     // page-change handler; then hands the handler to the pager and starts `_init`.
     QuranAppState(Setting &setting, ReaderState &state, const ReaderEnvironment &environment, QWidget *screen);
-    // Releases the dialog text, then the player (its shutdown is not awaited), then the pager.
+    // Releases the player (its shutdown is not awaited), then the pager.
     ~QuranAppState();
 
     QuranAppState(const QuranAppState &) = delete;
@@ -39,29 +39,29 @@ public:
     Setting &setting;
     ReaderState &state;
 
-    AudioPlayer &player() { return *player_; }
-    QuranPageView &pager() { return *pager_; }
-    ConcatenatingPlaylist &playlist() { return playlist_; }
-    VerseLocationLoader &loader() { return loader_; }
-    Recitation &recitation() { return recitation_; }
-    PageChangeHandler &pageChangeHandler() { return pageChangeHandler_; }
+    AudioPlayer &player() { return *_player; }
+    QuranPageView &pager() { return *_pager; }
+    ConcatenatingPlaylist &playlist() { return _playlist; }
+    VerseLocationLoader &loader() { return _loader; }
+    Recitation &recitation() { return _recitation; }
+    PageChangeHandler &pageChangeHandler() { return _pageChangeHandler; }
 
     // The text of the go-to-page dialog, kept between openings until goTo clears it.
     QString pageText;
     // The top bar is shown; the bottom player bar is shown.
-    Observable<bool> barsVisible{true};
-    Observable<bool> playerBarVisible{true};
+    Observable<bool> barsVisible {true};
+    Observable<bool> playerBarVisible {true};
     // The pager's jump to a page index, without animation.
     std::function<void(int)> jumpTo;
 
 private:
-    std::unique_ptr<AudioPlayer> player_;
-    QuranPageView *pager_;
-    ConcatenatingPlaylist playlist_;
-    AssetReader assets_;
-    VerseLocationLoader loader_;
-    Recitation recitation_;
-    PageChangeHandler pageChangeHandler_;
+    std::unique_ptr<AudioPlayer> _player;
+    QuranPageView *_pager;
+    ConcatenatingPlaylist _playlist;
+    AssetReader _assets;
+    VerseLocationLoader _loader;
+    Recitation _recitation;
+    PageChangeHandler _pageChangeHandler;
 };
 
 } // namespace lumara

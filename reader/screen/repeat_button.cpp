@@ -8,25 +8,25 @@
 namespace lumara {
 
 namespace {
-constexpr QRgb kBadgeColour = 0xFFB3261E;  // the theme's error colour
-constexpr QRgb kBadgeLabel = 0xFFFFFFFF;   // content on the error colour
+constexpr QRgb kBadgeColour = 0xFFB3261E; // the theme's error colour
+constexpr QRgb kBadgeLabel = 0xFFFFFFFF;  // content on the error colour
 constexpr int kBadgeHeight = 16;
 } // namespace
 
 RepeatButton::RepeatButton(Observable<int> &repetitionCount, QWidget *parent)
-    : BarButton(Glyph::repeat, playerBarIconColor(), QString(), parent), count_(repetitionCount),
-      badge_(QString::number(repetitionCount.value())), watcher_([this] {
-          badge_ = QString::number(count_.value());
+    : BarButton(Glyph::repeat, playerBarIconColor(), QString(), parent), _count(repetitionCount),
+      _badge(QString::number(repetitionCount.value())), _watcher([this] {
+          _badge = QString::number(_count.value());
           update();
       })
 {
-    watcher_.watch(repetitionCount);
+    _watcher.watch(repetitionCount);
 }
 
 QRect RepeatButton::badgeRect() const
 {
     // At the top end corner of the glyph: top left in a right-to-left layout.
-    const int width = std::max(kBadgeHeight, fontMetrics().horizontalAdvance(badge_) + 8);
+    const int width = std::max(kBadgeHeight, fontMetrics().horizontalAdvance(_badge) + 8);
     const int top = 4;
     const int x = isRightToLeft() ? 6 : this->width() - 6 - width;
     return QRect(x, top, width, kBadgeHeight);
@@ -45,7 +45,7 @@ void RepeatButton::paintEvent(QPaintEvent *event)
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(kBadgeLabel));
-    painter.drawText(badge, Qt::AlignCenter, badge_);
+    painter.drawText(badge, Qt::AlignCenter, _badge);
 }
 
 } // namespace lumara

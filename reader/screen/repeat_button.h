@@ -14,7 +14,7 @@ public:
     RepeatButton(Observable<int> &repetitionCount, QWidget *parent = nullptr);
 
     // The text the badge shows now.
-    QString badgeText() const { return badge_; }
+    QString badgeText() const { return _badge; }
     // The badge's area inside the button.
     QRect badgeRect() const;
 
@@ -22,9 +22,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    Observable<int> &count_;
-    QString badge_;
-    FrameWatcher watcher_;
+    Observable<int> &_count;
+    QString _badge;
+    FrameWatcher _watcher;
 };
 
 } // namespace lumara

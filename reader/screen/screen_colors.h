@@ -18,7 +18,13 @@ inline ScreenColors screenColors(bool nightMode)
 }
 
 // Icons of the player bar: content on the primary colour. Glyphs of the top bar: white at 0.9.
-inline QColor playerBarIconColor() { return QColor::fromRgba(0xFFFFFFFF); }
-inline QColor topBarGlyphColor() { return QColor::fromRgba(0xE6FFFFFF); }
+inline QColor playerBarIconColor()
+{
+    return QColor::fromRgba(0xFFFFFFFF);
+}
+inline QColor topBarGlyphColor()
+{
+    return QColor::fromRgba(0xE6FFFFFF);
+}
 
 } // namespace lumara

@@ -13,9 +13,9 @@ TextEditingValue NumericalRangeFormatter::formatEditUpdate(const TextEditingValu
     // far above max as a number can be.
     if (!parsed)
         return oldValue;
-    if (number < min_)
-        return TextEditingValue{QString::number(min_), -1};
-    if (number > max_)
+    if (number < _min)
+        return TextEditingValue {QString::number(_min), -1};
+    if (number > _max)
         return oldValue;
     return newValue;
 }

@@ -18,16 +18,16 @@ struct TextEditingValue {
 // Meant to run after a filter that lets only digits through.
 class NumericalRangeFormatter {
 public:
-    NumericalRangeFormatter(int min, int max) : min_(min), max_(max) {}
+    NumericalRangeFormatter(int min, int max) : _min(min), _max(max) { }
 
     TextEditingValue formatEditUpdate(const TextEditingValue &oldValue, const TextEditingValue &newValue) const;
 
-    int min() const { return min_; }
-    int max() const { return max_; }
+    int min() const { return _min; }
+    int max() const { return _max; }
 
 private:
-    int min_;
-    int max_;
+    int _min;
+    int _max;
 };
 
 } // namespace lumara

@@ -5,9 +5,6 @@
 #include "reader/screen/screen_colors.h"
 #include "reader/state/mushaf_tables.h"
 
-#include <QHBoxLayout>
-#include <QPainter>
-
 namespace lumara {
 
 namespace {
@@ -30,48 +27,26 @@ void attachMenu(BarButton *button, PopupMenu *menu)
 } // namespace
 
 TopBar::TopBar(QWidget *parent)
-    : QWidget(parent),
-      nightMode_(new BarButton(Glyph::crescentMoon, topBarGlyphColor(), QString(), this)),
-      reading_(new BarButton(Glyph::openBook, topBarGlyphColor(), QStringLiteral("القراءات"), this)),
-      goToPage_(new BarButton(Glyph::numberEntry, topBarGlyphColor(), QString(), this)),
-      chapter_(new BarButton(Glyph::list, topBarGlyphColor(), QStringLiteral("السورة"), this)),
-      part_(new BarButton(Glyph::layers, topBarGlyphColor(), QStringLiteral("الجزء"), this)),
-      readingMenu_(new PopupMenu(namesOf(readingTable(), [](const ReadingRow &r) { return r.label; }), this)),
-      chapterMenu_(new PopupMenu(namesOf(chapterTable(), [](const ChapterRow &r) { return r.name; }), this)),
-      partMenu_(new PopupMenu(namesOf(partTable(), [](const PartRow &r) { return r.name; }), this))
+    : Bar(parent), _nightMode(new BarButton(Glyph::crescentMoon, topBarGlyphColor(), QString(), this)),
+      _reading(new BarButton(Glyph::openBook, topBarGlyphColor(), QStringLiteral("القراءات"), this)),
+      _goToPage(new BarButton(Glyph::numberEntry, topBarGlyphColor(), QString(), this)),
+      _chapter(new BarButton(Glyph::list, topBarGlyphColor(), QStringLiteral("السورة"), this)),
+      _part(new BarButton(Glyph::layers, topBarGlyphColor(), QStringLiteral("الجزء"), this)),
+      _readingMenu(new PopupMenu(namesOf(readingTable(), [](const ReadingRow &r) { return r.label; }), this)),
+      _chapterMenu(new PopupMenu(namesOf(chapterTable(), [](const ChapterRow &r) { return r.name; }), this)),
+      _partMenu(new PopupMenu(namesOf(partTable(), [](const PartRow &r) { return r.name; }), this))
 {
-    setFixedHeight(kHeight);
-    attachMenu(reading_, readingMenu_);
-    attachMenu(chapter_, chapterMenu_);
-    attachMenu(part_, partMenu_);
+    attachMenu(_reading, _readingMenu);
+    attachMenu(_chapter, _chapterMenu);
+    attachMenu(_part, _partMenu);
 
-    // Right to left: the stretch takes the leading (right) side, the actions sit at the
-    // trailing (left) end with the first one added rightmost.
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addStretch();
-    for (QWidget *action : std::initializer_list<QWidget *>{nightMode_, reading_, goToPage_, chapter_, part_})
-        row->addWidget(action);
+    layOutRow({_nightMode, _reading, _goToPage, _chapter, _part}, RowPlacement::trailing);
 
-    connect(nightMode_, &QToolButton::clicked, this, &TopBar::nightModePressed);
-    connect(goToPage_, &QToolButton::clicked, this, &TopBar::goToPagePressed);
-    connect(readingMenu_, &PopupMenu::chosen, this, &TopBar::readingChosen);
-    connect(chapterMenu_, &PopupMenu::chosen, this, &TopBar::chapterChosen);
-    connect(partMenu_, &PopupMenu::chosen, this, &TopBar::partChosen);
-}
-
-void TopBar::setBackground(const QColor &color)
-{
-    if (color == background_)
-        return;
-    background_ = color;
-    update();
-}
-
-void TopBar::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), background_);
+    connect(_nightMode, &QToolButton::clicked, this, &TopBar::nightModePressed);
+    connect(_goToPage, &QToolButton::clicked, this, &TopBar::goToPagePressed);
+    connect(_readingMenu, &PopupMenu::chosen, this, &TopBar::readingChosen);
+    connect(_chapterMenu, &PopupMenu::chosen, this, &TopBar::chapterChosen);
+    connect(_partMenu, &PopupMenu::chosen, this, &TopBar::partChosen);
 }
 
 } // namespace lumara

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "reader/screen/bar.h"
 
 namespace lumara {
 
@@ -10,24 +10,19 @@ class PopupMenu;
 // The top bar: at its trailing end (the left in a right-to-left layout) the five navigation
 // actions, right to left: night mode, reading menu, go-to-page, chapter menu, part menu. It
 // only reports what was pressed or chosen.
-class TopBar : public QWidget {
+class TopBar : public Bar {
     Q_OBJECT
 public:
     explicit TopBar(QWidget *parent = nullptr);
 
-    static constexpr int kHeight = 56;
-
-    void setBackground(const QColor &color);
-    QColor background() const { return background_; }
-
-    BarButton *nightModeButton() const { return nightMode_; }
-    BarButton *readingButton() const { return reading_; }
-    BarButton *goToPageButton() const { return goToPage_; }
-    BarButton *chapterButton() const { return chapter_; }
-    BarButton *partButton() const { return part_; }
-    PopupMenu *readingMenu() const { return readingMenu_; }
-    PopupMenu *chapterMenu() const { return chapterMenu_; }
-    PopupMenu *partMenu() const { return partMenu_; }
+    BarButton *nightModeButton() const { return _nightMode; }
+    BarButton *readingButton() const { return _reading; }
+    BarButton *goToPageButton() const { return _goToPage; }
+    BarButton *chapterButton() const { return _chapter; }
+    BarButton *partButton() const { return _part; }
+    PopupMenu *readingMenu() const { return _readingMenu; }
+    PopupMenu *chapterMenu() const { return _chapterMenu; }
+    PopupMenu *partMenu() const { return _partMenu; }
 
 signals:
     void nightModePressed();
@@ -36,19 +31,15 @@ signals:
     void chapterChosen(const QString &name);
     void partChosen(const QString &name);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
-    QColor background_;
-    BarButton *nightMode_;
-    BarButton *reading_;
-    BarButton *goToPage_;
-    BarButton *chapter_;
-    BarButton *part_;
-    PopupMenu *readingMenu_;
-    PopupMenu *chapterMenu_;
-    PopupMenu *partMenu_;
+    BarButton *_nightMode;
+    BarButton *_reading;
+    BarButton *_goToPage;
+    BarButton *_chapter;
+    BarButton *_part;
+    PopupMenu *_readingMenu;
+    PopupMenu *_chapterMenu;
+    PopupMenu *_partMenu;
 };
 
 } // namespace lumara

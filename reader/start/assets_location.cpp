@@ -14,7 +14,7 @@ QString findAssetsFolder()
     const QString buildTree = programFolder.absoluteFilePath(QStringLiteral("../assets"));
     if (QDir(buildTree).exists())
         return QDir::cleanPath(buildTree);
-    return QDir::cleanPath(programFolder.absoluteFilePath(QStringLiteral("../share/lumara/assets")));
+    return QDir::cleanPath(programFolder.absoluteFilePath(QStringLiteral(LUMARA_INSTALLED_ASSETS)));
 }
 
 } // namespace lumara

@@ -11,7 +11,7 @@
 namespace lumara {
 
 FirstPaintReporter::FirstPaintReporter(QuranPageView &pager, ProcessClock processClock, bool quit, QObject *parent)
-    : QObject(parent), pager_(pager), processClock_(processClock), quit_(quit)
+    : QObject(parent), _pager(pager), _processClock(processClock), _quit(quit)
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -23,11 +23,10 @@ FirstPaintReporter::~FirstPaintReporter()
 
 bool FirstPaintReporter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!reported_ && event->type() == QEvent::Paint) {
+    if (!_reported && event->type() == QEvent::Paint) {
         const auto *item = qobject_cast<PageItem *>(watched);
-        if (item && item->parent() == &pager_ && item->pageIndex() == pager_.currentPage()
-            && item->imageReady()) {
-            reported_ = true;
+        if (item && item->parent() == &_pager && item->pageIndex() == _pager.currentPage() && item->imageReady()) {
+            _reported = true;
             // The item paints its image as soon as this filter returns.
             QTimer::singleShot(0, this, &FirstPaintReporter::report);
         }
@@ -38,9 +37,10 @@ bool FirstPaintReporter::eventFilter(QObject *watched, QEvent *event)
 void FirstPaintReporter::report()
 {
     QCoreApplication::instance()->removeEventFilter(this);
-    std::printf("lumara: first page painted after %lld ms\n", static_cast<long long>(processClock_.elapsedMilliseconds()));
+    std::printf("lumara: first page painted after %lld ms\n",
+                static_cast<long long>(_processClock.elapsedMilliseconds()));
     std::fflush(stdout);
-    if (quit_)
+    if (_quit)
         QCoreApplication::quit();
 }
 

@@ -25,10 +25,10 @@ protected:
 private:
     void report();
 
-    QuranPageView &pager_;
-    ProcessClock processClock_;
-    bool quit_;
-    bool reported_ = false;
+    QuranPageView &_pager;
+    ProcessClock _processClock;
+    bool _quit;
+    bool _reported = false;
 };
 
 } // namespace lumara

@@ -23,7 +23,7 @@ qint64 millisecondsSinceStart()
     bool parsed = false;
     const qint64 startTicks = fields.value(startTimeField).toLongLong(&parsed);
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    timespec now{};
+    timespec now {};
     if (!parsed || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
         return 0;
     const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
@@ -36,8 +36,8 @@ qint64 millisecondsSinceStart()
 ProcessClock ProcessClock::startedNow()
 {
     ProcessClock clock;
-    clock.timer_.start();
-    clock.offset_ = millisecondsSinceStart();
+    clock._timer.start();
+    clock._offset = millisecondsSinceStart();
     return clock;
 }
 

@@ -11,11 +11,11 @@ class ProcessClock {
 public:
     static ProcessClock startedNow();
 
-    qint64 elapsedMilliseconds() const { return offset_ + timer_.elapsed(); }
+    qint64 elapsedMilliseconds() const { return _offset + _timer.elapsed(); }
 
 private:
-    QElapsedTimer timer_;
-    qint64 offset_ = 0;
+    QElapsedTimer _timer;
+    qint64 _offset = 0;
 };
 
 } // namespace lumara

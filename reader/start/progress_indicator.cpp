@@ -12,17 +12,17 @@ constexpr double kStroke = 4.0;
 
 ProgressIndicator::ProgressIndicator(QWidget *parent) : QWidget(parent)
 {
-    turn_.setStartValue(0.0);
-    turn_.setEndValue(1.0);
-    turn_.setDuration(1400);
-    turn_.setLoopCount(-1);
-    connect(&turn_, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    turn_.start();
+    _turn.setStartValue(0.0);
+    _turn.setEndValue(1.0);
+    _turn.setDuration(1400);
+    _turn.setLoopCount(-1);
+    connect(&_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    _turn.start();
 }
 
 void ProgressIndicator::paintEvent(QPaintEvent *)
 {
-    const double phase = turn_.currentValue().toDouble();
+    const double phase = _turn.currentValue().toDouble();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(QColor::fromRgba(kArcColour), kStroke);

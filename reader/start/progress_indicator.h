@@ -17,7 +17,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QVariantAnimation turn_;
+    QVariantAnimation _turn;
 };
 
 } // namespace lumara

@@ -16,20 +16,20 @@ Setting initialSetting(std::int64_t page)
 } // namespace
 
 ReaderRoot::ReaderRoot(std::int64_t page, const ReaderEnvironment &environment, QWidget *parent)
-    : QWidget(parent), setting_(initialSetting(page))
+    : QWidget(parent), _setting(initialSetting(page))
 {
     setLayoutDirection(Qt::RightToLeft);
-    app_ = new QuranApp(setting_, state_, environment, this);
+    _app = new QuranApp(_setting, _state, environment, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(app_);
-    setFocusProxy(app_);
+    layout->addWidget(_app);
+    setFocusProxy(_app);
 }
 
 ReaderRoot::~ReaderRoot()
 {
     // The screen holds the setting and the state by reference: it goes first.
-    delete app_;
+    delete _app;
 }
 
 } // namespace lumara

@@ -20,14 +20,14 @@ public:
     ReaderRoot(std::int64_t page, const ReaderEnvironment &environment, QWidget *parent = nullptr);
     ~ReaderRoot() override;
 
-    Setting &setting() { return setting_; }
-    ReaderState &readerState() { return state_; }
-    QuranApp &app() const { return *app_; }
+    Setting &setting() { return _setting; }
+    ReaderState &readerState() { return _state; }
+    QuranApp &app() const { return *_app; }
 
 private:
-    Setting setting_;
-    ReaderState state_;
-    QuranApp *app_;
+    Setting _setting;
+    ReaderState _state;
+    QuranApp *_app;
 };
 
 } // namespace lumara

@@ -1,7 +1,7 @@
 #include "reader/start/reader_start.h"
 
 #include "reader/platform/audio/audio_player.h"
-#include "reader/screen/default_audio_player.h"
+#include "reader/screen/service_failure.h"
 #include "reader/screen/quran_app.h"
 #include "reader/start/assets_location.h"
 #include "reader/start/first_paint_reporter.h"
@@ -18,7 +18,12 @@ StartView *startReader(QMainWindow &window, ProcessClock processClock)
     installPlatformServices();
     ReaderEnvironment environment;
     environment.assetsFolder = findAssetsFolder();
-    environment.createPlayer = &createDefaultAudioPlayer;
+    environment.createPlayer = [] {
+        std::unique_ptr<AudioPlayer> player = AudioPlayer::createDefault();
+        if (player->engineFailure())
+            reportServiceFailure(QStringLiteral("audio playback"), *player->engineFailure());
+        return player;
+    };
     auto *view = new StartView(environment, &window);
     window.setCentralWidget(view);
 

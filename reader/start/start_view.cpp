@@ -12,10 +12,10 @@
 namespace lumara {
 
 StartView::StartView(ReaderEnvironment environment, QWidget *parent)
-    : QWidget(parent), environment_(std::move(environment)), stack_(new QStackedLayout(this)),
-      progress_(new ProgressIndicator(this))
+    : QWidget(parent), _environment(std::move(environment)), _stack(new QStackedLayout(this)),
+      _progress(new ProgressIndicator(this))
 {
-    stack_->addWidget(progress_);
+    _stack->addWidget(_progress);
     runDetached(start(), QStringLiteral("start"));
 }
 
@@ -27,16 +27,16 @@ QCoro::Task<> StartView::start()
     } catch (const std::exception &) {
         // An unreadable store or value opens the first page, like a first start.
     }
-    if (environment_.audioBase.isEmpty())
-        environment_.audioBase = co_await chooseConfiguredAudioBase();
-    root_ = new ReaderRoot(page, environment_, this);
-    stack_->addWidget(root_);
-    stack_->setCurrentWidget(root_);
-    stack_->removeWidget(progress_);
-    progress_->deleteLater();
-    progress_ = nullptr;
-    root_->setFocus();
-    emit readerShown(root_);
+    if (_environment.audioBase.isEmpty())
+        _environment.audioBase = co_await chooseConfiguredAudioBase();
+    _root = new ReaderRoot(page, _environment, this);
+    _stack->addWidget(_root);
+    _stack->setCurrentWidget(_root);
+    _stack->removeWidget(_progress);
+    _progress->deleteLater();
+    _progress = nullptr;
+    _root->setFocus();
+    emit readerShown(_root);
 }
 
 QCoro::Task<QString> chooseConfiguredAudioBase()

@@ -20,7 +20,7 @@ public:
     StartView(ReaderEnvironment environment, QWidget *parent = nullptr);
 
     // The reader, once the saved page is known; nullptr while waiting.
-    ReaderRoot *root() const { return root_; }
+    ReaderRoot *root() const { return _root; }
 
 signals:
     void readerShown(ReaderRoot *root);
@@ -28,10 +28,10 @@ signals:
 private:
     QCoro::Task<> start();
 
-    ReaderEnvironment environment_;
-    QStackedLayout *stack_;
-    ProgressIndicator *progress_;
-    ReaderRoot *root_ = nullptr;
+    ReaderEnvironment _environment;
+    QStackedLayout *_stack;
+    ProgressIndicator *_progress;
+    ReaderRoot *_root = nullptr;
 };
 
 // The audio server base address: LUMARA_AUDIO_BASE, else the preferences' "audio/base", else

@@ -5,22 +5,22 @@
 namespace lumara {
 
 FrameWatcher::FrameWatcher(std::function<void()> rebuild, QObject *parent)
-    : QObject(parent), rebuild_(std::move(rebuild))
+    : QObject(parent), _rebuild(std::move(rebuild))
 {
 }
 
 void FrameWatcher::markNeedsRebuild()
 {
-    if (pending_)
+    if (_pending)
         return;
-    pending_ = true;
+    _pending = true;
     QMetaObject::invokeMethod(this, &FrameWatcher::rebuildNow, Qt::QueuedConnection);
 }
 
 void FrameWatcher::rebuildNow()
 {
-    pending_ = false;
-    rebuild_();
+    _pending = false;
+    _rebuild();
 }
 
 } // namespace lumara

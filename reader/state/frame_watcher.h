@@ -19,19 +19,18 @@ public:
     template<typename T>
     FrameWatcher &watch(Observable<T> &observable)
     {
-        handles_.push_back(observable.listen([this] { markNeedsRebuild(); }));
+        _handles.push_back(observable.listen([this] { markNeedsRebuild(); }));
         return *this;
     }
 
     void markNeedsRebuild();
-    bool rebuildPending() const { return pending_; }
 
 private:
     void rebuildNow();
 
-    std::function<void()> rebuild_;
-    std::vector<ListenerHandle> handles_;
-    bool pending_ = false;
+    std::function<void()> _rebuild;
+    std::vector<ListenerHandle> _handles;
+    bool _pending = false;
 };
 
 } // namespace lumara

@@ -9,9 +9,9 @@ constexpr int kPageCount = 604;
 constexpr int kLastPageIndex = kPageCount - 1;
 
 struct ChapterRow {
-    QStringView name;      // Arabic name: menu label and lookup key
-    int startPage;         // page number 1..604 on which the chapter opens
-    int firstEntryOffset;  // index of the chapter's first entry in its start page's entries
+    QStringView name;     // Arabic name: menu label and lookup key
+    int startPage;        // page number 1..604 on which the chapter opens
+    int firstEntryOffset; // index of the chapter's first entry in its start page's entries
 };
 
 struct PartRow {

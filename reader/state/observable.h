@@ -12,13 +12,13 @@ namespace lumara {
 class ListenerHandle {
 public:
     ListenerHandle() = default;
-    explicit ListenerHandle(std::function<void()> remove) : remove_(std::move(remove)) {}
-    ListenerHandle(ListenerHandle &&other) noexcept : remove_(std::exchange(other.remove_, {})) {}
+    explicit ListenerHandle(std::function<void()> remove) : _remove(std::move(remove)) { }
+    ListenerHandle(ListenerHandle &&other) noexcept : _remove(std::exchange(other._remove, {})) { }
     ListenerHandle &operator=(ListenerHandle &&other) noexcept
     {
         if (this != &other) {
             reset();
-            remove_ = std::exchange(other.remove_, {});
+            _remove = std::exchange(other._remove, {});
         }
         return *this;
     }
@@ -28,12 +28,12 @@ public:
 
     void reset()
     {
-        if (remove_)
-            std::exchange(remove_, {})();
+        if (_remove)
+            std::exchange(_remove, {})();
     }
 
 private:
-    std::function<void()> remove_;
+    std::function<void()> _remove;
 };
 
 // A value that tells its listeners when it changes. Assigning an equal value does nothing;
@@ -42,12 +42,12 @@ private:
 template<typename T>
 class Observable {
 public:
-    explicit Observable(T initial = T{}) : value_(std::move(initial)) {}
+    explicit Observable(T initial = T {}) : _value(std::move(initial)) { }
     Observable(const Observable &) = delete;
     Observable &operator=(const Observable &) = delete;
 
-    const T &value() const { return value_; }
-    operator const T &() const { return value_; }
+    const T &value() const { return _value; }
+    operator const T &() const { return _value; }
 
     Observable &operator=(const T &value)
     {
@@ -57,15 +57,15 @@ public:
 
     void set(const T &value)
     {
-        if (value == value_)
+        if (value == _value)
             return;
-        value_ = value;
+        _value = value;
         // Listeners may add or remove listeners while being notified; walk a snapshot of keys.
         std::vector<int> keys;
-        keys.reserve(listeners_->size());
-        for (const auto &[key, _] : *listeners_)
+        keys.reserve(_listeners->size());
+        for (const auto &[key, _] : *_listeners)
             keys.push_back(key);
-        const auto listeners = listeners_;
+        const auto listeners = _listeners;
         for (int key : keys) {
             const auto found = listeners->find(key);
             if (found != listeners->end())
@@ -75,9 +75,9 @@ public:
 
     [[nodiscard]] ListenerHandle listen(std::function<void()> listener)
     {
-        const int key = nextKey_++;
-        listeners_->emplace(key, std::move(listener));
-        std::weak_ptr<Listeners> weak = listeners_;
+        const int key = _nextKey++;
+        _listeners->emplace(key, std::move(listener));
+        std::weak_ptr<Listeners> weak = _listeners;
         return ListenerHandle([weak, key] {
             if (const auto listeners = weak.lock())
                 listeners->erase(key);
@@ -87,9 +87,9 @@ public:
 private:
     using Listeners = std::map<int, std::function<void()>>;
 
-    T value_;
-    std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
-    int nextKey_ = 0;
+    T _value;
+    std::shared_ptr<Listeners> _listeners = std::make_shared<Listeners>();
+    int _nextKey = 0;
 };
 
 } // namespace lumara

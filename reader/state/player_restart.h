@@ -10,9 +10,4 @@ enum class PlayerRestart {
     suraChanged,   // rebuild the playlist only; the caller positions the player
 };
 
-// Repetition applies to one verse at a time.
-enum class Repetition { aya };
-
-const char *playerRestartName(PlayerRestart restart);
-
 } // namespace lumara

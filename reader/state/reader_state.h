@@ -21,15 +21,14 @@ struct ReaderState {
     QList<Region> locations;
 
     // Highlighted entry of the current page; -1 when none. Not -1 means recitation is active.
-    Observable<int> locationIndex{-1};
+    Observable<int> locationIndex {-1};
     // Playlist item last reported by the player; -1 when it reported none.
     int track = -1;
     // Audio address of each playlist item, item by item.
     QStringList playListSrc;
-    Observable<bool> isPlaying{false};
+    Observable<bool> isPlaying {false};
     // How many times each verse is played in a row, 1..7.
-    Observable<int> repetitionCount{1};
-    Repetition repetitionType = Repetition::aya;
+    Observable<int> repetitionCount {1};
     // Row of the selected reciter in the catalogue.
     int reciterIndex = 0;
     // Set when the previous-verse action leaves the first entry of a page backwards.

@@ -11,15 +11,15 @@ namespace lumara {
 class Region {
 public:
     Region() = default;
-    explicit Region(QPainterPath path) : path_(std::move(path)) {}
+    explicit Region(QPainterPath path) : _path(std::move(path)) { }
 
-    const QPainterPath &path() const { return path_; }
-    bool isEmpty() const { return path_.isEmpty(); }
-    bool contains(QPointF point) const { return path_.contains(point); }
-    QRectF boundingRect() const { return path_.boundingRect(); }
+    const QPainterPath &path() const { return _path; }
+    bool isEmpty() const { return _path.isEmpty(); }
+    bool contains(QPointF point) const { return _path.contains(point); }
+    QRectF boundingRect() const { return _path.boundingRect(); }
 
 private:
-    QPainterPath path_;
+    QPainterPath _path;
 };
 
 } // namespace lumara

@@ -28,9 +28,9 @@ struct RenderCase {
     int pixelWidth;
     double devicePixelRatio;
     bool nightMode;
-    QSize size;       // of the image, in device pixels
-    QColor left;      // colour of the left half
-    QString error;    // when nothing can be drawn
+    QSize size;    // of the image, in device pixels
+    QColor left;   // colour of the left half
+    QString error; // when nothing can be drawn
 };
 
 TEST(PageImageTest, RendersAtTheWidthWithTheAspectRatioInDayOrNightColours)
@@ -53,7 +53,7 @@ TEST(PageImageTest, RendersAtTheWidthWithTheAspectRatioInDayOrNightColours)
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
             out.write(c.svg);
         }
-        const PageImageKey key{"hafs", 0, c.pixelWidth, c.devicePixelRatio, c.nightMode};
+        const PageImageKey key {"hafs", 0, c.pixelWidth, c.devicePixelRatio, c.nightMode};
 
         const PageImage image = renderPageImage(file, key);
 
@@ -82,7 +82,7 @@ TEST(PageImageTest, InvertingTheColoursOfARenderMatchesARenderInTheOtherColours)
     out.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\">"
               "<circle cx=\"30\" cy=\"25\" r=\"17.3\" fill=\"#2060a0\"/></svg>");
     out.close();
-    const PageImageKey day{"hafs", 0, 160, 1.0, false};
+    const PageImageKey day {"hafs", 0, 160, 1.0, false};
     PageImageKey night = day;
     night.nightMode = true;
 
@@ -102,8 +102,8 @@ TEST(PageImageTest, InvertingTheColoursOfARenderMatchesARenderInTheOtherColours)
 
 TEST(PageImageKeyTest, NamesTheReadingsPageImage)
 {
-    EXPECT_EQ((PageImageKey{"hafs", 0, 100, 1.0, false}.assetPath()), "hafs/1.svg");
-    EXPECT_EQ((PageImageKey{"warsh", 603, 100, 1.0, true}.assetPath()), "warsh/604.svg");
+    EXPECT_EQ((PageImageKey {"hafs", 0, 100, 1.0, false}.assetPath()), "hafs/1.svg");
+    EXPECT_EQ((PageImageKey {"warsh", 603, 100, 1.0, true}.assetPath()), "warsh/604.svg");
 }
 
 } // namespace

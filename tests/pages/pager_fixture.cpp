@@ -1,8 +1,5 @@
 #include "pager_fixture.h"
 
-#include "reader/pages/page_image_renderer.h"
-#include "reader/pages/page_item.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -33,12 +30,12 @@ QColor PagerFixture::markerColour(const QString &reading, int pageIndex)
 void PagerFixture::writePage(const QString &reading, int pageIndex)
 {
     QDir(dir.path()).mkpath(reading);
-    const QString svg = QStringLiteral(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 160\" width=\"100\" height=\"160\">"
-        "<rect x=\"0\" y=\"0\" width=\"100\" height=\"160\" fill=\"#ffffff\"/>"
-        "<rect x=\"0\" y=\"10\" width=\"100\" height=\"20\" fill=\"#000000\"/>"
-        "<rect x=\"0\" y=\"140\" width=\"100\" height=\"10\" fill=\"%1\"/></svg>")
-        .arg(markerColour(reading, pageIndex).name());
+    const QString svg =
+        QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 160\" width=\"100\" height=\"160\">"
+                       "<rect x=\"0\" y=\"0\" width=\"100\" height=\"160\" fill=\"#ffffff\"/>"
+                       "<rect x=\"0\" y=\"10\" width=\"100\" height=\"20\" fill=\"#000000\"/>"
+                       "<rect x=\"0\" y=\"140\" width=\"100\" height=\"10\" fill=\"%1\"/></svg>")
+            .arg(markerColour(reading, pageIndex).name());
     QFile file(QDir(dir.path()).filePath(QStringLiteral("%1/%2.svg").arg(reading).arg(pageIndex + 1)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(svg.toUtf8());
@@ -55,16 +52,7 @@ void PagerFixture::makeView()
 
 bool PagerFixture::waitForImages()
 {
-    return QTest::qWaitFor([this] {
-        if (view->renderer().pendingCount() != 0)
-            return false;
-        for (int page = view->currentPage() - 1; page <= view->currentPage() + 1; ++page) {
-            const PageItem *item = view->pageItem(page);
-            if (item && !item->imageReady())
-                return false;
-        }
-        return true;
-    }, 5000);
+    return QTest::qWaitFor([this] { return view->imagesReady(); }, 5000);
 }
 
 QImage PagerFixture::grab() const
@@ -75,8 +63,8 @@ QImage PagerFixture::grab() const
 
 void PagerFixture::press(QPointF position)
 {
-    QMouseEvent event(QEvent::MouseButtonPress, position, view->mapToGlobal(position), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonPress, position, view->mapToGlobal(position), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(view.get(), &event);
 }
 
@@ -89,8 +77,8 @@ void PagerFixture::moveTo(QPointF position)
 
 void PagerFixture::release(QPointF position)
 {
-    QMouseEvent event(QEvent::MouseButtonRelease, position, view->mapToGlobal(position), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonRelease, position, view->mapToGlobal(position), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(view.get(), &event);
 }
 

@@ -25,9 +25,9 @@ protected:
     static constexpr int kHeight = 400;
     static constexpr int kImageTop = 40;
     // Points of the view: on white page, on the black bar, on the marker.
-    static constexpr QPoint kWhite{100, kImageTop + 120};
-    static constexpr QPoint kBar{100, kImageTop + 40};
-    static constexpr QPoint kMarker{100, kImageTop + 290};
+    static constexpr QPoint kWhite {100, kImageTop + 120};
+    static constexpr QPoint kBar {100, kImageTop + 40};
+    static constexpr QPoint kMarker {100, kImageTop + 290};
 
     void SetUp() override;
     void TearDown() override;

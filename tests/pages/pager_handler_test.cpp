@@ -1,6 +1,8 @@
 #include "pager_fixture.h"
 
 #include "fake_audio_backend.h"
+#include "support/eventually.h"
+#include "support/temporary_preferences.h"
 #include "support/wait_for.h"
 
 #include "reader/pages/page_change_handler.h"
@@ -33,11 +35,8 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(text.toUtf8());
         }
-        qputenv("LUMARA_PREFERENCES", QDir(dir.path()).filePath("prefs.conf").toUtf8());
-        PreferencesStore::resetShared();
-        setUnhandledErrorListener([this](const QString &operation, const QString &error) {
-            errors << operation + ": " + error;
-        });
+        setUnhandledErrorListener(
+            [this](const QString &operation, const QString &error) { errors << operation + ": " + error; });
         loader.setRealignment([this](PlayerRestart restart) -> QCoro::Task<> {
             loads.append({restart, state.entryCount()});
             co_return;
@@ -52,14 +51,12 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         ASSERT_TRUE(waitForImages());
-        QTest::qWait(200);
     }
 
     void TearDown() override
     {
         PagerFixture::TearDown();
         setUnhandledErrorListener({});
-        PreferencesStore::resetShared();
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     }
 
@@ -70,17 +67,22 @@ protected:
 
     using Load = std::pair<PlayerRestart, int>;
 
-    AudioPlayer player{std::make_unique<FakeAudioBackend>()};
-    AssetReader assets{dir.path()};
-    VerseLocationLoader loader{state, assets, [this] { return view->pageWidth(); }};
-    PageChangeHandler handler{setting, state, loader, player};
+    testing::TemporaryPreferences preferences;
+    AudioPlayer player {std::make_unique<FakeAudioBackend>()};
+    AssetReader assets {dir.path()};
+    VerseLocationLoader loader {state, assets, [this] {
+                                    return view->pageWidth();
+                                }};
+    PageChangeHandler handler {setting, state, loader, player};
     QList<Load> loads;
     QStringList errors;
 };
 
 TEST_F(PagerHandlerTest, TheFirstLoadAndLayoutUseTheWindowWidthAndReloadNothing)
 {
-    EXPECT_EQ(loads, (QList<Load>{{PlayerRestart::yes, 11}}));
+    // A reload would follow the first layout once its size had settled.
+    EXPECT_FALSE(QTest::qWaitFor([this] { return loads.size() > 1; }, 3 * QuranPageView::kResizeSettleMilliseconds));
+    EXPECT_EQ(loads, (QList<Load> {{PlayerRestart::yes, 11}}));
     ASSERT_FALSE(state.locations.isEmpty());
     EXPECT_EQ(state.locations.first().boundingRect(), QRectF(0, 0, kWidth, 4));
 }
@@ -100,7 +102,7 @@ TEST_F(PagerHandlerTest, AFirstLayoutNarrowerThanTheWindowReloadsForItsWidth)
     view->setGeometry(0, 0, 150, kHeight); // the window keeps a margin beside the pages
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return loads.size() == 2; }, 1000));
-    EXPECT_EQ(loads.last(), (Load{PlayerRestart::no, 11}));
+    EXPECT_EQ(loads.last(), (Load {PlayerRestart::no, 11}));
     EXPECT_EQ(state.locations.first().boundingRect().width(), 150.0);
     view.reset(); // before its window
 }
@@ -114,11 +116,10 @@ TEST_F(PagerHandlerTest, APageChangeSavesThePageAndLoadsItsEntries)
     EXPECT_EQ(setting.page, 11);
     release({220, 200});
     ASSERT_TRUE(QTest::qWaitFor([this] { return view->scrollPosition() == 11.0; }, 2000));
-    QTest::qWait(50);
 
     EXPECT_EQ(view->currentPage(), 11);
-    EXPECT_EQ(savedPage(), 11);
-    EXPECT_EQ(loads.last(), (Load{PlayerRestart::yes, 12}));
+    EXPECT_EVENTUALLY_EQ(savedPage(), 11);
+    EXPECT_EVENTUALLY_EQ(loads.last(), (Load {PlayerRestart::yes, 12}));
 }
 
 TEST_F(PagerHandlerTest, AResizeReloadsTheCurrentPageOnceItsSizeSettles)
@@ -128,8 +129,9 @@ TEST_F(PagerHandlerTest, AResizeReloadsTheCurrentPageOnceItsSizeSettles)
         view->resize(width, kHeight);
     EXPECT_TRUE(loads.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !loads.isEmpty(); }, 1000));
-    QTest::qWait(200);
-    EXPECT_EQ(loads, (QList<Load>{{PlayerRestart::no, 11}}));
+    // One reload for the three sizes: no second one after the size has settled again.
+    EXPECT_FALSE(QTest::qWaitFor([this] { return loads.size() > 1; }, 3 * QuranPageView::kResizeSettleMilliseconds));
+    EXPECT_EQ(loads, (QList<Load> {{PlayerRestart::no, 11}}));
     EXPECT_EQ(state.locations.first().boundingRect().width(), 170.0);
 }
 
@@ -139,14 +141,13 @@ TEST_F(PagerHandlerTest, ARebuildAppliesAPendingReturnToHafsOnly)
     setting.qiraatPending = true;
     setting.qiraat = "warsh";
     view->rebuild();
-    QTest::qWait(50);
+    testing::runQueued();
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_TRUE(setting.qiraatPending);
 
     setting.qiraat = "hafs";
     view->rebuild();
-    QTest::qWait(50);
-    EXPECT_EQ(loads, (QList<Load>{{PlayerRestart::qiraatChanged, 11}}));
+    EXPECT_EVENTUALLY_EQ(loads, (QList<Load> {{PlayerRestart::qiraatChanged, 11}}));
     EXPECT_FALSE(setting.qiraatPending);
 }
 

@@ -1,4 +1,5 @@
 #include "pager_fixture.h"
+#include "support/wait_for.h"
 
 #include "reader/pages/highlight_overlay.h"
 #include "reader/pages/page_image_renderer.h"
@@ -44,12 +45,15 @@ protected:
         const QColor paper = nightMode ? QColor(Qt::black) : QColor(Qt::white);
         const QColor mark = MyPainter::highlightColour(nightMode);
         const double alpha = mark.alphaF();
-        const auto blend = [alpha](int source, int target) { return qRound(source * alpha + target * (1 - alpha)); };
-        return QColor(blend(mark.red(), paper.red()), blend(mark.green(), paper.green()), blend(mark.blue(), paper.blue()));
+        const auto blend = [alpha](int source, int target) {
+            return qRound(source * alpha + target * (1 - alpha));
+        };
+        return QColor(blend(mark.red(), paper.red()), blend(mark.green(), paper.green()),
+                      blend(mark.blue(), paper.blue()));
     }
 
-    // Lets the overlays rebuild at the next frame.
-    static void nextFrame() { QTest::qWait(20); }
+    // The overlays rebuild at the next turn of the event loop: runs that turn.
+    static void nextFrame() { testing::runQueued(); }
 };
 
 TEST_F(PagerHighlightTest, MarksTheEntryOfTheCurrentPageByDayAndAtNight)

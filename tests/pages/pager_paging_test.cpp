@@ -33,10 +33,9 @@ TEST_F(PagerPagingTest, StartsOnTheSettingsPageWithoutReportingIt)
     setting.page = 10;
     makeView();
     QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
-    QTest::qWait(50);
+    EXPECT_FALSE(spy.wait(100));
 
     EXPECT_EQ(view->currentPage(), 10);
-    EXPECT_TRUE(spy.isEmpty());
     const QImage image = grab();
     EXPECT_TRUE(near(image.pixelColor(kMarker), markerColour("hafs", 10)));
     // The neighbours are built and rendered ahead.
@@ -103,7 +102,7 @@ TEST_F(PagerPagingTest, AFastShortDragGoesOnToTheNextPage)
     ASSERT_TRUE(waitForRest(*view));
 
     EXPECT_EQ(view->currentPage(), 11);
-    EXPECT_EQ(reported(spy), QList<int>{11});
+    EXPECT_EQ(reported(spy), QList<int> {11});
 }
 
 TEST_F(PagerPagingTest, AnimatedTurnReportsAtTheHalfwayPoint)
@@ -123,7 +122,7 @@ TEST_F(PagerPagingTest, AnimatedTurnReportsAtTheHalfwayPoint)
     view->animateToNextPage();
     EXPECT_TRUE(spy.isEmpty());
     ASSERT_TRUE(spy.wait(1000));
-    EXPECT_EQ(reported(spy), QList<int>{11});
+    EXPECT_EQ(reported(spy), QList<int> {11});
     // Reported on the way, once past the middle (frames may come late on a busy machine).
     EXPECT_GE(scrollAtReport, 10.5);
     EXPECT_LT(scrollAtReport, 11.0);
@@ -136,12 +135,12 @@ TEST_F(PagerPagingTest, AnimatedTurnReportsAtTheHalfwayPoint)
     view->animateToPreviousPage();
     ASSERT_TRUE(QTest::qWaitFor([&spy] { return spy.size() == 2; }, 1000));
     ASSERT_TRUE(waitForRest(*view));
-    EXPECT_EQ(reported(spy), (QList<int>{11, 10}));
+    EXPECT_EQ(reported(spy), (QList<int> {11, 10}));
 }
 
 TEST_F(PagerPagingTest, AnimatedTurnsStopAtTheEnds)
 {
-    for (auto [page, forward] : {std::pair{603, true}, std::pair{0, false}}) {
+    for (auto [page, forward] : {std::pair {603, true}, std::pair {0, false}}) {
         setting.page = page;
         makeView();
         QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
@@ -149,8 +148,7 @@ TEST_F(PagerPagingTest, AnimatedTurnsStopAtTheEnds)
             view->animateToNextPage();
         else
             view->animateToPreviousPage();
-        QTest::qWait(400);
-        EXPECT_TRUE(spy.isEmpty());
+        EXPECT_FALSE(spy.wait(QuranPageView::kTurnMilliseconds + 100));
         EXPECT_EQ(view->scrollPosition(), double(page));
     }
 }
@@ -162,9 +160,9 @@ TEST_F(PagerPagingTest, JumpReportsAtOnceAndNotForThePageShown)
     QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
 
     view->jumpToPage(602);
-    EXPECT_EQ(reported(spy), QList<int>{602}); // before jumpToPage returned
+    EXPECT_EQ(reported(spy), QList<int> {602}); // before jumpToPage returned
     view->jumpToPage(602);
-    EXPECT_EQ(reported(spy), QList<int>{602});
+    EXPECT_EQ(reported(spy), QList<int> {602});
     EXPECT_EQ(view->scrollPosition(), 602.0);
     ASSERT_TRUE(waitForImages());
     EXPECT_TRUE(near(grab().pixelColor(kMarker), markerColour("hafs", 602)));
@@ -244,10 +242,16 @@ TEST_F(PagerPagingTest, WheelAndTrackpadScrollSidewaysAndDown)
     const QList<WheelCase> cases = {
         {"two wheel notches sideways turn a page", {{{}, {240, 0}, Qt::NoScrollPhase}}, 11, 0},
         {"a trackpad swipe past halfway",
-         {{{}, {}, Qt::ScrollBegin}, {{70, 0}, {}, Qt::ScrollUpdate}, {{50, 0}, {}, Qt::ScrollUpdate}, {{}, {}, Qt::ScrollEnd}},
-         11, 0},
+         {{{}, {}, Qt::ScrollBegin},
+          {{70, 0}, {}, Qt::ScrollUpdate},
+          {{50, 0}, {}, Qt::ScrollUpdate},
+          {{}, {}, Qt::ScrollEnd}},
+         11,
+         0},
         {"a trackpad swipe short of halfway",
-         {{{}, {}, Qt::ScrollBegin}, {{-80, 0}, {}, Qt::ScrollUpdate}, {{}, {}, Qt::ScrollEnd}}, 10, 0},
+         {{{}, {}, Qt::ScrollBegin}, {{-80, 0}, {}, Qt::ScrollUpdate}, {{}, {}, Qt::ScrollEnd}},
+         10,
+         0},
         {"a wheel notch down scrolls the page", {{{}, {0, -120}, Qt::NoScrollPhase}}, 10, -60},
         {"a trackpad scrolls down by pixels", {{{0, -25}, {0, -25}, Qt::ScrollUpdate}}, 10, -25},
     };
@@ -262,7 +266,6 @@ TEST_F(PagerPagingTest, WheelAndTrackpadScrollSidewaysAndDown)
                               Qt::NoButton, Qt::NoModifier, step.phase, false);
             QApplication::sendEvent(view.get(), &event);
         }
-        QTest::qWait(250);
         ASSERT_TRUE(waitForRest(*view));
         EXPECT_EQ(view->currentPage(), c.restingPage);
         EXPECT_EQ(view->pageItem(c.restingPage)->imageRect().top(), c.imageTop);
@@ -287,7 +290,7 @@ TEST_F(PagerPagingTest, AFingerDragsThePageLikeTheMouse)
     QTest::touchEvent(view.get(), touchscreen).move(0, QPoint(170, 200));
     QTest::touchEvent(view.get(), touchscreen).release(0, QPoint(170, 200));
     ASSERT_TRUE(QTest::qWaitFor([this] { return view->scrollPosition() == 11.0; }, 2000));
-    EXPECT_EQ(reported(spy), QList<int>{11});
+    EXPECT_EQ(reported(spy), QList<int> {11});
 }
 
 } // namespace
@@ -306,7 +309,8 @@ TEST_F(PagerPagingTest, ThePageHeldByTheHandWinsOverATurnStartedMeanwhile)
     moveTo({130, 200});
     view->animateToNextPage(); // recitation reached the end of the page
     moveTo({140, 200});
-    QTest::qWait(400);
+    // The turn would have reported the next page within its time.
+    EXPECT_FALSE(spy.wait(QuranPageView::kTurnMilliseconds + 100));
     EXPECT_DOUBLE_EQ(view->scrollPosition(), 10.2);
     release({140, 200});
     ASSERT_TRUE(waitForRest(*view));

@@ -23,7 +23,7 @@ TEST_F(PagerRenderingTest, DrawsThePageOfTheReadingByDayAndInvertedAtNight)
     };
     setting.page = 11;
     makeView();
-    for (const Case &c : {Case{"hafs", false}, Case{"hafs", true}, Case{"warsh", true}, Case{"warsh", false}}) {
+    for (const Case &c : {Case {"hafs", false}, Case {"hafs", true}, Case {"warsh", true}, Case {"warsh", false}}) {
         SCOPED_TRACE(std::string(c.reading) + (c.nightMode ? " at night" : " by day"));
         setting.qiraat = c.reading;
         setting.nightMode = c.nightMode;
@@ -31,7 +31,9 @@ TEST_F(PagerRenderingTest, DrawsThePageOfTheReadingByDayAndInvertedAtNight)
         ASSERT_TRUE(waitForImages());
 
         const QImage image = grab();
-        const auto colour = [&c](QColor day) { return c.nightMode ? inverted(day) : day; };
+        const auto colour = [&c](QColor day) {
+            return c.nightMode ? inverted(day) : day;
+        };
         EXPECT_TRUE(near(image.pixelColor(kWhite), colour(Qt::white)));
         EXPECT_TRUE(near(image.pixelColor(kBar), colour(Qt::black)));
         EXPECT_TRUE(near(image.pixelColor(kMarker), colour(markerColour(c.reading, 11))));
@@ -101,7 +103,7 @@ TEST_F(PagerRenderingTest, RequestsForPagesNoLongerBuiltAreDropped)
     view->jumpToPage(1);
     ASSERT_TRUE(waitForImages());
     for (int page : {600, 601, 602}) {
-        const PageImageKey key{"hafs", page, kWidth, 1.0, false};
+        const PageImageKey key {"hafs", page, kWidth, 1.0, false};
         EXPECT_FALSE(view->renderer().cached(key).has_value()) << page;
     }
     EXPECT_TRUE(near(grab().pixelColor(kMarker), markerColour("hafs", 1)));

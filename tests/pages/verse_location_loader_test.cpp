@@ -40,14 +40,18 @@ protected:
     {
         QByteArray text;
         for (int i = 1; i <= count; ++i)
-            text += (QString::number(i) + kSep + QString::number(chapter) + kSep + "500,800-0," + QString::number(i * 40) + ",500,40\n").toUtf8();
+            text += (QString::number(i) + kSep + QString::number(chapter) + kSep + "500,800-0,"
+                     + QString::number(i * 40) + ",500,40\n")
+                        .toUtf8();
         return text;
     }
 
     QTemporaryDir dir;
     ReaderState state;
-    AssetReader assets{dir.path()};
-    VerseLocationLoader loader{state, assets, [] { return 250.0; }};
+    AssetReader assets {dir.path()};
+    VerseLocationLoader loader {state, assets, [] {
+                                    return 250.0;
+                                }};
     std::vector<std::pair<PlayerRestart, int>> realigned;
 };
 
@@ -93,7 +97,7 @@ TEST_F(VerseLocationLoaderTest, MissingOrUndecodableAssetsFailNamingThePath)
         QString path;
         bool format;
     };
-    for (const Case &c : {Case{"db/77", false}, Case{"db/8", true}}) {
+    for (const Case &c : {Case {"db/77", false}, Case {"db/8", true}}) {
         try {
             lumara::testing::waitFor(loader.readFile(c.path, PlayerRestart::yes));
             ADD_FAILURE() << "no error for " << c.path.toStdString();

@@ -16,7 +16,10 @@ QString line(const QString &aya, const QString &sura, const QString &rects)
     return aya + kSep + sura + kSep + rects;
 }
 
-QRectF box(const VerseLocationEntry &entry) { return entry.region.boundingRect(); }
+QRectF box(const VerseLocationEntry &entry)
+{
+    return entry.region.boundingRect();
+}
 
 } // namespace
 
@@ -58,7 +61,8 @@ TEST(VerseLocationParser, EntriesWithoutRectanglesHaveEmptyRegions)
 
 TEST(VerseLocationParser, ExtraFieldsNumbersAndWhitespaceAreIgnored)
 {
-    const QString text = " 7 " + kSep + " 3 " + kSep + " 500 , 800 ,9- 50 ,100,150,20,99" + kSep + "extra" + kSep + "more";
+    const QString text =
+        " 7 " + kSep + " 3 " + kSep + " 500 , 800 ,9- 50 ,100,150,20,99" + kSep + "extra" + kSep + "more";
     const auto entries = parseVerseLocations(text, 400, "db/9");
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].aya, 7);
@@ -70,7 +74,7 @@ TEST(VerseLocationParser, OverlappingRectanglesFormOneAreaFilledOnce)
 {
     const auto entries = parseVerseLocations(line("1", "1", "100,100-0,0,60,10-40,0,60,10-0,20,10,10"), 100, "db/1");
     const Region &region = entries[0].region;
-    EXPECT_TRUE(region.contains(QPointF(50, 5)));  // inside both rectangles
+    EXPECT_TRUE(region.contains(QPointF(50, 5))); // inside both rectangles
     EXPECT_TRUE(region.contains(QPointF(90, 5)));
     EXPECT_TRUE(region.contains(QPointF(5, 25)));
     EXPECT_FALSE(region.contains(QPointF(50, 15))); // between the two lines
@@ -92,7 +96,7 @@ struct BadLine {
     const char *messagePart;
 };
 
-class VerseLocationParserErrors : public ::testing::TestWithParam<BadLine> {};
+class VerseLocationParserErrors : public ::testing::TestWithParam<BadLine> { };
 
 TEST_P(VerseLocationParserErrors, FailWithTheKindAndANamedLine)
 {
@@ -120,15 +124,15 @@ TEST_P(VerseLocationParserErrors, FailWithTheKindAndANamedLine)
 INSTANTIATE_TEST_SUITE_P(
     Table, VerseLocationParserErrors,
     ::testing::Values(
-        BadLine{"EmptyLine", "", "format", "verse number is not an integer"},
-        BadLine{"VerseNotInteger", line("x", "2", ""), "format", "\"x\""},
-        BadLine{"ChapterNotInteger", line("3", "2b", ""), "format", "chapter number is not an integer: \"2b\""},
-        BadLine{"TwoFields", "3" + kSep + "2", "range", "index out of range"},
-        BadLine{"OneNumberInReferenceSize", line("3", "2", "500"), "range", "index out of range"},
-        BadLine{"ThreeNumbersInRectangle", line("3", "2", "500,800-1,2,3"), "range", "index out of range"},
-        BadLine{"ReferenceNotANumber", line("3", "2", "abc,800"), "format", "Invalid double \"abc\""},
-        BadLine{"RectangleNotANumber", line("3", "2", "500,800-1,2,3,4x"), "format", "Invalid double \"4x\""},
-        BadLine{"TrailingDash", line("3", "2", "500,800-1,2,3,4-"), "format", "Invalid double \"\""},
-        BadLine{"InfiniteCoordinate", line("3", "2", "500,800-1e999,2,3,4"), "state", "combining the areas failed"},
-        BadLine{"ZeroReferenceWidth", line("3", "2", "0,800-1,2,3,4"), "state", "combining the areas failed"}),
+        BadLine {"EmptyLine", "", "format", "verse number is not an integer"},
+        BadLine {"VerseNotInteger", line("x", "2", ""), "format", "\"x\""},
+        BadLine {"ChapterNotInteger", line("3", "2b", ""), "format", "chapter number is not an integer: \"2b\""},
+        BadLine {"TwoFields", "3" + kSep + "2", "range", "index out of range"},
+        BadLine {"OneNumberInReferenceSize", line("3", "2", "500"), "range", "index out of range"},
+        BadLine {"ThreeNumbersInRectangle", line("3", "2", "500,800-1,2,3"), "range", "index out of range"},
+        BadLine {"ReferenceNotANumber", line("3", "2", "abc,800"), "format", "Invalid double \"abc\""},
+        BadLine {"RectangleNotANumber", line("3", "2", "500,800-1,2,3,4x"), "format", "Invalid double \"4x\""},
+        BadLine {"TrailingDash", line("3", "2", "500,800-1,2,3,4-"), "format", "Invalid double \"\""},
+        BadLine {"InfiniteCoordinate", line("3", "2", "500,800-1e999,2,3,4"), "state", "combining the areas failed"},
+        BadLine {"ZeroReferenceWidth", line("3", "2", "0,800-1,2,3,4"), "state", "combining the areas failed"}),
     [](const auto &info) { return std::string(info.param.name); });

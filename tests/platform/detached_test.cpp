@@ -29,9 +29,8 @@ struct UnhandledErrors : ::testing::Test {
     std::vector<std::pair<QString, QString>> reported;
     void SetUp() override
     {
-        setUnhandledErrorListener([this](const QString &operation, const QString &error) {
-            reported.emplace_back(operation, error);
-        });
+        setUnhandledErrorListener(
+            [this](const QString &operation, const QString &error) { reported.emplace_back(operation, error); });
     }
     void TearDown() override { setUnhandledErrorListener({}); }
 };

@@ -14,6 +14,7 @@ namespace {
 struct PreferencesStoreTest : ::testing::Test {
     QTemporaryDir dir;
     QString file = dir.filePath("config/lumara.conf");
+    QByteArray mainPreferences = qgetenv("LUMARA_PREFERENCES");
 
     void SetUp() override
     {
@@ -23,7 +24,7 @@ struct PreferencesStoreTest : ::testing::Test {
     void TearDown() override
     {
         PreferencesStore::resetShared();
-        qunsetenv("LUMARA_PREFERENCES");
+        qputenv("LUMARA_PREFERENCES", mainPreferences);
     }
 };
 

@@ -11,22 +11,22 @@ namespace lumara {
 void FakePager::animateToNextPage()
 {
     turns << QStringLiteral("next");
-    if (setting_.page < kLastPageIndex)
-        turnTo(setting_.page + 1);
+    if (_setting.page < kLastPageIndex)
+        turnTo(_setting.page + 1);
 }
 
 void FakePager::animateToPreviousPage()
 {
     turns << QStringLiteral("previous");
-    if (setting_.page > 0)
-        turnTo(setting_.page - 1);
+    if (_setting.page > 0)
+        turnTo(_setting.page - 1);
 }
 
 void FakePager::turnTo(std::int64_t page)
 {
-    QTimer::singleShot(0, &context_, [this, page] {
-        if (handler_)
-            handler_->pageChanged(page);
+    QTimer::singleShot(0, &_context, [this, page] {
+        if (_handler)
+            _handler->pageChanged(page);
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader/recitation/page_navigator.h"
+#include "reader/pages/page_navigator.h"
 
 #include <QObject>
 #include <QStringList>
@@ -15,9 +15,9 @@ struct Setting;
 // of the event loop, as the real pager does halfway through its animation.
 class FakePager : public PageNavigator {
 public:
-    explicit FakePager(Setting &setting) : setting_(setting) {}
+    explicit FakePager(Setting &setting) : _setting(setting) { }
 
-    void setHandler(PageChangeHandler *handler) { handler_ = handler; }
+    void setHandler(PageChangeHandler *handler) { _handler = handler; }
 
     void animateToNextPage() override;
     void animateToPreviousPage() override;
@@ -27,9 +27,9 @@ public:
 private:
     void turnTo(std::int64_t page);
 
-    Setting &setting_;
-    PageChangeHandler *handler_ = nullptr;
-    QObject context_;
+    Setting &_setting;
+    PageChangeHandler *_handler = nullptr;
+    QObject _context;
 };
 
 } // namespace lumara

@@ -1,6 +1,7 @@
 // The pager's page changes: the page is saved, and in "hafs" the page's verse locations are
 // loaded, with the chapter alignment when a chapter was chosen from the menu.
 #include "recitation_rig.h"
+#include "support/eventually.h"
 
 #include "reader/platform/preferences_store.h"
 #include "reader/state/mushaf_tables.h"
@@ -89,12 +90,10 @@ TEST(PageChangeTest, AFailedChapterLoadLeavesTheChapterPending)
     rig.setting.suraIndex = 1;
 
     rig.pageChanges.pageChanged(1); // db/2 does not exist
-    rig.settle();
-    QTest::qWait(50);
+    ASSERT_EVENTUALLY_EQ(rig.unhandledErrors.size(), 1);
 
     EXPECT_EQ(rig.setting.page, 1);
     EXPECT_EQ(rig.setting.suraIndex, 1);
-    ASSERT_EQ(rig.unhandledErrors.size(), 1);
     EXPECT_TRUE(rig.unhandledErrors[0].contains("db/2")) << rig.unhandledErrors[0].toStdString();
 }
 

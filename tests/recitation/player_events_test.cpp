@@ -68,7 +68,7 @@ TEST(PlayerReportsTest, NoCurrentItemForgetsTrackOnly)
 
 TEST(PlayerReportsTest, PlayingWithoutCurrentItemHighlightsByTruncatedDivision)
 {
-    for (const auto &[count, expected] : {std::pair{1, -1}, std::pair{2, 0}}) {
+    for (const auto &[count, expected] : {std::pair {1, -1}, std::pair {2, 0}}) {
         RecitationRig rig;
         PlaylistEditor editor(rig.recitation.context());
         PlayerEvents events(rig.recitation.context(), editor);
@@ -119,7 +119,7 @@ TEST_F(RecitationFlowTest, CompletingThePageTurnsItAndRecitesTheNext)
     rig.fake->finishCurrent();
     rig.settle();
 
-    EXPECT_EQ(rig.pager.turns, QStringList{"next"});
+    EXPECT_EQ(rig.pager.turns, QStringList {"next"});
     EXPECT_EQ(rig.setting.page, 11);
     EXPECT_EQ(rig.state.sura, QList<int>({3, 3, 3, 3}));
     EXPECT_EQ(rig.state.locationIndex, 0);
@@ -204,7 +204,7 @@ TEST_F(RecitationFlowTest, ReachingAPageWithoutEntriesSeeksNowhere)
         SCOPED_TRACE(goingBack ? "going back" : "going forward");
         RecitationRig fresh;
         fresh.writePage(20, 3);
-        fresh.writePage(19, QList<RecitationRig::Entry>{});
+        fresh.writePage(19, QList<RecitationRig::Entry> {});
         fresh.start(20);
         fresh.playAt(0);
         fresh.state.goingBack = goingBack;
@@ -242,7 +242,7 @@ TEST_F(RecitationFlowTest, ResizeRedrawsTheHighlightAndRestartsTheVerse)
 
     EXPECT_EQ(notifications, 2);
     EXPECT_EQ(rig.state.locationIndex, 4);
-    EXPECT_EQ(rig.fake->commands(), QStringList{"load 4 " + rig.address(2, 5) + " playing"});
+    EXPECT_EQ(rig.fake->commands(), QStringList {"load 4 " + rig.address(2, 5) + " playing"});
     EXPECT_EQ(rig.state.playListSrc.size(), 6) << "the playlist stays";
 }
 
@@ -273,24 +273,30 @@ namespace {
 // An engine that refuses its first "clear" (the one of attaching a playlist) with `failure`.
 class RefusingAttachBackend : public FakeAudioBackend {
 public:
-    explicit RefusingAttachBackend(std::function<void()> failure) : failure_(std::move(failure)) {}
+    explicit RefusingAttachBackend(std::function<void()> failure) : _failure(std::move(failure)) { }
 
     QCoro::Task<> clear() override
     {
-        if (const auto fail = std::exchange(failure_, {}))
+        if (const auto fail = std::exchange(_failure, {}))
             fail();
         co_await FakeAudioBackend::clear();
     }
 
 private:
-    std::function<void()> failure_;
+    std::function<void()> _failure;
 };
 
 TEST(InitTest, OnlyThePlayerOwnAttachFailureIsIgnored)
 {
-    struct Case { const char *name; std::function<void()> failure; bool initFails; int entriesAfter; };
+    struct Case {
+        const char *name;
+        std::function<void()> failure;
+        bool initFails;
+        int entriesAfter;
+    };
     const Case cases[] = {
-        {"the player's own failure", [] { throw PlayerException(PlayerException::engineFailure, "refused"); }, false, 3},
+        {"the player's own failure", [] { throw PlayerException(PlayerException::engineFailure, "refused"); }, false,
+         3},
         {"any other failure", [] { throw std::runtime_error("broken"); }, true, 0},
     };
     for (const Case &c : cases) {
@@ -299,8 +305,8 @@ TEST(InitTest, OnlyThePlayerOwnAttachFailureIsIgnored)
         rig.writePage(10, 3);
         AudioPlayer player(std::make_unique<RefusingAttachBackend>(c.failure));
         ConcatenatingPlaylist playlist;
-        Recitation recitation(RecitationContext{rig.state, rig.setting, player, playlist, rig.pager,
-                                                ReciterCatalogue::builtIn(), rig.audioBase});
+        Recitation recitation(RecitationContext {rig.state, rig.setting, player, playlist, rig.pager,
+                                                 ReciterCatalogue::builtIn(), rig.audioBase});
         rig.setting.page = 10;
 
         bool failed = false;

@@ -37,8 +37,11 @@ protected:
 
 TEST_F(PlaylistEditTest, BuilderLaysOutCountItemsPerEntry)
 {
-    struct Case { int entries; int count; };
-    for (const Case c : {Case{4, 1}, Case{4, 3}, Case{0, 2}, Case{1, 7}}) {
+    struct Case {
+        int entries;
+        int count;
+    };
+    for (const Case c : {Case {4, 1}, Case {4, 3}, Case {0, 2}, Case {1, 7}}) {
         SCOPED_TRACE(::testing::Message() << c.entries << " entries, count " << c.count);
         RecitationRig fresh;
         fresh.writePage(10, c.entries);
@@ -125,7 +128,8 @@ TEST_F(PlaylistEditTest, ShrinkingDuringAVerseKeepsTheItemBeingPlayed)
     EXPECT_EQ(rig.state.repetitionCount, 1);
     expectLayout(5, 1);
     EXPECT_EQ(rig.commandCount("remove"), 30);
-    EXPECT_EQ(rig.commandCount("load") + rig.commandCount("unload"), 0) << rig.fake->commands().join(", ").toStdString();
+    EXPECT_EQ(rig.commandCount("load") + rig.commandCount("unload"), 0)
+        << rig.fake->commands().join(", ").toStdString();
     ASSERT_EQ(rig.player.currentIndex(), 2);
     EXPECT_EQ(rig.playlist.items().at(2).id, playing);
     EXPECT_EQ(rig.state.locationIndex, 2);
@@ -137,7 +141,13 @@ TEST_F(PlaylistEditTest, ShrinkingDuringAVerseKeepsTheItemBeingPlayed)
 
 TEST_F(PlaylistEditTest, EditsWithThePlayerStoppedOrTinyPlaylists)
 {
-    struct Case { const char *name; int entries; int countBefore; int countAfter; int trackAfter; };
+    struct Case {
+        const char *name;
+        int entries;
+        int countBefore;
+        int countAfter;
+        int trackAfter;
+    };
     const Case cases[] = {
         {"7 to 1 stopped: track goes to 0", 5, 7, 1, 0},
         {"one item gets its copy", 1, 1, 2, 4},
@@ -170,7 +180,7 @@ TEST_F(PlaylistEditTest, ShrinkingWhilePlayingWithoutATrackStartsAtTheFirstItem)
     rig.writePage(10, 2);
     rig.state.repetitionCount = 7;
     rig.start(10);
-    rig.playAt(7); // entry 1
+    rig.playAt(7);        // entry 1
     rig.state.track = -1; // as when the player last reported no current item
 
     rig.await(rig.recitation.repetitionStep());
@@ -204,8 +214,12 @@ TEST_F(PlaylistEditTest, ItemReportsDuringAnEditDoNotMoveTheHighlight)
 // Presses faster than the edits: the playlist ends laid out for the count shown last.
 TEST_F(PlaylistEditTest, BurstsOfPressesEndWithTheLayoutOfTheLastCount)
 {
-    struct Case { int countBefore; int presses; int countAfter; };
-    for (const Case c : {Case{1, 3, 4}, Case{6, 3, 2}, Case{7, 1, 1}, Case{5, 9, 7}}) {
+    struct Case {
+        int countBefore;
+        int presses;
+        int countAfter;
+    };
+    for (const Case c : {Case {1, 3, 4}, Case {6, 3, 2}, Case {7, 1, 1}, Case {5, 9, 7}}) {
         SCOPED_TRACE(::testing::Message() << c.countBefore << " pressed " << c.presses << " times");
         RecitationRig fresh(RecitationRig::Engine::slow);
         fresh.writePage(10, 4);
@@ -312,13 +326,14 @@ TEST(PlaylistEditQueueTest, EditsRunOneAtATimeInOrderAlsoAfterAFailure)
     auto second = queue.run(edit("second", false));
     auto third = queue.run(edit("third", false));
     EXPECT_TRUE(queue.busy());
-    EXPECT_EQ(log, QStringList{"first starts"});
+    EXPECT_EQ(log, QStringList {"first starts"});
     release = true;
 
     EXPECT_THROW(lumara::testing::waitFor(std::move(first)), std::runtime_error);
     lumara::testing::waitFor(std::move(second));
     lumara::testing::waitFor(std::move(third));
-    EXPECT_EQ(log, QStringList({"first starts", "first ends", "second starts", "second ends", "third starts", "third ends"}));
+    EXPECT_EQ(
+        log, QStringList({"first starts", "first ends", "second starts", "second ends", "third starts", "third ends"}));
     EXPECT_FALSE(queue.busy());
 }
 

@@ -2,15 +2,15 @@
 // over to the next page, with the server seeing the files asked for in recitation order.
 #include "fake_pager.h"
 #include "https_test_server.h"
-#include "tone_file.h"
+#include "support/tone_files.h"
 #include "wait_for.h"
+#include "support/temporary_preferences.h"
 
 #include "reader/pages/page_change_handler.h"
 #include "reader/pages/verse_location_loader.h"
 #include "reader/platform/asset_reader.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/concatenating_playlist.h"
-#include "reader/platform/preferences_store.h"
 #include "reader/recitation/recitation.h"
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/state/reader_state.h"
@@ -49,16 +49,17 @@ bool servesSubfolders(const HttpsTestServer &server, const QString &path)
     lumara::testing::waitFor(playlist.addAll({makePlaylistItem(server.url(path).toString())}));
     bool answered = false;
     bool notFound = false;
-    ReportSubscription failing = probe->onPlaybackEvent([](PlaybackEvent) {}, [&](PlaybackError error) {
-        answered = true;
-        notFound = error.cause.contains("404");
-    });
+    ReportSubscription failing = probe->onPlaybackEvent([](PlaybackEvent) {},
+                                                        [&](PlaybackError error) {
+                                                            answered = true;
+                                                            notFound = error.cause.contains("404");
+                                                        });
     ReportSubscription states = probe->onPlayerState([&](PlayerStateReport report) {
         answered = answered || report.processingState == ProcessingState::ready
             || report.processingState == ProcessingState::completed;
     });
     lumara::testing::waitFor(probe->play());
-    QTest::qWaitFor([&] { return answered; }, 15000);
+    (void)QTest::qWaitFor([&] { return answered; }, 15000);
     return !notFound;
 }
 
@@ -74,7 +75,8 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
     const QString audioFolder = served + "/data/" + reciter.serverFolder;
     QDir().mkpath(audioFolder);
     for (int verse = 1; verse <= 5; ++verse)
-        writeToneMp3(QStringLiteral("%1/002%2.mp3").arg(audioFolder).arg(verse, 3, 10, QLatin1Char('0')), 300 + 100 * verse, 0.4);
+        writeToneMp3(QStringLiteral("%1/002%2.mp3").arg(audioFolder).arg(verse, 3, 10, QLatin1Char('0')),
+                     300 + 100 * verse, 0.4);
 
     HttpsTestServer server(served);
     qputenv("LUMARA_CA_FILE", server.caFile().toUtf8());
@@ -82,8 +84,7 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
     if (!servesSubfolders(server, "data/" + reciter.serverFolder + "/002005.mp3"))
         GTEST_SKIP() << "the HTTPS test server does not serve files in subfolders";
     const qsizetype probeRequests = server.requestedPaths().size();
-    qputenv("LUMARA_PREFERENCES", dir.filePath("prefs.conf").toUtf8());
-    PreferencesStore::resetShared();
+    const lumara::testing::TemporaryPreferences preferences;
 
     ReaderState state;
     Setting setting;
@@ -92,8 +93,8 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
     FakePager pager(setting);
     AssetReader assets(assetsFolder);
     VerseLocationLoader loader(state, assets, [] { return 400.0; });
-    Recitation recitation(RecitationContext{state, setting, *player, playlist, pager, ReciterCatalogue::builtIn(),
-                                            server.url("").toString()});
+    Recitation recitation(RecitationContext {state, setting, *player, playlist, pager, ReciterCatalogue::builtIn(),
+                                             server.url("").toString()});
     PageChangeHandler pageChanges(setting, state, loader, *player);
     pager.setHandler(&pageChanges);
 
@@ -112,19 +113,24 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
             recited << entry;
     });
     QStringList failures;
-    ReportSubscription failing = player->onPlaybackEvent([](PlaybackEvent) {}, [&](PlaybackError error) {
-        failures << QStringLiteral("item %1: %2").arg(error.index).arg(error.cause);
-    });
+    ReportSubscription failing = player->onPlaybackEvent(
+        [](PlaybackEvent) {},
+        [&](PlaybackError error) { failures << QStringLiteral("item %1: %2").arg(error.index).arg(error.cause); });
     QStringList log;
     ReportSubscription logging = player->onPlayerState([&](PlayerStateReport report) {
-        log << QStringLiteral("%1 %2 item %3 entry %4").arg(report.playing).arg(processingStateName(report.processingState)).arg(player->currentIndex().value_or(-1)).arg(state.locationIndex.value());
+        log << QStringLiteral("%1 %2 item %3 entry %4")
+                   .arg(report.playing)
+                   .arg(processingStateName(report.processingState))
+                   .arg(player->currentIndex().value_or(-1))
+                   .arg(state.locationIndex.value());
     });
     lumara::testing::waitFor(recitation.play());
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !recited.isEmpty() && recited.last() == 111; }, 30000))
         << "page index " << setting.page << ", entry " << state.locationIndex.value() << "\n"
-        << failures.join('\n').toStdString() << "\n" << log.join('\n').toStdString();
-    EXPECT_EQ(pager.turns, QStringList{"next"});
+        << failures.join('\n').toStdString() << "\n"
+        << log.join('\n').toStdString();
+    EXPECT_EQ(pager.turns, QStringList {"next"});
     EXPECT_EQ(setting.page, 11);
     EXPECT_EQ(state.locationIndex, 1);
     EXPECT_TRUE(player->playing());
@@ -144,7 +150,6 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
     EXPECT_EQ(firstRequests.mid(0, 4).join(", ").toStdString(), expected.join(", ").toStdString());
 
     lumara::testing::waitFor(recitation.stop());
-    PreferencesStore::resetShared();
 }
 
 } // namespace

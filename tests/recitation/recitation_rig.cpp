@@ -3,7 +3,6 @@
 #include "slow_audio_backend.h"
 
 #include "reader/platform/detached.h"
-#include "reader/platform/preferences_store.h"
 #include "reader/recitation/audio_address.h"
 
 #include <QCoreApplication>
@@ -33,13 +32,10 @@ std::unique_ptr<FakeAudioBackend> newFake(RecitationRig::Engine engine, FakeAudi
 } // namespace
 
 RecitationRig::RecitationRig(Engine engine, QString base)
-    : audioBase(std::move(base)),
-      player(newFake(engine, fake)),
-      recitation(RecitationContext{state, setting, player, playlist, pager, catalogue(), audioBase})
+    : audioBase(std::move(base)), player(newFake(engine, fake)),
+      recitation(RecitationContext {state, setting, player, playlist, pager, catalogue(), audioBase})
 {
     QDir(dir.path()).mkpath(QStringLiteral("db"));
-    qputenv("LUMARA_PREFERENCES", QDir(dir.path()).filePath(QStringLiteral("prefs.conf")).toUtf8());
-    PreferencesStore::resetShared();
     pager.setHandler(&pageChanges);
     setUnhandledErrorListener([this](const QString &operation, const QString &error) {
         unhandledErrors << operation + QStringLiteral(": ") + error;
@@ -49,7 +45,6 @@ RecitationRig::RecitationRig(Engine engine, QString base)
 RecitationRig::~RecitationRig()
 {
     setUnhandledErrorListener({});
-    PreferencesStore::resetShared();
 }
 
 void RecitationRig::writePage(std::int64_t pageIndex, const QList<Entry> &entries)
@@ -57,7 +52,10 @@ void RecitationRig::writePage(std::int64_t pageIndex, const QList<Entry> &entrie
     const QString path = VerseLocationLoader::pathForPage(pageIndex);
     QString text;
     for (int i = 0; i < entries.size(); ++i)
-        text += QStringLiteral("%1\u00f6%2\u00f61000,1600-0,%3,1000,40\n").arg(entries[i].second).arg(entries[i].first).arg(40 * i);
+        text += QStringLiteral("%1\u00f6%2\u00f61000,1600-0,%3,1000,40\n")
+                    .arg(entries[i].second)
+                    .arg(entries[i].first)
+                    .arg(40 * i);
     QFile file(QDir(dir.path()).filePath(path));
     file.open(QIODevice::WriteOnly);
     file.write(text.toUtf8());
@@ -81,8 +79,7 @@ void RecitationRig::start(std::int64_t pageIndex)
 
 void RecitationRig::settle()
 {
-    for (int round = 0; round < 20; ++round)
-        QCoreApplication::processEvents();
+    lumara::testing::runQueued();
 }
 
 void RecitationRig::await(QCoro::Task<> task)

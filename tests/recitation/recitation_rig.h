@@ -3,6 +3,7 @@
 #include "fake_audio_backend.h"
 #include "wait_for.h"
 #include "fake_pager.h"
+#include "support/temporary_preferences.h"
 
 #include "reader/pages/page_change_handler.h"
 #include "reader/pages/verse_location_loader.h"
@@ -58,6 +59,7 @@ public:
     // How many commands of this kind ("remove", "insert", "load", ...) the engine received.
     int commandCount(const QString &kind) const;
 
+    testing::TemporaryPreferences preferences;
     QTemporaryDir dir;
     QString audioBase;
     ReaderState state;
@@ -65,11 +67,13 @@ public:
     FakeAudioBackend *fake;
     AudioPlayer player;
     ConcatenatingPlaylist playlist;
-    FakePager pager{setting};
-    AssetReader assets{dir.path()};
-    VerseLocationLoader loader{state, assets, [] { return 400.0; }};
+    FakePager pager {setting};
+    AssetReader assets {dir.path()};
+    VerseLocationLoader loader {state, assets, [] {
+                                    return 400.0;
+                                }};
     Recitation recitation;
-    PageChangeHandler pageChanges{setting, state, loader, player};
+    PageChangeHandler pageChanges {setting, state, loader, player};
     QStringList unhandledErrors;
 };
 

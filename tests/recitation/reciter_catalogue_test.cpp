@@ -26,7 +26,7 @@ TEST(ReciterCatalogueTest, BuiltInCatalogueHasTheFixedShape)
     EXPECT_EQ(catalogue.rowOfDisplayName("nobody"), -1);
 
     // Bit rates of the folders, row by row.
-    const int bitRates[37] = {64, 64, 64, 64, 64, 128, 64, 32, 128, 64, 64, 128, 64, 64, 64, 64, 128, 128, 64,
+    const int bitRates[37] = {64,  64,  64,  64, 64,  128, 64,  32, 128, 64,  64, 128, 64, 64, 64,  64,  128, 128, 64,
                               128, 128, 128, 64, 128, 128, 128, 64, 128, 128, 64, 128, 40, 64, 192, 128, 192, 32};
     for (int row = 0; row < 37; ++row)
         EXPECT_TRUE(catalogue.at(row).serverFolder.endsWith(QString("_%1kbps").arg(bitRates[row]))) << row;
@@ -40,10 +40,10 @@ TEST(ReciterCatalogueTest, ChapterOpeningsPlayEachReciterOwnVerseZeroFile)
         int chapter;
         const char *file;
     };
-    for (const Case c : {Case{0, 18, "001001.mp3"}, Case{1, 18, "110000.mp3"}, Case{33, 18, "070000.mp3"},
-                         Case{24, 18, "036000.mp3"}, Case{4, 18, "018000.mp3"}, Case{4, 1, "001000.mp3"},
-                         Case{8, 1, "001000.mp3"}, Case{13, 1, "001000.mp3"}, Case{14, 1, "001000.mp3"},
-                         Case{0, 1, "001001.mp3"}, Case{35, 114, "110000.mp3"}}) {
+    for (const Case c : {Case {0, 18, "001001.mp3"}, Case {1, 18, "110000.mp3"}, Case {33, 18, "070000.mp3"},
+                         Case {24, 18, "036000.mp3"}, Case {4, 18, "018000.mp3"}, Case {4, 1, "001000.mp3"},
+                         Case {8, 1, "001000.mp3"}, Case {13, 1, "001000.mp3"}, Case {14, 1, "001000.mp3"},
+                         Case {0, 1, "001001.mp3"}, Case {35, 114, "110000.mp3"}}) {
         EXPECT_EQ(fileOf(audioAddress(kBase, catalogue, c.row, c.chapter, 0)), c.file) << c.row << " " << c.chapter;
     }
     int chapterFileRows = 0;
@@ -72,10 +72,10 @@ TEST(ReciterCatalogueTest, MalformedCataloguesAreRefused)
     EXPECT_EQ(ReciterCatalogue::parse(good).size(), 37);
 
     const QString cases[] = {
-        QString(good).replace("Name 2\t", "Name 1\t"),                  // repeated name
-        QString(good).replace("Folder_3_64kbps", "Folder_3"),           // no bit rate
+        QString(good).replace("Name 2\t", "Name 1\t"),                                // repeated name
+        QString(good).replace("Folder_3_64kbps", "Folder_3"),                         // no bit rate
         QString(good).replace("\n37\tName 37\tFolder_37_64kbps\t001001.mp3\n", "\n"), // 36 rows
-        QString(good).replace("Folder_5_64kbps\t001001.mp3", "Folder_5_64kbps"),       // 3 columns
+        QString(good).replace("Folder_5_64kbps\t001001.mp3", "Folder_5_64kbps"),      // 3 columns
         QString(good).replace("Folder_6_64kbps\t001001.mp3", "Folder_6_64kbps\tbasmala.wav"),
     };
     for (const QString &text : cases)
@@ -89,15 +89,13 @@ TEST(AudioBaseTest, OnlySecureAddressesEndingInASlashAreAccepted)
         bool warned;
     };
     const QString fallback = QString::fromLatin1(kDefaultAudioBase);
-    for (const Case &c : {Case{"", "", fallback, false},
-                          Case{"https://127.0.0.1:8443/", "", "https://127.0.0.1:8443/", false},
-                          Case{"", "https://mirror.example/quran/", "https://mirror.example/quran/", false},
-                          Case{"https://env.example/", "https://prefs.example/", "https://env.example/", false},
-                          Case{"http://plain.example/", "", fallback, true},
-                          Case{"https://no-slash.example/data", "", fallback, true},
-                          Case{"", "file:///etc/", fallback, true},
-                          Case{"https:///", "", fallback, true},
-                          Case{"https://q.example/?x=1/", "", fallback, true}}) {
+    for (const Case &c :
+         {Case {"", "", fallback, false}, Case {"https://127.0.0.1:8443/", "", "https://127.0.0.1:8443/", false},
+          Case {"", "https://mirror.example/quran/", "https://mirror.example/quran/", false},
+          Case {"https://env.example/", "https://prefs.example/", "https://env.example/", false},
+          Case {"http://plain.example/", "", fallback, true},
+          Case {"https://no-slash.example/data", "", fallback, true}, Case {"", "file:///etc/", fallback, true},
+          Case {"https:///", "", fallback, true}, Case {"https://q.example/?x=1/", "", fallback, true}}) {
         const AudioBase base = chooseAudioBase(c.environment, c.preferences);
         EXPECT_EQ(base.address, c.expected) << c.environment.toStdString() << c.preferences.toStdString();
         EXPECT_EQ(!base.warning.isEmpty(), c.warned) << base.warning.toStdString();

@@ -10,7 +10,14 @@ namespace {
 
 TEST(VerseStepTest, StepsJumpWholeEntries)
 {
-    struct Case { const char *name; int count; int item; bool forward; int itemAfter; int highlightedAfter; };
+    struct Case {
+        const char *name;
+        int count;
+        int item;
+        bool forward;
+        int itemAfter;
+        int highlightedAfter;
+    };
     const Case cases[] = {
         {"count 3, item 13: next is entry 5", 3, 13, true, 15, 5},
         {"count 3, item 13: previous is entry 3", 3, 13, false, 9, 3},
@@ -98,7 +105,7 @@ TEST(VerseStepTest, StepsWithoutAVerseDoNothingUnlessThePageIsStillEmpty)
 
     rig.state.sura.clear(); // the page's file is still being read
     rig.recitation.nextVerse();
-    EXPECT_EQ(rig.pager.turns, QStringList{"next"});
+    EXPECT_EQ(rig.pager.turns, QStringList {"next"});
 }
 
 TEST(VerseStepTest, PreviousVerseWithoutCurrentItemDoesNothing)
@@ -138,8 +145,12 @@ TEST(PlayPauseTest, PausesKeepingTheHighlightAndResumes)
 
 TEST(StopTest, StopsRemovesTheHighlightAndGoesBackToOneItemPerEntry)
 {
-    struct Case { int count; int entry; int itemAfter; };
-    for (const Case c : {Case{1, 6, 6}, Case{4, 6, 0}}) {
+    struct Case {
+        int count;
+        int entry;
+        int itemAfter;
+    };
+    for (const Case c : {Case {1, 6, 6}, Case {4, 6, 0}}) {
         SCOPED_TRACE(::testing::Message() << "count " << c.count);
         RecitationRig rig;
         rig.writePage(30, 8);

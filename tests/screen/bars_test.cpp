@@ -8,7 +8,7 @@
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/repeat_button.h"
 #include "reader/screen/top_bar.h"
-#include "reader/screen/unavailable_audio_backend.h"
+#include "reader/platform/audio/unavailable_audio_backend.h"
 #include "reader/platform/detached.h"
 
 #include <QPaintEvent>
@@ -19,7 +19,7 @@ namespace lumara {
 namespace {
 
 // Points of the 400 x 800 screen: the page image covers y 100 .. 700.
-const QPoint kBackground(200, 80);     // between the top bar and the page
+const QPoint kBackground(200, 80); // between the top bar and the page
 const QPoint kTopBarOverBackground(390, 28);
 const QPoint kPlayerBarOverPage(5, 772);
 
@@ -60,13 +60,13 @@ TEST_F(BarsTest, ATapHidesBothBarsAndTheNextShowsThem)
     const QRect pageBefore = rig.pager().geometry();
 
     rig.tapPage();
-    EXPECT_FALSE(top->isVisible());
-    EXPECT_FALSE(bottom->isVisible());
+    EXPECT_EVENTUALLY_FALSE(top->isVisible());
+    EXPECT_EVENTUALLY_FALSE(bottom->isVisible());
     EXPECT_EQ(rig.pager().geometry(), pageBefore);
 
     rig.tapPage();
-    EXPECT_TRUE(top->isVisible());
-    EXPECT_TRUE(bottom->isVisible());
+    EXPECT_EVENTUALLY_TRUE(top->isVisible());
+    EXPECT_EVENTUALLY_TRUE(bottom->isVisible());
     EXPECT_EQ(rig.pager().geometry(), pageBefore);
 }
 
@@ -76,10 +76,10 @@ TEST_F(BarsTest, InAnotherReadingATapTogglesOnlyTheTopBar)
     EXPECT_TRUE(rig.app->topBar()->isVisible());
     EXPECT_FALSE(rig.app->playerBar()->isVisible());
     rig.tapPage();
-    EXPECT_FALSE(rig.app->topBar()->isVisible());
+    EXPECT_EVENTUALLY_FALSE(rig.app->topBar()->isVisible());
     EXPECT_FALSE(rig.app->playerBar()->isVisible());
     rig.tapPage();
-    EXPECT_TRUE(rig.app->topBar()->isVisible());
+    EXPECT_EVENTUALLY_TRUE(rig.app->topBar()->isVisible());
     EXPECT_FALSE(rig.app->playerBar()->isVisible());
 }
 
@@ -101,9 +101,10 @@ TEST_F(BarsTest, ColoursByDayAndAtNight)
     for (const ColourCase &c : cases) {
         if (rig.setting.nightMode != c.nightMode) {
             QTest::mouseClick(rig.app->topBar()->nightModeButton(), Qt::LeftButton);
-            ScreenRig::settle();
         }
         ASSERT_EQ(rig.setting.nightMode, c.nightMode);
+        ScreenRig::settle(); // the screen rebuilds at the next turn of the event loop
+        ASSERT_TRUE(rig.waitForPageImage());
         const QImage screen = rig.grab();
         EXPECT_EQ(screen.pixel(kBackground), c.background) << c.name;
         const QColor top = screen.pixelColor(kTopBarOverBackground);
@@ -122,7 +123,7 @@ TEST_F(BarsTest, NightModeTwiceRestoresEveryColour)
     const QImage before = rig.grab();
     for (int press = 0; press < 2; ++press) {
         QTest::mouseClick(rig.app->topBar()->nightModeButton(), Qt::LeftButton);
-        ScreenRig::settle();
+        ScreenRig::settle(); // the screen rebuilds at the next turn of the event loop
         ASSERT_TRUE(rig.waitForPageImage());
     }
     EXPECT_FALSE(rig.setting.nightMode);
@@ -137,7 +138,7 @@ TEST_F(BarsTest, ControlsAreInTheirRightToLeftOrderWithTheirTooltips)
 {
     PlayerBar *bar = rig.app->playerBar();
     const QList<QWidget *> bottomRow = {bar->repeatButton(), bar->previousVerseButton(), bar->playPauseButton(),
-                                        bar->stopButton(), bar->nextVerseButton(), bar->reciterButton()};
+                                        bar->stopButton(),   bar->nextVerseButton(),     bar->reciterButton()};
     for (int i = 1; i < bottomRow.size(); ++i)
         EXPECT_LT(bottomRow[i]->x(), bottomRow[i - 1]->x()) << "control " << i + 1;
     const int rowCentre = (bottomRow.first()->geometry().right() + bottomRow.last()->x()) / 2;
@@ -155,7 +156,8 @@ TEST_F(BarsTest, ControlsAreInTheirRightToLeftOrderWithTheirTooltips)
     for (int i = 1; i < topRow.size(); ++i)
         EXPECT_LT(topRow[i]->x(), topRow[i - 1]->x()) << "action " << i + 1;
     EXPECT_EQ(topRow.last()->x(), 0) << "the actions sit at the trailing (left) end";
-    const QStringList tooltips = {"", QStringLiteral("القراءات"), "", QStringLiteral("السورة"), QStringLiteral("الجزء")};
+    const QStringList tooltips = {"", QStringLiteral("القراءات"), "", QStringLiteral("السورة"),
+                                  QStringLiteral("الجزء")};
     for (int i = 0; i < topRow.size(); ++i)
         EXPECT_EQ(topRow[i]->toolTip(), tooltips[i]) << "action " << i + 1;
     EXPECT_EQ(top->readingMenu()->actions().size(), 5);
@@ -181,47 +183,42 @@ TEST_F(BarsTest, TheRepeatBadgeAndThePlayButtonRepaintAloneWhenTheirValueChanges
     // What the page repaints lies under the buttons (their translucent bar is drawn over
     // it again); the rest of the page is left alone.
     PaintRecorder page(&rig.pager());
-    const QRegion buttons = QRegion(repeat->geometry().translated(bar->pos()))
-                                .united(playPause->geometry().translated(bar->pos()));
+    const QRegion buttons =
+        QRegion(repeat->geometry().translated(bar->pos())).united(playPause->geometry().translated(bar->pos()));
     QTest::mouseClick(repeat, Qt::LeftButton);
-    ScreenRig::settle();
-    EXPECT_EQ(rig.state.repetitionCount.value(), 2);
-    EXPECT_EQ(repeat->badgeText(), "2");
+    EXPECT_EVENTUALLY_EQ(rig.state.repetitionCount.value(), 2);
+    EXPECT_EVENTUALLY_EQ(repeat->badgeText(), "2");
 
     rig.state.isPlaying = true;
-    ScreenRig::settle();
-    EXPECT_EQ(playPause->glyph(), Glyph::pause);
+    EXPECT_EVENTUALLY_EQ(playPause->glyph(), Glyph::pause);
     rig.state.isPlaying = false;
-    ScreenRig::settle();
-    EXPECT_EQ(playPause->glyph(), Glyph::play);
+    EXPECT_EVENTUALLY_EQ(playPause->glyph(), Glyph::play);
+    ScreenRig::settle(); // the repaints those changes asked for
 
     for (const QRect &rect : page.rects)
-        EXPECT_TRUE(buttons.contains(rect)) << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+        EXPECT_TRUE(buttons.contains(rect))
+            << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
 }
 
 TEST_F(BarsTest, ThePlayButtonFollowsThePlayer)
 {
     PlayPauseButton *playPause = rig.app->playerBar()->playPauseButton();
     QTest::mouseClick(playPause, Qt::LeftButton);
-    ScreenRig::settle();
-    EXPECT_TRUE(rig.player().playing());
-    EXPECT_EQ(playPause->glyph(), Glyph::pause);
+    EXPECT_EVENTUALLY_TRUE(rig.player().playing());
+    EXPECT_EVENTUALLY_EQ(playPause->glyph(), Glyph::pause);
     QTest::mouseClick(playPause, Qt::LeftButton);
-    ScreenRig::settle();
-    EXPECT_FALSE(rig.player().playing());
-    EXPECT_EQ(playPause->glyph(), Glyph::play);
+    EXPECT_EVENTUALLY_FALSE(rig.player().playing());
+    EXPECT_EVENTUALLY_EQ(playPause->glyph(), Glyph::play);
 }
 
 TEST_F(BarsTest, AFailedVerseShowsAMessageAndLeavesThePlayerStopped)
 {
     QTest::mouseClick(rig.app->playerBar()->playPauseButton(), Qt::LeftButton);
-    ScreenRig::settle();
-    ASSERT_TRUE(rig.player().playing());
+    ASSERT_EVENTUALLY_TRUE(rig.player().playing());
     rig.fake->failCurrent(QStringLiteral("HTTP 404 Not Found"));
-    ScreenRig::settle();
-    EXPECT_FALSE(rig.player().playing());
-    EXPECT_FALSE(rig.state.isPlaying.value());
-    EXPECT_TRUE(rig.app->messageBanner()->isVisible());
+    EXPECT_EVENTUALLY_FALSE(rig.player().playing());
+    EXPECT_EVENTUALLY_FALSE(rig.state.isPlaying.value());
+    EXPECT_EVENTUALLY_TRUE(rig.app->messageBanner()->isVisible());
     EXPECT_TRUE(rig.app->messageBanner()->text().contains(QStringLiteral("HTTP 404 Not Found")));
     EXPECT_TRUE(rig.app->messageBanner()->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
@@ -229,8 +226,7 @@ TEST_F(BarsTest, AFailedVerseShowsAMessageAndLeavesThePlayerStopped)
 TEST_F(BarsTest, AnErrorNobodyAwaitedShowsAMessage)
 {
     reportUnhandledError(QStringLiteral("page load"), QStringLiteral("db/7 cannot be read"));
-    ScreenRig::settle();
-    EXPECT_TRUE(rig.app->messageBanner()->isVisible());
+    EXPECT_EVENTUALLY_TRUE(rig.app->messageBanner()->isVisible());
     EXPECT_TRUE(rig.app->messageBanner()->text().contains(QStringLiteral("db/7 cannot be read")));
 }
 
@@ -238,9 +234,11 @@ TEST(UnavailableSoundTest, PlayFailsWithAMessageAndTheReaderGoesOn)
 {
     Setting setting;
     ReaderState state;
-    const ReaderEnvironment environment{TinyBook::folder(), QStringLiteral("https://audio.test/"), [] {
-        return std::make_unique<AudioPlayer>(std::make_unique<UnavailableAudioBackend>(QStringLiteral("no sound device")));
-    }};
+    const ReaderEnvironment environment {
+        TinyBook::folder(), QStringLiteral("https://audio.test/"), [] {
+            return std::make_unique<AudioPlayer>(
+                std::make_unique<UnavailableAudioBackend>(QStringLiteral("no sound device")));
+        }};
     QuranApp app(setting, state, environment);
     app.resize(ScreenRig::kWidth, ScreenRig::kHeight);
     app.show();
@@ -253,36 +251,35 @@ TEST(UnavailableSoundTest, PlayFailsWithAMessageAndTheReaderGoesOn)
     EXPECT_FALSE(state.isPlaying.value());
 
     app.topBar()->partMenu()->actions().at(2)->trigger();
-    ScreenRig::settle();
-    EXPECT_EQ(app.pager().currentPage(), 41);
+    EXPECT_EVENTUALLY_EQ(app.pager().currentPage(), 41);
 }
 
 TEST_F(BarsTest, AReadingChangeDuringRecitationStopsItAndHidesThePlayerBar)
 {
     QTest::mouseClick(rig.app->playerBar()->playPauseButton(), Qt::LeftButton);
-    ScreenRig::settle();
-    ASSERT_TRUE(rig.player().playing());
+    ASSERT_EVENTUALLY_TRUE(rig.player().playing());
     rig.fake->finishCurrent();
     rig.fake->finishCurrent();
-    ScreenRig::settle();
-    ASSERT_EQ(rig.state.locationIndex.value(), 2);
+    ASSERT_EVENTUALLY_EQ(rig.state.locationIndex.value(), 2);
     rig.fake->clearRecords();
 
     chooseReading(QStringLiteral("ورش"));
     EXPECT_EQ(rig.setting.qiraat, "warsh");
-    EXPECT_EQ(rig.state.locationIndex.value(), -1);
-    EXPECT_FALSE(rig.player().playing());
+    EXPECT_EVENTUALLY_EQ(rig.state.locationIndex.value(), -1);
+    EXPECT_EVENTUALLY_FALSE(rig.player().playing());
+    EXPECT_EVENTUALLY_TRUE(!rig.fake->commands().isEmpty() && rig.fake->commands().last().startsWith("load 2 "));
     EXPECT_EQ(rig.player().currentIndex(), 2);
     // Stopped, then back to the start of the verse it was on.
     const QStringList commands = rig.fake->commands();
     ASSERT_FALSE(commands.isEmpty());
-    EXPECT_TRUE(commands.last().startsWith("load 2 ") && commands.last().endsWith(" paused")) << commands.join(" | ").toStdString();
+    EXPECT_TRUE(commands.last().startsWith("load 2 ") && commands.last().endsWith(" paused"))
+        << commands.join(" | ").toStdString();
     EXPECT_TRUE(rig.app->topBar()->isVisible());
     EXPECT_FALSE(rig.app->playerBar()->isVisible());
     EXPECT_TRUE(rig.setting.qiraatPending);
 
     chooseReading(QStringLiteral("حفص"));
-    EXPECT_TRUE(rig.app->playerBar()->isVisible());
+    EXPECT_EVENTUALLY_TRUE(rig.app->playerBar()->isVisible());
     EXPECT_TRUE(ScreenRig::waitFor([this] { return !rig.setting.qiraatPending; }));
     EXPECT_TRUE(ScreenRig::waitFor([this] { return rig.state.entryCount() == 24; }));
 }

@@ -4,12 +4,11 @@
 // them, and recitation must carry on to the next page.
 #include "https_test_server.h"
 #include "screen_rig.h"
+#include "support/tone_files.h"
 
 #include "reader/pages/verse_location_parser.h"
-#include "reader/platform/preferences_store.h"
 #include "reader/recitation/audio_address.h"
 #include "reader/recitation/reciter_catalogue.h"
-#include "reader/screen/default_audio_player.h"
 #include "reader/screen/message_banner.h"
 #include "reader/screen/play_pause_button.h"
 #include "reader/screen/player_bar.h"
@@ -21,13 +20,9 @@
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
-#include <cmath>
 #include <gtest/gtest.h>
-#include <numbers>
 
 namespace lumara {
 namespace {
@@ -41,33 +36,6 @@ QList<VerseLocationEntry> entriesOf(const QString &assets, int pageIndex)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return parseVerseLocations(QString::fromUtf8(file.readAll()), 400, file.fileName());
-}
-
-// A short tone as MP3 (lame), so that each verse lasts a fraction of a second.
-void writeTone(const QString &path, double frequency)
-{
-    constexpr int rate = 22050;
-    constexpr int frames = rate / 4;
-    QByteArray wav("RIFF");
-    const auto put = [&wav](auto value) {
-        const auto little = qToLittleEndian(value);
-        wav.append(reinterpret_cast<const char *>(&little), sizeof little);
-    };
-    put(quint32(36 + frames * 2));
-    wav.append("WAVEfmt ");
-    put(quint32(16)), put(quint16(1)), put(quint16(1)), put(quint32(rate)), put(quint32(rate * 2));
-    put(quint16(2)), put(quint16(16));
-    wav.append("data");
-    put(quint32(frames * 2));
-    for (int i = 0; i < frames; ++i)
-        put(qint16(9000 * std::sin(2 * std::numbers::pi * frequency * i / rate)));
-    QFile file(path + ".wav");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(wav);
-    file.close();
-    QProcess lame;
-    lame.start("lame", {"--quiet", "-b", "32", path + ".wav", path});
-    ASSERT_TRUE(lame.waitForFinished(30000) && lame.exitCode() == 0) << "lame failed for " << path.toStdString();
 }
 
 // Whether the server hands out a file below a subfolder, as the audio addresses need.
@@ -111,7 +79,7 @@ TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
     const QList<VerseLocationEntry> recited = page + next.mid(0, 2);
     for (int i = 0; i < recited.size(); ++i) {
         const QString path = "/data/" + reciter.serverFolder + "/" + audioFileName(recited[i].sura, recited[i].aya);
-        writeTone(served + path, 300 + 40 * i);
+        writeToneMp3(served + path, 300 + 40 * i, 0.25); // each verse lasts a fraction of a second
         expected.append(path);
     }
 
@@ -120,13 +88,14 @@ TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
         GTEST_SKIP() << "the HTTPS test server does not serve files in subfolders (audio addresses need them)";
     const qsizetype probeRequests = server.requestedPaths().size();
     qputenv("LUMARA_CA_FILE", server.caFile().toUtf8());
-    qputenv("LUMARA_PREFERENCES", dir.filePath("prefs.conf").toUtf8());
-    PreferencesStore::resetShared();
+    const testing::TemporaryPreferences preferences;
 
     Setting setting;
     setting.page = kFirstPage;
     ReaderState state;
-    ReaderEnvironment environment{assets, server.url("").toString(), &createDefaultAudioPlayer};
+    ReaderEnvironment environment {assets, server.url("").toString(), [] {
+                                       return AudioPlayer::createDefault();
+                                   }};
     QuranApp app(setting, state, environment);
     app.resize(ScreenRig::kWidth, ScreenRig::kHeight);
     app.show();
@@ -134,28 +103,27 @@ TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
     ASSERT_TRUE(ScreenRig::waitFor([&] { return state.entryCount() == page.size(); }));
 
     // The page's playlist is in place and the player stands at its first verse.
-    ASSERT_TRUE(ScreenRig::waitFor([&] {
-        return app.appState().playlist().length() == page.size() && state.track == 0;
-    }));
+    ASSERT_TRUE(
+        ScreenRig::waitFor([&] { return app.appState().playlist().length() == page.size() && state.track == 0; }));
 
     // The highlighted entry as the screen shows it (frame by frame, as the overlay does),
     // with the page it was on.
     QList<std::pair<std::int64_t, int>> highlights;
     FrameWatcher watcher([&] {
-        const std::pair<std::int64_t, int> shown{setting.page, state.locationIndex.value()};
+        const std::pair<std::int64_t, int> shown {setting.page, state.locationIndex.value()};
         if (shown.second >= 0 && (highlights.isEmpty() || highlights.last() != shown))
             highlights.append(shown);
     });
     watcher.watch(state.locationIndex);
 
     QTest::mouseClick(app.playerBar()->playPauseButton(), Qt::LeftButton);
-    const bool carriedOver = ScreenRig::waitFor(
-        [&] { return setting.page == kFirstPage + 1 && state.locationIndex.value() == 1; }, 30000);
+    const bool carriedOver =
+        ScreenRig::waitFor([&] { return setting.page == kFirstPage + 1 && state.locationIndex.value() == 1; }, 30000);
     QTest::mouseClick(app.playerBar()->playPauseButton(), Qt::LeftButton);
     ScreenRig::settle();
-    ASSERT_TRUE(carriedOver) << "highlights seen: " << highlights.size() << "; requests: "
-                             << server.requestedPaths().join(" ").toStdString() << "; message: "
-                             << app.messageBanner()->text().toStdString() << "; page " << setting.page
+    ASSERT_TRUE(carriedOver) << "highlights seen: " << highlights.size()
+                             << "; requests: " << server.requestedPaths().join(" ").toStdString()
+                             << "; message: " << app.messageBanner()->text().toStdString() << "; page " << setting.page
                              << ", highlighted " << state.locationIndex.value() << ", playing "
                              << app.appState().player().playing() << ", state "
                              << processingStateName(app.appState().player().processingState()) << ", item "
@@ -170,9 +138,8 @@ TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
 
     // The highlight may move on as soon as the engine has decoded a verse, a moment before the
     // next file is fetched: give the last request the time to arrive.
-    ScreenRig::waitFor([&] {
-        return firstRequests(server.requestedPaths().mid(probeRequests)).size() >= expected.size();
-    });
+    ScreenRig::waitFor(
+        [&] { return firstRequests(server.requestedPaths().mid(probeRequests)).size() >= expected.size(); });
     const QStringList requested = firstRequests(server.requestedPaths().mid(probeRequests));
     ASSERT_GE(requested.size(), expected.size()) << requested.join(" ").toStdString();
     EXPECT_EQ(requested.mid(0, expected.size()), expected) << requested.join(" ").toStdString();

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -20,14 +21,11 @@ protected:
     GoToPageDialog *open()
     {
         QTest::mouseClick(rig.app->topBar()->goToPageButton(), Qt::LeftButton);
-        ScreenRig::settle();
+        ScreenRig::waitFor([this] { return rig.app->goToPageDialog() && rig.app->goToPageDialog()->isVisible(); });
         return rig.app->goToPageDialog();
     }
 
-    void type(const QString &text)
-    {
-        QTest::keyClicks(rig.app->goToPageDialog()->field(), text);
-    }
+    void type(const QString &text) { QTest::keyClicks(rig.app->goToPageDialog()->field(), text); }
 
     void paste(const QString &text)
     {
@@ -35,7 +33,7 @@ protected:
         QTest::keyClick(rig.app->goToPageDialog()->field(), Qt::Key_V, Qt::ControlModifier);
     }
 
-    ScreenRig rig{5};
+    ScreenRig rig {5};
 };
 
 struct EditCase {
@@ -92,10 +90,9 @@ TEST_F(GoToPageDialogTest, EnterGoesToThePageTypedAndClearsTheText)
     open();
     type("604");
     QTest::keyClick(rig.app->goToPageDialog()->field(), Qt::Key_Return);
-    ScreenRig::settle();
-    EXPECT_EQ(rig.app->goToPageDialog(), nullptr);
-    EXPECT_EQ(rig.setting.page, 603);
-    EXPECT_EQ(rig.pager().currentPage(), 603);
+    EXPECT_EVENTUALLY_EQ(rig.app->goToPageDialog(), nullptr);
+    EXPECT_EVENTUALLY_EQ(rig.setting.page, 603);
+    EXPECT_EVENTUALLY_EQ(rig.pager().currentPage(), 603);
     EXPECT_EQ(rig.app->appState().pageText, QString());
 }
 
@@ -103,8 +100,8 @@ TEST_F(GoToPageDialogTest, GoWithAnEmptyFieldClosesAndStaysOnThePage)
 {
     GoToPageDialog *dialog = open();
     QTest::mouseClick(dialog->goButton(), Qt::LeftButton);
+    EXPECT_EVENTUALLY_EQ(rig.app->goToPageDialog(), nullptr);
     ScreenRig::settle();
-    EXPECT_EQ(rig.app->goToPageDialog(), nullptr);
     EXPECT_EQ(rig.setting.page, 5);
     EXPECT_EQ(rig.pager().currentPage(), 5);
 }
@@ -114,17 +111,16 @@ TEST_F(GoToPageDialogTest, AClickOutsideKeepsTheTextForTheNextOpening)
     GoToPageDialog *dialog = open();
     type("12");
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EVENTUALLY_EQ(rig.app->goToPageDialog(), nullptr);
     ScreenRig::settle();
-    EXPECT_EQ(rig.app->goToPageDialog(), nullptr);
     EXPECT_EQ(rig.setting.page, 5);
 
     dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->field()->text(), "12");
     QTest::mouseClick(dialog->goButton(), Qt::LeftButton);
-    ScreenRig::settle();
-    EXPECT_EQ(rig.setting.page, 11);
-    EXPECT_EQ(rig.pager().currentPage(), 11);
+    EXPECT_EVENTUALLY_EQ(rig.setting.page, 11);
+    EXPECT_EVENTUALLY_EQ(rig.pager().currentPage(), 11);
     EXPECT_EQ(rig.app->appState().pageText, QString());
 }
 
@@ -132,13 +128,15 @@ TEST_F(GoToPageDialogTest, KeysStayInTheDialogAndEscapeClosesIt)
 {
     open();
     type("7");
+    QSignalSpy pageReports(&rig.pager(), &QuranPageView::pageChanged);
     QTest::keyClick(rig.app->goToPageDialog()->field(), Qt::Key_PageDown);
     QTest::keyClick(rig.app->goToPageDialog()->field(), Qt::Key_Home);
-    ScreenRig::settle();
+    // The pager would report a page within a turn's time.
+    EXPECT_FALSE(pageReports.wait(QuranPageView::kTurnMilliseconds + 50));
     EXPECT_EQ(rig.pager().currentPage(), 5);
     QTest::keyClick(rig.app->goToPageDialog()->field(), Qt::Key_Escape);
+    EXPECT_EVENTUALLY_EQ(rig.app->goToPageDialog(), nullptr);
     ScreenRig::settle();
-    EXPECT_EQ(rig.app->goToPageDialog(), nullptr);
     EXPECT_EQ(rig.app->appState().pageText, "7");
     EXPECT_EQ(rig.setting.page, 5);
 }

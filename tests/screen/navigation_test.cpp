@@ -6,6 +6,7 @@
 #include "reader/state/mushaf_tables.h"
 
 #include <QCoro/QCoroTask>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -22,12 +23,12 @@ void choose(PopupMenu *menu, const QString &name)
 
 struct ChapterCase {
     const char *name;
-    std::int64_t startPage;   // page index shown before the choice
+    std::int64_t startPage; // page index shown before the choice
     QString chapter;
     int repetitionCount;
-    int highlightedBefore;    // -1: no verse highlighted
+    int highlightedBefore; // -1: no verse highlighted
     std::int64_t expectedPage;
-    int expectedItem;         // the player's current item afterwards
+    int expectedItem; // the player's current item afterwards
     int expectedHighlight;
     bool expectedPlaying;
 };
@@ -45,8 +46,9 @@ TEST(ChapterMenuTest, AlignsRecitationWithTheChaptersFirstEntry)
     for (const ChapterCase &c : cases) {
         ScreenRig rig(c.startPage);
         while (rig.state.repetitionCount.value() != c.repetitionCount) {
+            const int before = rig.state.repetitionCount.value();
             rig.app->appState().recitation().repetitionStep();
-            ScreenRig::settle();
+            ASSERT_TRUE(ScreenRig::waitFor([&] { return rig.state.repetitionCount.value() != before; })) << c.name;
         }
         if (c.highlightedBefore >= 0) {
             awaitTask(rig.app->appState().recitation().updateLocationAndSeek(c.highlightedBefore));
@@ -55,12 +57,11 @@ TEST(ChapterMenuTest, AlignsRecitationWithTheChaptersFirstEntry)
 
         choose(rig.app->topBar()->chapterMenu(), c.chapter);
         EXPECT_TRUE(ScreenRig::waitFor([&] { return rig.setting.suraIndex == -1; })) << c.name;
-        ScreenRig::settle();
-        EXPECT_EQ(rig.setting.page, c.expectedPage) << c.name;
-        EXPECT_EQ(rig.pager().currentPage(), c.expectedPage) << c.name;
-        EXPECT_EQ(rig.player().currentIndex(), c.expectedItem) << c.name;
-        EXPECT_EQ(rig.state.locationIndex.value(), c.expectedHighlight) << c.name;
-        EXPECT_EQ(rig.player().playing(), c.expectedPlaying) << c.name;
+        EXPECT_EVENTUALLY_EQ(rig.setting.page, c.expectedPage) << c.name;
+        EXPECT_EVENTUALLY_EQ(rig.pager().currentPage(), c.expectedPage) << c.name;
+        EXPECT_EVENTUALLY_EQ(rig.player().currentIndex(), c.expectedItem) << c.name;
+        EXPECT_EVENTUALLY_EQ(rig.state.locationIndex.value(), c.expectedHighlight) << c.name;
+        EXPECT_EVENTUALLY_EQ(rig.player().playing(), c.expectedPlaying) << c.name;
     }
 }
 
@@ -75,9 +76,9 @@ TEST(PartMenuTest, GoesToThePartsFirstPageAndLeavesTheChapterRequestAlone)
         const std::int64_t request = rig.setting.isHafs() ? -1 : 7;
         rig.setting.suraIndex = request;
         choose(rig.app->topBar()->partMenu(), QStringLiteral("الجزء الثاني"));
+        EXPECT_EVENTUALLY_EQ(rig.setting.page, 21);
+        EXPECT_EVENTUALLY_EQ(rig.pager().currentPage(), 21);
         ScreenRig::settle();
-        EXPECT_EQ(rig.setting.page, 21);
-        EXPECT_EQ(rig.pager().currentPage(), 21);
         EXPECT_EQ(rig.setting.suraIndex, request);
     }
 }
@@ -103,10 +104,17 @@ TEST(KeyboardTest, TurnsPagesInReadingOrderAndJumpsToTheEnds)
         {"Right on the first page stays", Qt::Key_Right, {}, 0},
     };
     for (const KeyCase &c : cases) {
+        const bool turns = rig.pager().currentPage() != c.expectedPage;
+        QSignalSpy reports(&rig.pager(), &QuranPageView::pageChanged);
         QTest::keyClick(rig.app.get(), c.key, c.modifiers);
-        EXPECT_TRUE(ScreenRig::waitFor([&] { return rig.pager().currentPage() == c.expectedPage; })) << c.name;
-        // Longer than a turn: a page that stays has had the time to move.
-        QTest::qWait(350);
+        if (turns) {
+            EXPECT_TRUE(ScreenRig::waitFor([&] { return rig.pager().scrollPosition() == double(c.expectedPage); }))
+                << c.name;
+            EXPECT_EQ(reports.size(), 1) << c.name;
+        } else {
+            // A page that stays reports nothing within a turn's time.
+            EXPECT_FALSE(reports.wait(QuranPageView::kTurnMilliseconds + 50)) << c.name;
+        }
         EXPECT_EQ(rig.pager().currentPage(), c.expectedPage) << c.name;
         EXPECT_EQ(rig.setting.page, c.expectedPage) << c.name;
     }
@@ -116,16 +124,13 @@ TEST(KeyboardTest, SpacePlaysAndPausesAndControlGOpensTheDialog)
 {
     ScreenRig rig(5);
     QTest::keyClick(rig.app.get(), Qt::Key_Space);
-    ScreenRig::settle();
-    EXPECT_TRUE(rig.player().playing());
+    EXPECT_EVENTUALLY_TRUE(rig.player().playing());
     QTest::keyClick(rig.app.get(), Qt::Key_Space);
-    ScreenRig::settle();
-    EXPECT_FALSE(rig.player().playing());
+    EXPECT_EVENTUALLY_FALSE(rig.player().playing());
 
     QTest::keyClick(rig.app.get(), Qt::Key_G, Qt::ControlModifier);
-    ScreenRig::settle();
-    ASSERT_NE(rig.app->goToPageDialog(), nullptr);
-    EXPECT_TRUE(rig.app->goToPageDialog()->isVisible());
+    ASSERT_EVENTUALLY_TRUE(rig.app->goToPageDialog() != nullptr);
+    EXPECT_EVENTUALLY_TRUE(rig.app->goToPageDialog()->isVisible());
 }
 
 } // namespace

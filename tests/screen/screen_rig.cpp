@@ -1,9 +1,9 @@
 #include "screen_rig.h"
 
 #include "tiny_book.h"
+#include "support/wait_for.h"
 
 #include "reader/pages/page_item.h"
-#include "reader/platform/preferences_store.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -13,8 +13,6 @@ namespace lumara {
 
 ScreenRig::ScreenRig(std::int64_t page)
 {
-    qputenv("LUMARA_PREFERENCES", preferencesFolder.filePath(QStringLiteral("lumara.conf")).toUtf8());
-    PreferencesStore::resetShared();
     setting.page = page;
 
     ReaderEnvironment environment;
@@ -43,7 +41,6 @@ ScreenRig::~ScreenRig()
     settle();
     app.reset();
     settle();
-    PreferencesStore::resetShared();
 }
 
 bool ScreenRig::waitFor(const std::function<bool()> &condition, int milliseconds)
@@ -53,10 +50,7 @@ bool ScreenRig::waitFor(const std::function<bool()> &condition, int milliseconds
 
 void ScreenRig::settle()
 {
-    for (int turn = 0; turn < 5; ++turn) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(10);
-    }
+    testing::runQueued();
 }
 
 bool ScreenRig::waitForPageImage() const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "fake_audio_backend.h"
+#include "support/eventually.h"
+#include "support/temporary_preferences.h"
 
 #include "reader/pages/quran_page_view.h"
 #include "reader/platform/audio/audio_player.h"
@@ -11,7 +13,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QImage>
-#include <QTemporaryDir>
 #include <functional>
 #include <exception>
 #include <memory>
@@ -33,7 +34,7 @@ public:
 
     // Waits (running the event loop) until the condition holds; false after the timeout.
     static bool waitFor(const std::function<bool()> &condition, int milliseconds = 5000);
-    // Lets pending work run: detached operations, watchers, renders.
+    // Runs what is queued now (see testing::runQueued); waits for no other thread.
     static void settle();
 
     QuranPageView &pager() const { return app->pager(); }
@@ -44,7 +45,7 @@ public:
     void tapPage();
     QImage grab() const;
 
-    QTemporaryDir preferencesFolder;
+    testing::TemporaryPreferences preferences;
     Setting setting;
     ReaderState state;
     FakeAudioBackend *fake = nullptr;

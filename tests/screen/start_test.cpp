@@ -1,6 +1,10 @@
 #include "screen_rig.h"
 #include "tiny_book.h"
 
+#include "slow_audio_backend.h"
+#include "support/temporary_preferences.h"
+#include "support/wait_for.h"
+
 #include "reader/platform/preferences_store.h"
 #include "reader/screen/bar_button.h"
 #include "reader/screen/popup_menu.h"
@@ -8,11 +12,14 @@
 #include "reader/start/get_page.h"
 #include "reader/start/reader_root.h"
 #include "reader/start/start_view.h"
+#include "reader/platform/detached.h"
+#include "reader/screen/player_bar.h"
+#include "reader/screen/repeat_button.h"
 
 #include <QCoro/QCoroTask>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace lumara {
@@ -21,14 +28,7 @@ namespace {
 // Preferences in a temporary file, as a new process would find them.
 class StartTest : public ::testing::Test {
 protected:
-    StartTest()
-    {
-        qputenv("LUMARA_PREFERENCES", file().toUtf8());
-        PreferencesStore::resetShared();
-    }
-    ~StartTest() override { PreferencesStore::resetShared(); }
-
-    QString file() const { return folder.filePath(QStringLiteral("lumara.conf")); }
+    QString file() const { return preferences.file(); }
 
     void store(const QVariant &page)
     {
@@ -45,14 +45,22 @@ protected:
         return value.isValid() ? std::optional<qlonglong>(value.toLongLong()) : std::nullopt;
     }
 
-    // A new start on the tiny book with the fake sound engine; waits for the reader.
-    std::unique_ptr<StartView> start()
+    // A new start on the tiny book with the fake sound engine (or the one whose queue edits
+    // take a moment); waits for the reader.
+    std::unique_ptr<StartView> start(bool slowEngine = false)
     {
         PreferencesStore::resetShared();
         ReaderEnvironment environment;
         environment.assetsFolder = TinyBook::folder();
         environment.audioBase = QStringLiteral("https://audio.test/");
-        environment.createPlayer = [] { return std::make_unique<AudioPlayer>(std::make_unique<FakeAudioBackend>()); };
+        environment.createPlayer = [slowEngine] {
+            std::unique_ptr<AudioBackend> engine;
+            if (slowEngine)
+                engine = std::make_unique<SlowAudioBackend>();
+            else
+                engine = std::make_unique<FakeAudioBackend>();
+            return std::make_unique<AudioPlayer>(std::move(engine));
+        };
         auto view = std::make_unique<StartView>(environment);
         view->resize(ScreenRig::kWidth, ScreenRig::kHeight);
         view->show();
@@ -61,7 +69,7 @@ protected:
         return view;
     }
 
-    QTemporaryDir folder;
+    testing::TemporaryPreferences preferences;
 };
 
 struct SavedPageCase {
@@ -124,6 +132,26 @@ TEST_F(StartTest, APageChangeIsSavedAndRestoredAloneAtTheNextStart)
     EXPECT_FALSE(setting.nightMode);
     EXPECT_EQ(setting.suraIndex, -1);
     EXPECT_FALSE(setting.qiraatPending);
+}
+
+// Run under AddressSanitizer, this shows that nothing left running touches the closed reader.
+TEST_F(StartTest, ClosingTheReaderDuringAPageLoadAndAPlaylistEditEndsCleanly)
+{
+    auto view = start(true);
+    ReaderRoot *root = view->root();
+    root->app().topBar()->partMenu()->actions().at(3)->trigger(); // a page not read yet
+    root->app().playerBar()->repeatButton()->click();             // edits the playlist
+    view.reset();
+
+    QStringList errors;
+    setUnhandledErrorListener([&errors](const QString &operation, const QString &error) {
+        errors << operation + QStringLiteral(": ") + error;
+    });
+    // The file read on its thread finishes after the reader is gone.
+    QThreadPool::globalInstance()->waitForDone();
+    testing::runQueued();
+    setUnhandledErrorListener({});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 } // namespace

@@ -30,8 +30,8 @@ TEST(MushafTables, RowsThatShareAPageDifferByOffset)
     struct Case {
         int chapter, startPage, offset;
     };
-    for (const Case c : {Case{1, 1, 0}, Case{2, 2, 0}, Case{82, 587, 0}, Case{83, 587, 20}, Case{112, 604, 0},
-                         Case{113, 604, 5}, Case{114, 604, 11}, Case{5, 106, 1}, Case{76, 578, 21}}) {
+    for (const Case c : {Case {1, 1, 0}, Case {2, 2, 0}, Case {82, 587, 0}, Case {83, 587, 20}, Case {112, 604, 0},
+                         Case {113, 604, 5}, Case {114, 604, 11}, Case {5, 106, 1}, Case {76, 578, 21}}) {
         const ChapterRow &row = chapterTable()[c.chapter - 1];
         EXPECT_EQ(row.startPage, c.startPage) << c.chapter;
         EXPECT_EQ(row.firstEntryOffset, c.offset) << c.chapter;

@@ -15,11 +15,13 @@ void nextFrame()
 }
 
 struct WatchedValue : ::testing::Test {
-    Observable<int> value{4};
+    Observable<int> value {4};
     int notifications = 0;
     std::vector<int> rebuiltWith;
     ListenerHandle counter = value.listen([this] { ++notifications; });
-    FrameWatcher watcher{[this] { rebuiltWith.push_back(value); }};
+    FrameWatcher watcher {[this] {
+        rebuiltWith.push_back(value);
+    }};
 
     void SetUp() override { watcher.watch(value); }
 };

@@ -1,6 +1,15 @@
 #include "https_test_server.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <stdexcept>
 
 namespace lumara {
@@ -8,60 +17,94 @@ namespace lumara {
 namespace {
 
 constexpr int startTimeoutMs = 15000;
+const QByteArray truncatedPrefix = "/truncated/";
 
-// The server: prints its port, then serves until its standard input closes.
-const char serverScript[] = R"PY(
-import http.server, os, ssl, sys, threading, urllib.parse
+QByteArray statusOnly(const QByteArray &status)
+{
+    return "HTTP/1.0 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+}
 
-root, cert, key, log_path = sys.argv[1:5]
-log = open(log_path, "a", buffering=1)
-log_lock = threading.Lock()
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        with log_lock:
-            log.write(self.path + "\n")
-        truncated = self.path.startswith("/truncated/")
-        name = self.path[len("/truncated/"):] if truncated else self.path.lstrip("/")
-        name = urllib.parse.unquote(name.split("?")[0])
-        path = os.path.realpath(os.path.join(root, name))
-        inside = path.startswith(os.path.realpath(root) + os.sep)
-        if not inside or not os.path.isfile(path):
-            self.send_error(404, "Not Found")
-            return
-        data = open(path, "rb").read()
-        self.send_response(200)
-        self.send_header("Content-Type", "audio/mpeg")
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        if truncated:
-            self.wfile.write(data[: len(data) // 2])
-            self.wfile.flush()
-            self.close_connection = True
-            self.connection.shutdown(2)
-            return
-        self.wfile.write(data)
-
-class Server(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        pass
-
-server = Server(("127.0.0.1", 0), Handler)
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(cert, key)
-server.socket = context.wrap_socket(server.socket, server_side=True)
-print(server.server_address[1], flush=True)
-threading.Thread(target=server.serve_forever, daemon=True).start()
-sys.stdin.read()
-server.shutdown()
-)PY";
+// Closes the connection once everything written has gone out: cleanly, or (abruptly) as a
+// connection lost mid-file.
+void closeWhenWritten(QSslSocket *socket, bool abruptly)
+{
+    const auto closeIfDone = [socket, abruptly] {
+        if (socket->bytesToWrite() > 0 || socket->encryptedBytesToWrite() > 0)
+            return;
+        if (abruptly)
+            socket->abort();
+        else
+            socket->disconnectFromHost();
+    };
+    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, closeIfDone);
+    closeIfDone();
+}
 
 } // namespace
+
+// The server's side on its own thread: one QSslServer; each connection carries one GET.
+class HttpsTestServer::Worker : public QSslServer {
+public:
+    Worker(QString folder, QSslConfiguration tls, HttpsTestServer &owner)
+        : _root(QDir(folder).canonicalPath()), _owner(owner)
+    {
+        setSslConfiguration(tls);
+        connect(this, &QSslServer::pendingConnectionAvailable, this, &Worker::accept);
+        // A client that gives up on the certificate is its own business.
+        connect(this, &QSslServer::errorOccurred, this, [](QSslSocket *socket) { socket->abort(); });
+    }
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *connection = nextPendingConnection()) {
+            auto *socket = static_cast<QSslSocket *>(connection);
+            connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QSslSocket::readyRead, socket, [this, socket] { readRequest(socket); });
+            // The request may have come with the handshake, before anyone listened.
+            if (socket->bytesAvailable() > 0)
+                readRequest(socket);
+        }
+    }
+
+    void readRequest(QSslSocket *socket)
+    {
+        QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+        if (!request.contains("\r\n\r\n")) {
+            socket->setProperty("request", request);
+            return;
+        }
+        disconnect(socket, &QSslSocket::readyRead, socket, nullptr);
+        const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+        const QByteArray path = words.size() >= 2 ? words.at(1) : QByteArray();
+        _owner.record(QString::fromUtf8(path));
+        serve(socket, path);
+    }
+
+    void serve(QSslSocket *socket, const QByteArray &path)
+    {
+        const bool truncated = path.startsWith(truncatedPrefix);
+        QByteArray name = truncated ? path.mid(truncatedPrefix.size()) : path.mid(1);
+        name = name.left(name.indexOf('?') < 0 ? name.size() : name.indexOf('?'));
+        const QFileInfo file(QDir(_root).filePath(QString::fromUtf8(QByteArray::fromPercentEncoding(name))));
+        const QString canonical = file.canonicalFilePath();
+        QFile content(canonical);
+        if (canonical.isEmpty() || !canonical.startsWith(_root + QLatin1Char('/')) || !file.isFile()
+            || !content.open(QIODevice::ReadOnly)) {
+            socket->write(statusOnly("404 Not Found"));
+            closeWhenWritten(socket, false);
+            return;
+        }
+        const QByteArray data = content.readAll();
+        socket->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: "
+                      + QByteArray::number(data.size()) + "\r\nConnection: close\r\n\r\n");
+        socket->write(truncated ? data.left(data.size() / 2) : data);
+        closeWhenWritten(socket, truncated);
+    }
+
+    QString _root;
+    HttpsTestServer &_owner;
+};
 
 HttpsTestServer::HttpsTestServer(const QString &folder)
 {
@@ -69,33 +112,36 @@ HttpsTestServer::HttpsTestServer(const QString &folder)
         throw std::runtime_error("cannot make a temporary folder for the test server");
     makeCertificates();
 
-    QFile script(_workspace.filePath("server.py"));
-    if (!script.open(QIODevice::WriteOnly) || script.write(serverScript) < 0)
-        throw std::runtime_error("cannot write the test server script");
-    script.close();
-    QFile(_workspace.filePath("requests.log")).open(QIODevice::WriteOnly);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(_workspace.filePath("server.pem"));
+    QFile keyFile(_workspace.filePath("server.key"));
+    if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the test server's certificate");
+    const QSslKey key(&keyFile, QSsl::Ec);
+    if (key.isNull())
+        throw std::runtime_error("cannot read the test server's key");
+    tls.setLocalCertificate(certificates.first());
+    tls.setPrivateKey(key);
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
 
-    _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    _process.start("python3", {script.fileName(), folder, _workspace.filePath("server.pem"),
-                               _workspace.filePath("server.key"), _workspace.filePath("requests.log")});
-    if (!_process.waitForStarted(startTimeoutMs))
-        throw std::runtime_error("cannot start python3 for the test server");
-    while (!_process.canReadLine()) {
-        if (!_process.waitForReadyRead(startTimeoutMs))
-            throw std::runtime_error("the test server did not report its port");
+    _worker = new Worker(folder, tls, *this);
+    _worker->moveToThread(&_thread);
+    QObject::connect(&_thread, &QThread::finished, _worker, &QObject::deleteLater);
+    _thread.start();
+    QMetaObject::invokeMethod(
+        _worker, [this] { _port = _worker->listen(QHostAddress::LocalHost, 0) ? _worker->serverPort() : 0; },
+        Qt::BlockingQueuedConnection);
+    if (_port <= 0) {
+        _thread.quit();
+        _thread.wait();
+        throw std::runtime_error("the test server cannot listen on 127.0.0.1");
     }
-    _port = _process.readLine().trimmed().toInt();
-    if (_port <= 0)
-        throw std::runtime_error("the test server reported no port");
 }
 
 HttpsTestServer::~HttpsTestServer()
 {
-    _process.closeWriteChannel();
-    if (!_process.waitForFinished(3000)) {
-        _process.kill();
-        _process.waitForFinished(3000);
-    }
+    _thread.quit();
+    _thread.wait();
 }
 
 QUrl HttpsTestServer::url(const QString &path) const
@@ -110,10 +156,14 @@ QString HttpsTestServer::caFile() const
 
 QStringList HttpsTestServer::requestedPaths() const
 {
-    QFile log(_workspace.filePath("requests.log"));
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QMutexLocker lock(&_pathsMutex);
+    return _paths;
+}
+
+void HttpsTestServer::record(const QString &path)
+{
+    const QMutexLocker lock(&_pathsMutex);
+    _paths << path;
 }
 
 void HttpsTestServer::makeCertificates()
@@ -133,15 +183,16 @@ void HttpsTestServer::makeCertificates()
                         "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
     extensionFile.close();
 
-    const QStringList ecKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-    run("openssl", QStringList{"req", "-x509"} + ecKey
-                       + QStringList{"-keyout", caKey, "-out", ca, "-days", "2", "-subj", "/CN=Lumara test CA",
-                                     "-addext", "basicConstraints=critical,CA:TRUE",
-                                     "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
-    run("openssl", QStringList{"req"} + ecKey
-                       + QStringList{"-keyout", key, "-out", request, "-subj", "/CN=127.0.0.1"});
-    run("openssl", {"x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey, "-CAcreateserial",
-                    "-out", certificate, "-days", "2", "-extfile", extensions});
+    const QStringList ecKey {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    run("openssl",
+        QStringList {"req", "-x509"} + ecKey
+            + QStringList {"-keyout", caKey, "-out", ca, "-days", "2", "-subj", "/CN=Lumara test CA", "-addext",
+                           "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
+    run("openssl",
+        QStringList {"req"} + ecKey + QStringList {"-keyout", key, "-out", request, "-subj", "/CN=127.0.0.1"});
+    run("openssl",
+        {"x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-out", certificate, "-days",
+         "2", "-extfile", extensions});
 }
 
 void HttpsTestServer::run(const QString &program, const QStringList &arguments)

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QProcess>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 namespace lumara {
@@ -13,10 +14,11 @@ namespace lumara {
 // it by setting LUMARA_CA_FILE to caFile(); without that the certificate is untrusted.
 //
 // It serves the files of the folder given, subfolders included (GET /a/b.mp3 gives the file
-// a/b.mp3 of the folder), answers 404 for anything else, and records every requested path in order. A path under "/truncated/" serves
-// the first half of the named file and then drops the connection (a connection lost
-// mid-file). The server runs as a python3 child process and stops when the object is
-// destroyed. The constructor throws std::runtime_error when the server cannot start.
+// a/b.mp3 of the folder), answers 404 for anything else, and records every requested path in
+// order. A path under "/truncated/" serves the first half of the named file and then drops
+// the connection (a connection lost mid-file). The server runs on Qt Network's QSslServer in
+// a thread of its own, so it answers while the test's thread waits, and stops when the object
+// is destroyed. The constructor throws std::runtime_error when the server cannot start.
 class HttpsTestServer {
 public:
     explicit HttpsTestServer(const QString &folder);
@@ -32,12 +34,19 @@ public:
     QStringList requestedPaths() const;
 
 private:
+    class Worker;
+
     void makeCertificates();
     void run(const QString &program, const QStringList &arguments);
+    // Called on the server's thread for every request.
+    void record(const QString &path);
 
     QTemporaryDir _workspace;
-    QProcess _process;
+    QThread _thread;
+    Worker *_worker = nullptr;
     int _port = 0;
+    mutable QMutex _pathsMutex;
+    QStringList _paths;
 };
 
 } // namespace lumara

@@ -18,21 +18,23 @@ public:
 
     explicit ReportLog(AudioPlayer &player, ErrorLines errorLines = ErrorLines::withCause)
     {
-        _subscriptions.push_back(player.onCurrentIndex([this](std::optional<int> index) { _lines << indexReportLine(index); }));
+        _subscriptions.push_back(
+            player.onCurrentIndex([this](std::optional<int> index) { _lines << indexReportLine(index); }));
         _subscriptions.push_back(player.onPlaying([this](bool playing) { _lines << playingReportLine(playing); }));
         _subscriptions.push_back(player.onPlayerState([this](PlayerStateReport report) {
             if (report.processingState != _lastState)
                 _lines << stateReportLine(report.processingState);
             _lastState = report.processingState;
         }));
-        _subscriptions.push_back(player.onPlaybackEvent([](PlaybackEvent) {}, [this, errorLines](PlaybackError error) {
-            if (errorLines == ErrorLines::withCause) {
-                _lines << errorReportLine(error);
-                return;
-            }
-            _lines << QStringLiteral("error %1").arg(error.index);
-            causes << error.cause;
-        }));
+        _subscriptions.push_back(player.onPlaybackEvent([](PlaybackEvent) {},
+                                                        [this, errorLines](PlaybackError error) {
+                                                            if (errorLines == ErrorLines::withCause) {
+                                                                _lines << errorReportLine(error);
+                                                                return;
+                                                            }
+                                                            _lines << QStringLiteral("error %1").arg(error.index);
+                                                            causes << error.cause;
+                                                        }));
     }
 
     const QStringList &lines() const { return _lines; }

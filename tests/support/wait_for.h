@@ -3,12 +3,21 @@
 // Runs a coroutine to completion in a nested event loop and passes on its result or its
 // failure. QCoro's own waitFor never returns when the coroutine fails, so tests use this.
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <exception>
 #include <optional>
 
 namespace lumara::testing {
+
+// Runs what is queued now and what that queues in turn: posted events, zero-time timers,
+// coroutines resumed by them. Waits for nothing on other threads and never sleeps.
+inline void runQueued()
+{
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+}
 
 template<typename T>
 T waitFor(QCoro::Task<T> task)

@@ -39,13 +39,17 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 TEST(ToolCommands, LocationsPrintsTheWorkedExampleAtEachWidth)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "example", "5\xc3\xb6" "2\xc3\xb6" "500,800-50,100,150,20\r\n0\xc3\xb6" "3\xc3\xb6\r\n");
+    const QString path = writeFile(dir, "example",
+                                   "5\xc3\xb6"
+                                   "2\xc3\xb6"
+                                   "500,800-50,100,150,20\r\n0\xc3\xb6"
+                                   "3\xc3\xb6\r\n");
     struct Case {
         const char *width;
         const char *expected;
     };
-    for (const Case c : {Case{"400", "0 5 2 40.000,80.000,160.000,96.000\n1 0 3 empty\n"},
-                         Case{"200", "0 5 2 20.000,40.000,80.000,48.000\n1 0 3 empty\n"}}) {
+    for (const Case c : {Case {"400", "0 5 2 40.000,80.000,160.000,96.000\n1 0 3 empty\n"},
+                         Case {"200", "0 5 2 20.000,40.000,80.000,48.000\n1 0 3 empty\n"}}) {
         const ToolRun run = tool({"locations", path, "--width", c.width});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, c.expected);
@@ -55,7 +59,12 @@ TEST(ToolCommands, LocationsPrintsTheWorkedExampleAtEachWidth)
 TEST(ToolCommands, LocationsReportsTheReadersErrorAndFails)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "bad", "1\xc3\xb6" "1\xc3\xb6" "100,100-0,0,1,1\n2\xc3\xb6" "1\xc3\xb6" "100,100-0,0,1,1-\n");
+    const QString path = writeFile(dir, "bad",
+                                   "1\xc3\xb6"
+                                   "1\xc3\xb6"
+                                   "100,100-0,0,1,1\n2\xc3\xb6"
+                                   "1\xc3\xb6"
+                                   "100,100-0,0,1,1-\n");
     const ToolRun run = tool({"locations", path, "--width", "100"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "0 1 1 0.000,0.000,1.000,1.000\n");
@@ -65,7 +74,8 @@ TEST(ToolCommands, LocationsReportsTheReadersErrorAndFails)
 TEST(ToolCommands, AddressFollowsTheReciterAndTheConfiguredServer)
 {
     EXPECT_EQ(tool({"address", "2", "255"}).out, "https://everyayah.com/data/Alafasy_64kbps/002255.mp3\n");
-    EXPECT_EQ(tool({"address", "18", "0", "--reciter", "5"}).out, "https://everyayah.com/data/Husary_64kbps/018000.mp3\n");
+    EXPECT_EQ(tool({"address", "18", "0", "--reciter", "5"}).out,
+              "https://everyayah.com/data/Husary_64kbps/018000.mp3\n");
     EXPECT_EQ(tool({"address", "1", "7"}, {"LUMARA_AUDIO_BASE=https://127.0.0.1:9/"}).out,
               "https://127.0.0.1:9/data/Alafasy_64kbps/001007.mp3\n");
     const ToolRun refused = tool({"address", "1", "7"}, {"LUMARA_AUDIO_BASE=http://127.0.0.1:9/"});

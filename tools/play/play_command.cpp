@@ -2,7 +2,6 @@
 // report of the player, one line each, in order.
 
 #include "reader/platform/audio/audio_player.h"
-#include "reader/platform/audio/player_exception.h"
 #include "tools/tool_command.h"
 
 #include <QCoro/QCoroTask>
@@ -21,8 +20,7 @@ void printLine(const QString &line)
 }
 
 // Attaches the playlist and starts playback; a failure ends the loop with exit code 1.
-QCoro::Task<> start(AudioPlayer *player, ConcatenatingPlaylist *playlist, QList<PlaylistItem> items,
-                    QEventLoop *loop)
+QCoro::Task<> start(AudioPlayer *player, ConcatenatingPlaylist *playlist, QList<PlaylistItem> items, QEventLoop *loop)
 {
     try {
         co_await playlist->addAll(std::move(items));
@@ -45,22 +43,18 @@ int runPlay(const QStringList &args)
     if (!output.isEmpty())
         qputenv("LUMARA_AUDIO_OUTPUT", output.toUtf8());
 
-    std::unique_ptr<AudioPlayer> player;
-    try {
-        player = AudioPlayer::createDefault();
-    } catch (const PlayerException &failure) {
-        std::fprintf(stderr, "play: %s\n", qPrintable(failure.message()));
+    std::unique_ptr<AudioPlayer> player = AudioPlayer::createDefault();
+    if (player->engineFailure()) {
+        std::fprintf(stderr, "play: %s\n", qPrintable(*player->engineFailure()));
         return 1;
     }
 
     QEventLoop loop;
     std::optional<ProcessingState> lastState;
     std::vector<ReportSubscription> subscriptions;
-    subscriptions.push_back(player->onCurrentIndex([](std::optional<int> index) {
-        printLine(indexReportLine(index));
-    }));
-    subscriptions.push_back(player->onPlaying(
-        [](bool playing) { printLine(playingReportLine(playing)); }));
+    subscriptions.push_back(
+        player->onCurrentIndex([](std::optional<int> index) { printLine(indexReportLine(index)); }));
+    subscriptions.push_back(player->onPlaying([](bool playing) { printLine(playingReportLine(playing)); }));
     subscriptions.push_back(player->onPlayerState([&](PlayerStateReport report) {
         if (report.processingState == lastState)
             return;
@@ -69,10 +63,11 @@ int runPlay(const QStringList &args)
         if (report.processingState == ProcessingState::completed)
             loop.exit(0);
     }));
-    subscriptions.push_back(player->onPlaybackEvent([](PlaybackEvent) {}, [&](PlaybackError error) {
-        printLine(errorReportLine(error));
-        loop.exit(1);
-    }));
+    subscriptions.push_back(player->onPlaybackEvent([](PlaybackEvent) {},
+                                                    [&](PlaybackError error) {
+                                                        printLine(errorReportLine(error));
+                                                        loop.exit(1);
+                                                    }));
 
     QList<PlaylistItem> items;
     for (const auto &address : addresses)

@@ -3,6 +3,7 @@
 #include "reader/platform/audio/player_exception.h"
 
 #include "reader/platform/detached.h"
+#include "reader/platform/lifetime.h"
 
 #include <utility>
 
@@ -111,9 +112,9 @@ QCoro::Task<> AudioPlayer::seek(int index)
         ModelChange change(*this);
         backend();
         if (index < 0 || index >= itemCount())
-            throw PlayerException(PlayerException::invalidIndex,
-                                  QStringLiteral("cannot seek to item %1 of a playlist of %2 items")
-                                      .arg(index).arg(itemCount()));
+            throw PlayerException(
+                PlayerException::invalidIndex,
+                QStringLiteral("cannot seek to item %1 of a playlist of %2 items").arg(index).arg(itemCount()));
         setCurrent(index);
         openCurrent(commands);
     }
@@ -311,7 +312,7 @@ void AudioPlayer::itemFailed(quint64 itemId, const QString &cause)
     // An item opened ahead of playback (paused) that fails is closed quietly: nobody asked to
     // hear it yet, and the next play opens it again and reports a failure then.
     const bool wasPlaying = _playing;
-    const PlaybackError error{*_currentIndex, cause};
+    const PlaybackError error {*_currentIndex, cause};
     {
         ModelChange change(*this);
         runDetached(backend().unload(), QStringLiteral("closing a failed audio item"));
@@ -330,8 +331,7 @@ void AudioPlayer::bufferingChanged(bool buffering)
         setState(buffering ? ProcessingState::buffering : ProcessingState::ready);
 }
 
-AudioPlayer::ModelChange::ModelChange(AudioPlayer &player)
-    : _player(player), _held(player._reports.hold())
+AudioPlayer::ModelChange::ModelChange(AudioPlayer &player) : _player(player), _held(player._reports.hold())
 {
 }
 
@@ -343,7 +343,7 @@ AudioPlayer::ModelChange::~ModelChange()
 AudioBackend &AudioPlayer::backend()
 {
     if (!_backend)
-        throw PlayerException(PlayerException::disposed, QStringLiteral("the player was disposed"));
+        throw ObjectGone {};
     return *_backend;
 }
 
@@ -385,12 +385,12 @@ void AudioPlayer::setState(ProcessingState state)
 
 void AudioPlayer::publishStateReports()
 {
-    const PlayerStateReport state{_playing, _state};
+    const PlayerStateReport state {_playing, _state};
     if (_lastState != state) {
         _lastState = state;
         _reports.post([this, state] { _stateChannel.deliver(state); });
     }
-    const PlaybackEvent event{_currentIndex, _state};
+    const PlaybackEvent event {_currentIndex, _state};
     if (_lastEvent != event) {
         _lastEvent = event;
         _reports.post([this, event] { _eventChannel.deliver(event); });

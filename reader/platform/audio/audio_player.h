@@ -38,8 +38,8 @@ namespace lumara {
 // current item. Appending to an empty playlist makes item 0 current.
 //
 // After the last item ends the state is completed and the playing flag stays true until
-// pause or stop; a play after that pause starts the last item again. Stop keeps the playlist and the current item; the next play starts that item
-// from its beginning. A seek opens the target item (paused unless playing), so a later play
+// pause or stop; a play after that pause starts the last item again. Stop keeps the playlist and the current item; the
+// next play starts that item from its beginning. A seek opens the target item (paused unless playing), so a later play
 // starts at once.
 class AudioPlayer : public QObject, private AudioBackendListener {
     Q_OBJECT
@@ -48,11 +48,15 @@ public:
     explicit AudioPlayer(std::unique_ptr<AudioBackend> backend, QObject *parent = nullptr);
     ~AudioPlayer() override;
 
-    // The libmpv engine configured from the environment: LUMARA_CA_FILE (certificate
-    // authorities trusted for HTTPS, instead of the system's) and LUMARA_AUDIO_OUTPUT ("null",
-    // "pcm:FILE" for a WAV file, or unset for the system's default output). Throws
-    // PlayerException when libmpv cannot be initialised.
+    // The player on the libmpv engine configured from the environment: LUMARA_CA_FILE
+    // (certificate authorities trusted for HTTPS, instead of the system's) and
+    // LUMARA_AUDIO_OUTPUT ("null", "pcm:FILE" for a WAV file, or unset for the system's
+    // default output). When libmpv cannot start, the player stands on an engine whose every
+    // attempt to play fails with libmpv's error (see engineFailure()), so a reader goes on and
+    // recitation fails visibly where it is used.
     static std::unique_ptr<AudioPlayer> createDefault(QObject *parent = nullptr);
+    // Why the default engine could not start; nullopt when it did (or for any other engine).
+    const std::optional<QString> &engineFailure() const { return _engineFailure; }
 
     // Attaches the playlist; the player follows its later edits. With preload the first
     // item is opened at once, paused.
@@ -80,7 +84,8 @@ public:
                                        std::function<void(PlaybackError)> onError);
 
     // Ends all reports, lets go of the playlist and starts shutting the engine down without
-    // waiting for it. Later operations throw PlayerException.
+    // waiting for it. Later operations end with ObjectGone (see lifetime.h), quietly when
+    // detached.
     void dispose();
 
 private:
@@ -131,13 +136,14 @@ private:
     ProcessingState _state = ProcessingState::idle;
 
     ReportQueue _reports;
-    ReportChannel<std::optional<int>> _indexChannel{true};
-    ReportChannel<bool> _playingChannel{true};
-    ReportChannel<PlayerStateReport> _stateChannel{true};
-    ReportChannel<PlaybackEvent> _eventChannel{true};
-    ReportChannel<PlaybackError> _errorChannel{false};
+    ReportChannel<std::optional<int>> _indexChannel {true};
+    ReportChannel<bool> _playingChannel {true};
+    ReportChannel<PlayerStateReport> _stateChannel {true};
+    ReportChannel<PlaybackEvent> _eventChannel {true};
+    ReportChannel<PlaybackError> _errorChannel {false};
     std::optional<PlayerStateReport> _lastState;
     std::optional<PlaybackEvent> _lastEvent;
+    std::optional<QString> _engineFailure;
 };
 
 } // namespace lumara

@@ -32,8 +32,7 @@ QCoro::Task<> ConcatenatingPlaylist::insert(int index, PlaylistItem item)
 {
     if (index < 0 || index > length())
         throw PlayerException(PlayerException::invalidIndex,
-                              QStringLiteral("cannot insert at %1 in a playlist of %2 items")
-                                  .arg(index).arg(length()));
+                              QStringLiteral("cannot insert at %1 in a playlist of %2 items").arg(index).arg(length()));
     _items.insert(index, item);
     if (_player)
         co_await _player->itemInserted(index, std::move(item));
@@ -43,8 +42,7 @@ QCoro::Task<> ConcatenatingPlaylist::removeAt(int index)
 {
     if (index < 0 || index >= length())
         throw PlayerException(PlayerException::invalidIndex,
-                              QStringLiteral("no item %1 in a playlist of %2 items")
-                                  .arg(index).arg(length()));
+                              QStringLiteral("no item %1 in a playlist of %2 items").arg(index).arg(length()));
     _items.removeAt(index);
     if (_player)
         co_await _player->itemRemoved(index);

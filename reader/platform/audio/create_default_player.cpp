@@ -1,18 +1,27 @@
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/mpv_audio_backend.h"
-
-#include <clocale>
+#include "reader/platform/audio/player_exception.h"
+#include "reader/platform/audio/unavailable_audio_backend.h"
 
 namespace lumara {
 
 std::unique_ptr<AudioPlayer> AudioPlayer::createDefault(QObject *parent)
 {
-    // libmpv parses numbers with the C library and needs the "C" convention for them.
-    std::setlocale(LC_NUMERIC, "C");
     MpvAudioBackend::Settings settings;
     settings.caFile = qEnvironmentVariable("LUMARA_CA_FILE");
     settings.output = qEnvironmentVariable("LUMARA_AUDIO_OUTPUT");
-    return std::make_unique<AudioPlayer>(std::make_unique<MpvAudioBackend>(settings), parent);
+    std::unique_ptr<AudioBackend> engine;
+    std::optional<QString> failure;
+    try {
+        engine = std::make_unique<MpvAudioBackend>(settings);
+    } catch (const PlayerException &error) {
+        failure = error.message();
+        engine = std::make_unique<UnavailableAudioBackend>(
+            QStringLiteral("audio playback is unavailable: %1").arg(error.message()));
+    }
+    auto player = std::make_unique<AudioPlayer>(std::move(engine), parent);
+    player->_engineFailure = failure;
+    return player;
 }
 
 } // namespace lumara

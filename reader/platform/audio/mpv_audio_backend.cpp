@@ -2,10 +2,12 @@
 
 #include "reader/platform/audio/player_exception.h"
 #include "reader/platform/detached.h"
+#include "reader/platform/lifetime.h"
 
 #include <QCoro/QCoroFuture>
 #include <QMetaObject>
 #include <QtConcurrent/QtConcurrentRun>
+#include <clocale>
 #include <mpv/client.h>
 #include <vector>
 
@@ -67,16 +69,14 @@ void configure(mpv_handle *mpv, const MpvAudioBackend::Settings &settings)
         setOption(mpv, "ao-pcm-waveheader", "yes");
     } else if (!settings.output.isEmpty()) {
         throw PlayerException(PlayerException::engineUnavailable,
-                              QStringLiteral("unknown audio output \"%1\" (null or pcm:FILE)")
-                                  .arg(settings.output));
+                              QStringLiteral("unknown audio output \"%1\" (null or pcm:FILE)").arg(settings.output));
     }
 }
 
 void wakeUp(void *context)
 {
     // Called on one of mpv's threads: only schedule the drain on the UI thread.
-    QMetaObject::invokeMethod(static_cast<MpvAudioBackend *>(context), "drainEvents",
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(static_cast<MpvAudioBackend *>(context), "drainEvents", Qt::QueuedConnection);
 }
 
 std::optional<qint64> playlistEntryId(const mpv_node &result)
@@ -95,6 +95,9 @@ std::optional<qint64> playlistEntryId(const mpv_node &result)
 
 MpvAudioBackend::MpvAudioBackend(const Settings &settings)
 {
+    // libmpv parses numbers with the C library and needs the "C" convention for them, whatever
+    // locale the application set from the environment.
+    std::setlocale(LC_NUMERIC, "C");
     _mpv = mpv_create();
     if (!_mpv)
         throw PlayerException(PlayerException::engineUnavailable, QStringLiteral("libmpv could not be created"));
@@ -102,9 +105,9 @@ MpvAudioBackend::MpvAudioBackend(const Settings &settings)
         configure(_mpv, settings);
         const int status = mpv_initialize(_mpv);
         if (status < 0)
-            throw PlayerException(PlayerException::engineUnavailable,
-                                  QStringLiteral("libmpv could not start: %1")
-                                      .arg(QLatin1String(mpv_error_string(status))));
+            throw PlayerException(
+                PlayerException::engineUnavailable,
+                QStringLiteral("libmpv could not start: %1").arg(QLatin1String(mpv_error_string(status))));
     } catch (...) {
         mpv_terminate_destroy(_mpv);
         _mpv = nullptr;
@@ -123,7 +126,10 @@ MpvAudioBackend::~MpvAudioBackend()
     if (_mpv) {
         mpv_set_wakeup_callback(_mpv, nullptr, nullptr);
         mpv_terminate_destroy(_mpv);
+        _mpv = nullptr;
     }
+    _destroyed = true;
+    abandonRequests();
 }
 
 void MpvAudioBackend::setListener(AudioBackendListener *listener)
@@ -135,9 +141,9 @@ QCoro::Task<> MpvAudioBackend::append(QList<PlaylistItem> items)
 {
     std::vector<QCoro::Task<>> loads;
     for (const auto &item : items) {
-        loads.push_back(command({QString::fromLatin1("loadfile"), item.url.toString(QUrl::FullyEncoded),
-                                 QString::fromLatin1("append")},
-                                {.appendedItem = item.id}));
+        loads.push_back(command(
+            {QString::fromLatin1("loadfile"), item.url.toString(QUrl::FullyEncoded), QString::fromLatin1("append")},
+            {.appendedItem = item.id}));
         ++_queueLength;
     }
     for (auto &load : loads)
@@ -148,9 +154,9 @@ QCoro::Task<> MpvAudioBackend::insert(int index, PlaylistItem item)
 {
     // mpv 0.35 appends only; the new last entry is then moved in front of the entry at index.
     const int appendedAt = _queueLength++;
-    auto load = command({QString::fromLatin1("loadfile"), item.url.toString(QUrl::FullyEncoded),
-                         QString::fromLatin1("append")},
-                        {.appendedItem = item.id});
+    auto load =
+        command({QString::fromLatin1("loadfile"), item.url.toString(QUrl::FullyEncoded), QString::fromLatin1("append")},
+                {.appendedItem = item.id});
     if (index == appendedAt) {
         co_await load;
         co_return;
@@ -179,8 +185,8 @@ QCoro::Task<> MpvAudioBackend::clear()
 QCoro::Task<> MpvAudioBackend::load(int index, bool paused)
 {
     auto pause = setFlag("pause", paused);
-    auto open = command({QString::fromLatin1("playlist-play-index"), QString::number(index)},
-                        {.replacesPlayback = true});
+    auto open =
+        command({QString::fromLatin1("playlist-play-index"), QString::number(index)}, {.replacesPlayback = true});
     co_await pause;
     co_await open;
 }
@@ -192,8 +198,8 @@ QCoro::Task<> MpvAudioBackend::setPaused(bool paused)
 
 QCoro::Task<> MpvAudioBackend::unload()
 {
-    auto stop = command({QString::fromLatin1("stop"), QString::fromLatin1("keep-playlist")},
-                        {.replacesPlayback = true});
+    auto stop =
+        command({QString::fromLatin1("stop"), QString::fromLatin1("keep-playlist")}, {.replacesPlayback = true});
     co_await stop;
 }
 
@@ -206,11 +212,7 @@ QCoro::Task<> MpvAudioBackend::shutdown()
     _noticeTimer.stop();
     _notices.clear();
     // Requests still waiting are abandoned with the engine; their callers go on as if done.
-    std::vector<quint64> waiting;
-    for (auto it = _requests.begin(); it != _requests.end(); ++it)
-        waiting.push_back(it.key());
-    for (quint64 id : waiting)
-        completeRequest(id, 0);
+    abandonRequests();
     // Stopping mpv may wait for network reads to give up: keep it off the UI thread.
     co_await QtConcurrent::run([mpv] { mpv_terminate_destroy(mpv); });
 }
@@ -218,7 +220,7 @@ QCoro::Task<> MpvAudioBackend::shutdown()
 QCoro::Task<> MpvAudioBackend::command(QStringList arguments, CommandRole role)
 {
     if (!_mpv)
-        throw PlayerException(PlayerException::disposed, QString::fromLatin1("the sound engine was shut down"));
+        throw ObjectGone {}; // the engine was shut down
     std::vector<QByteArray> encoded;
     for (const auto &argument : arguments)
         encoded.push_back(argument.toUtf8());
@@ -241,13 +243,13 @@ QCoro::Task<> MpvAudioBackend::command(QStringList arguments, CommandRole role)
 
 QCoro::Task<> MpvAudioBackend::command(QStringList arguments)
 {
-    return command(std::move(arguments), CommandRole{});
+    return command(std::move(arguments), CommandRole {});
 }
 
 QCoro::Task<> MpvAudioBackend::setFlag(const char *name, bool value)
 {
     if (!_mpv)
-        throw PlayerException(PlayerException::disposed, QString::fromLatin1("the sound engine was shut down"));
+        throw ObjectGone {}; // the engine was shut down
     const quint64 id = newRequest();
     int flag = value ? 1 : 0;
     const int status = mpv_set_property_async(_mpv, id, name, MPV_FORMAT_FLAG, &flag);
@@ -261,15 +263,15 @@ QCoro::Task<> MpvAudioBackend::awaitReply(quint64 id, QString what)
 {
     const int status = co_await ReplyAwaiter(this, id);
     if (status < 0)
-        throw PlayerException(PlayerException::engineFailure,
-                              QStringLiteral("mpv refused \"%1\": %2")
-                                  .arg(what, QLatin1String(mpv_error_string(status))));
+        throw PlayerException(
+            PlayerException::engineFailure,
+            QStringLiteral("mpv refused \"%1\": %2").arg(what, QLatin1String(mpv_error_string(status))));
 }
 
 quint64 MpvAudioBackend::newRequest()
 {
     const quint64 id = ++_lastRequest;
-    _requests.insert(id, Request{});
+    _requests.insert(id, Request {});
     return id;
 }
 
@@ -285,7 +287,17 @@ void MpvAudioBackend::ReplyAwaiter::await_suspend(std::coroutine_handle<> waiter
 
 int MpvAudioBackend::ReplyAwaiter::await_resume()
 {
-    return _backend->_requests.take(_id).status.value_or(0);
+    const int status = _backend->_requests.take(_id).status.value_or(0);
+    if (_backend->_destroyed)
+        throw ObjectGone {};
+    return status;
+}
+
+void MpvAudioBackend::abandonRequests()
+{
+    const QList<quint64> waiting = _requests.keys();
+    for (quint64 id : waiting)
+        completeRequest(id, 0);
 }
 
 void MpvAudioBackend::completeRequest(quint64 id, int status)
@@ -325,22 +337,22 @@ void MpvAudioBackend::deliverNotices()
         const Notice notice = _notices.front();
         _notices.erase(_notices.begin());
         switch (notice.kind) {
-        case Notice::started:
-            _listener->itemStarted(notice.item);
-            break;
-        case Notice::ended:
-            if (std::exchange(_endedPrematurely, false))
-                _listener->itemFailed(notice.item, failureCause(MPV_ERROR_LOADING_FAILED));
-            else
-                _listener->itemEnded(notice.item);
-            break;
-        case Notice::failed:
-            _endedPrematurely = false;
-            _listener->itemFailed(notice.item, failureCause(notice.error));
-            break;
-        case Notice::bufferingChanged:
-            _listener->bufferingChanged(notice.buffering);
-            break;
+            case Notice::started:
+                _listener->itemStarted(notice.item);
+                break;
+            case Notice::ended:
+                if (std::exchange(_endedPrematurely, false))
+                    _listener->itemFailed(notice.item, failureCause(MPV_ERROR_LOADING_FAILED));
+                else
+                    _listener->itemEnded(notice.item);
+                break;
+            case Notice::failed:
+                _endedPrematurely = false;
+                _listener->itemFailed(notice.item, failureCause(notice.error));
+                break;
+            case Notice::bufferingChanged:
+                _listener->bufferingChanged(notice.buffering);
+                break;
         }
     }
 }
@@ -348,52 +360,52 @@ void MpvAudioBackend::deliverNotices()
 void MpvAudioBackend::handleEvent(const mpv_event &event)
 {
     switch (event.event_id) {
-    case MPV_EVENT_COMMAND_REPLY: {
-        const quint64 item = _itemOfLoadRequest.take(event.reply_userdata);
-        if (item && event.error >= 0) {
-            if (auto entry = playlistEntryId(static_cast<mpv_event_command *>(event.data)->result))
-                _itemOfEntry.insert(*entry, item);
+        case MPV_EVENT_COMMAND_REPLY: {
+            const quint64 item = _itemOfLoadRequest.take(event.reply_userdata);
+            if (item && event.error >= 0) {
+                if (auto entry = playlistEntryId(static_cast<mpv_event_command *>(event.data)->result))
+                    _itemOfEntry.insert(*entry, item);
+            }
+            completeRequest(event.reply_userdata, event.error);
+            break;
         }
-        completeRequest(event.reply_userdata, event.error);
-        break;
-    }
-    case MPV_EVENT_SET_PROPERTY_REPLY:
-        completeRequest(event.reply_userdata, event.error);
-        break;
-    case MPV_EVENT_START_FILE:
-        _openingItem = _itemOfEntry.value(static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id);
-        break;
-    case MPV_EVENT_FILE_LOADED:
-        if (_openingItem && _playbackRequests.isEmpty())
-            _notices.push_back({Notice::started, _openingItem});
-        break;
-    case MPV_EVENT_END_FILE: {
-        const auto *end = static_cast<mpv_event_end_file *>(event.data);
-        const quint64 item = _playbackRequests.isEmpty() ? _itemOfEntry.value(end->playlist_entry_id) : 0;
-        if (item && end->reason == MPV_END_FILE_REASON_EOF)
-            _notices.push_back({Notice::ended, item});
-        else if (item && end->reason == MPV_END_FILE_REASON_ERROR)
-            failed(item, end->error);
-        break;
-    }
-    case MPV_EVENT_LOG_MESSAGE: {
-        const auto *message = static_cast<mpv_event_log_message *>(event.data);
-        const QString text = QString::fromUtf8(message->text).trimmed();
-        if (text.contains(QLatin1String(prematureEnd)))
-            _endedPrematurely = true;
-        _recentLogLines << QStringLiteral("%1: %2").arg(QString::fromUtf8(message->prefix), text);
-        while (_recentLogLines.size() > quotedLogLines)
-            _recentLogLines.removeFirst();
-        break;
-    }
-    case MPV_EVENT_PROPERTY_CHANGE: {
-        const auto *property = static_cast<mpv_event_property *>(event.data);
-        if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, "paused-for-cache") == 0)
-            _notices.push_back({Notice::bufferingChanged, 0, 0, *static_cast<int *>(property->data) != 0});
-        break;
-    }
-    default:
-        break;
+        case MPV_EVENT_SET_PROPERTY_REPLY:
+            completeRequest(event.reply_userdata, event.error);
+            break;
+        case MPV_EVENT_START_FILE:
+            _openingItem = _itemOfEntry.value(static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id);
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            if (_openingItem && _playbackRequests.isEmpty())
+                _notices.push_back({Notice::started, _openingItem});
+            break;
+        case MPV_EVENT_END_FILE: {
+            const auto *end = static_cast<mpv_event_end_file *>(event.data);
+            const quint64 item = _playbackRequests.isEmpty() ? _itemOfEntry.value(end->playlist_entry_id) : 0;
+            if (item && end->reason == MPV_END_FILE_REASON_EOF)
+                _notices.push_back({Notice::ended, item});
+            else if (item && end->reason == MPV_END_FILE_REASON_ERROR)
+                failed(item, end->error);
+            break;
+        }
+        case MPV_EVENT_LOG_MESSAGE: {
+            const auto *message = static_cast<mpv_event_log_message *>(event.data);
+            const QString text = QString::fromUtf8(message->text).trimmed();
+            if (text.contains(QLatin1String(prematureEnd)))
+                _endedPrematurely = true;
+            _recentLogLines << QStringLiteral("%1: %2").arg(QString::fromUtf8(message->prefix), text);
+            while (_recentLogLines.size() > quotedLogLines)
+                _recentLogLines.removeFirst();
+            break;
+        }
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto *property = static_cast<mpv_event_property *>(event.data);
+            if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, "paused-for-cache") == 0)
+                _notices.push_back({Notice::bufferingChanged, 0, 0, *static_cast<int *>(property->data) != 0});
+            break;
+        }
+        default:
+            break;
     }
 }
 

@@ -68,7 +68,7 @@ private:
 
     class ReplyAwaiter {
     public:
-        ReplyAwaiter(MpvAudioBackend *backend, quint64 id) : _backend(backend), _id(id) {}
+        ReplyAwaiter(MpvAudioBackend *backend, quint64 id) : _backend(backend), _id(id) { }
         bool await_ready() const;
         void await_suspend(std::coroutine_handle<> waiter);
         int await_resume();
@@ -100,6 +100,9 @@ private:
     void deliverNotices();
     void failed(quint64 item, int error);
     void completeRequest(quint64 id, int status);
+    // Resumes every coroutine still waiting for a reply; with the engine destroyed they end
+    // with ObjectGone.
+    void abandonRequests();
     void releaseHandle();
     QString failureCause(int error) const;
 
@@ -119,6 +122,8 @@ private:
     QStringList _recentLogLines;
     // The connection of the playing item ended before its announced length.
     bool _endedPrematurely = false;
+    // Set by the destructor: replies still awaited will never come.
+    bool _destroyed = false;
 };
 
 } // namespace lumara

@@ -3,8 +3,8 @@
 namespace lumara {
 
 PlayerException::PlayerException(int code, const QString &message)
-    : std::runtime_error(QStringLiteral("player error %1: %2").arg(code).arg(message).toStdString()),
-      _code(code), _message(message)
+    : std::runtime_error(QStringLiteral("player error %1: %2").arg(code).arg(message).toStdString()), _code(code),
+      _message(message)
 {
 }
 

@@ -9,9 +9,8 @@ namespace lumara {
 class PlayerException : public std::runtime_error {
 public:
     // Codes of the failures the player raises itself.
-    static constexpr int invalidIndex = 1;     // an item index outside the playlist
-    static constexpr int disposed = 2;         // the player was disposed
-    static constexpr int engineFailure = 3;    // the sound engine refused a command
+    static constexpr int invalidIndex = 1;      // an item index outside the playlist
+    static constexpr int engineFailure = 3;     // the sound engine refused a command
     static constexpr int engineUnavailable = 4; // the sound engine could not be started
 
     PlayerException(int code, const QString &message);

@@ -6,8 +6,8 @@ namespace lumara {
 
 PlaylistItem makePlaylistItem(const QString &address)
 {
-    static std::atomic<quint64> lastId{0};
-    return PlaylistItem{QUrl(address), ++lastId};
+    static std::atomic<quint64> lastId {0};
+    return PlaylistItem {QUrl(address), ++lastId};
 }
 
 } // namespace lumara

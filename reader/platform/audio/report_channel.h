@@ -13,12 +13,12 @@ namespace lumara {
 // The subscribers of one kind of report. A channel that replays hands every new subscriber
 // the latest delivered report at once; every delivery then reaches the subscribers present
 // when it starts (a handler may subscribe or cancel during a delivery).
-template <typename Report>
+template<typename Report>
 class ReportChannel {
 public:
     using Handler = std::function<void(Report)>;
 
-    explicit ReportChannel(bool replaysLatest) : _replaysLatest(replaysLatest) {}
+    explicit ReportChannel(bool replaysLatest) : _replaysLatest(replaysLatest) { }
 
     ReportSubscription subscribe(Handler handler)
     {

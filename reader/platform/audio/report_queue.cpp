@@ -39,7 +39,7 @@ void ReportQueue::deliverPending()
     struct Release {
         bool &flag;
         ~Release() { flag = false; }
-    } release{_delivering};
+    } release {_delivering};
     while (!_pending.empty()) {
         auto next = std::move(_pending.front());
         _pending.pop_front();

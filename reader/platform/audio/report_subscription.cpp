@@ -4,7 +4,9 @@
 
 namespace lumara {
 
-ReportSubscription::ReportSubscription(std::function<void()> cancel) : _cancel(std::move(cancel)) {}
+ReportSubscription::ReportSubscription(std::function<void()> cancel) : _cancel(std::move(cancel))
+{
+}
 
 ReportSubscription::ReportSubscription(ReportSubscription &&other) noexcept
     : _cancel(std::exchange(other._cancel, nullptr))

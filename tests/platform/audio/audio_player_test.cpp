@@ -1,21 +1,15 @@
 #include "support/wait_for.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/player_exception.h"
+#include "reader/platform/lifetime.h"
 #include "support/fake_audio_backend.h"
+#include "support/qstring_printer.h"
 #include "support/report_log.h"
 
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace lumara {
 namespace {
@@ -29,7 +23,6 @@ QList<PlaylistItem> makeItems(int count)
         items << makePlaylistItem(QStringLiteral("https://audio.test/%1.mp3").arg(i));
     return items;
 }
-
 
 class AudioPlayerTest : public ::testing::Test {
 protected:
@@ -52,7 +45,7 @@ protected:
     ConcatenatingPlaylist playlist;
     FakeAudioBackend *fake = nullptr;
     std::unique_ptr<AudioPlayer> player = makePlayer(fake);
-    ReportLog log{*player};
+    ReportLog log {*player};
 };
 
 TEST_F(AudioPlayerTest, AttachingPreloadsTheFirstItemPaused)
@@ -78,7 +71,7 @@ TEST_F(AudioPlayerTest, NewSubscriberFirstReceivesTheLatestReport)
     subscription.reset();
     lumara::testing::waitFor(player->seek(0));
 
-    EXPECT_EQ(seen, (std::vector<std::optional<int>>{2, 1}));
+    EXPECT_EQ(seen, (std::vector<std::optional<int>> {2, 1}));
 }
 
 TEST_F(AudioPlayerTest, ReportsAreDeliveredBeforeTheOperationCompletes)
@@ -103,19 +96,19 @@ TEST_F(AudioPlayerTest, PlaysThroughThePlaylistAndCompletesStillPlaying)
     fake->startCurrent();
     fake->finishCurrent();
 
-    EXPECT_EQ(log.take(), (QStringList{"playing true", "state ready", "index 1", "state loading",
-                                       "state ready", "index 2", "state loading", "state ready",
-                                       "state completed"}));
+    EXPECT_EQ(log.take(),
+              (QStringList {"playing true", "state ready", "index 1", "state loading", "state ready", "index 2",
+                            "state loading", "state ready", "state completed"}));
     EXPECT_TRUE(player->playing());
     // The engine went on by itself: the only load was the preload of item 0.
     EXPECT_TRUE(fake->loadedUrls().isEmpty());
 
     lumara::testing::waitFor(player->pause());
-    EXPECT_EQ(log.take(), (QStringList{"playing false"}));
+    EXPECT_EQ(log.take(), (QStringList {"playing false"}));
 
     lumara::testing::waitFor(player->play());
     EXPECT_EQ(fake->commands().last(), "load 2 https://audio.test/2.mp3 playing");
-    EXPECT_EQ(log.take(), (QStringList{"playing true", "state loading"}));
+    EXPECT_EQ(log.take(), (QStringList {"playing true", "state loading"}));
 }
 
 TEST_F(AudioPlayerTest, PlayWhileStillPlayingAtTheEndChangesNothing)
@@ -137,8 +130,8 @@ TEST_F(AudioPlayerTest, PlayResumesTheOpenItemAndPauseKeepsIt)
     lumara::testing::waitFor(player->play());
     lumara::testing::waitFor(player->pause());
     lumara::testing::waitFor(player->play());
-    EXPECT_EQ(fake->commands(), (QStringList{"resume", "pause", "resume"}));
-    EXPECT_EQ(log.take(), (QStringList{"playing true", "playing false", "playing true"}));
+    EXPECT_EQ(fake->commands(), (QStringList {"resume", "pause", "resume"}));
+    EXPECT_EQ(log.take(), (QStringList {"playing true", "playing false", "playing true"}));
 }
 
 TEST_F(AudioPlayerTest, SeekReportsTheTargetEvenWhenAlreadyCurrent)
@@ -146,9 +139,9 @@ TEST_F(AudioPlayerTest, SeekReportsTheTargetEvenWhenAlreadyCurrent)
     attach(4);
     lumara::testing::waitFor(player->seek(3));
     lumara::testing::waitFor(player->seek(3));
-    EXPECT_EQ(log.take(), (QStringList{"index 3", "index 3"}));
-    EXPECT_EQ(fake->commands(), (QStringList{"load 3 https://audio.test/3.mp3 paused",
-                                             "load 3 https://audio.test/3.mp3 paused"}));
+    EXPECT_EQ(log.take(), (QStringList {"index 3", "index 3"}));
+    EXPECT_EQ(fake->commands(),
+              (QStringList {"load 3 https://audio.test/3.mp3 paused", "load 3 https://audio.test/3.mp3 paused"}));
 }
 
 TEST_F(AudioPlayerTest, SeekOutsideThePlaylistFailsWithThePlayersOwnError)
@@ -188,7 +181,7 @@ TEST_F(AudioPlayerTest, NextAndPreviousStopAtTheEnds)
         log.take();
         lumara::testing::waitFor(step.forward ? player->seekToNext() : player->seekToPrevious());
         EXPECT_EQ(player->currentIndex(), step.expected);
-        EXPECT_EQ(log.take(), step.reports ? QStringList{indexReportLine(step.expected)} : QStringList{});
+        EXPECT_EQ(log.take(), step.reports ? QStringList {indexReportLine(step.expected)} : QStringList {});
     }
 }
 
@@ -198,7 +191,7 @@ TEST_F(AudioPlayerTest, SeekToCurrentStartReopensTheCurrentItem)
     lumara::testing::waitFor(player->seek(1));
     fake->clearRecords();
     lumara::testing::waitFor(player->seekToCurrentStart());
-    EXPECT_EQ(fake->commands(), (QStringList{"load 1 https://audio.test/1.mp3 paused"}));
+    EXPECT_EQ(fake->commands(), (QStringList {"load 1 https://audio.test/1.mp3 paused"}));
     EXPECT_EQ(player->currentIndex(), 1);
 }
 
@@ -267,7 +260,7 @@ TEST_F(AudioPlayerTest, RemovingTheCurrentLastItemEndsThePlaylist)
     lumara::testing::waitFor(player->play());
     log.take();
     lumara::testing::waitFor(playlist.removeAt(2));
-    EXPECT_EQ(log.take(), (QStringList{"index 1", "state completed"}));
+    EXPECT_EQ(log.take(), (QStringList {"index 1", "state completed"}));
     EXPECT_EQ(fake->commands().last(), "unload");
 }
 
@@ -276,13 +269,14 @@ TEST_F(AudioPlayerTest, RemovingTheOnlyItemLeavesNoCurrentItem)
     attach(1);
     lumara::testing::waitFor(playlist.removeAt(0));
     EXPECT_EQ(player->currentIndex(), std::nullopt);
-    EXPECT_EQ(log.take(), (QStringList{"index none", "state idle"}));
+    EXPECT_EQ(log.take(), (QStringList {"index none", "state idle"}));
 }
 
 TEST_F(AudioPlayerTest, EditsOutsideThePlaylistFail)
 {
     attach(2);
-    EXPECT_THROW(lumara::testing::waitFor(playlist.insert(3, makePlaylistItem("https://audio.test/x.mp3"))), PlayerException);
+    EXPECT_THROW(lumara::testing::waitFor(playlist.insert(3, makePlaylistItem("https://audio.test/x.mp3"))),
+                 PlayerException);
     EXPECT_THROW(lumara::testing::waitFor(playlist.removeAt(2)), PlayerException);
     EXPECT_EQ(playlist.length(), 2);
 }
@@ -294,11 +288,11 @@ TEST_F(AudioPlayerTest, ClearLeavesNoCurrentItemAndAppendMakesItemZeroCurrent)
     log.take();
 
     lumara::testing::waitFor(playlist.clear());
-    EXPECT_EQ(log.take(), (QStringList{"index none", "state idle"}));
+    EXPECT_EQ(log.take(), (QStringList {"index none", "state idle"}));
     EXPECT_EQ(fake->queueUrls().size(), 0);
 
     lumara::testing::waitFor(playlist.addAll(makeItems(2)));
-    EXPECT_EQ(log.take(), (QStringList{"index 0"}));
+    EXPECT_EQ(log.take(), (QStringList {"index 0"}));
     EXPECT_EQ(fake->queueUrls().size(), 2);
 }
 
@@ -321,7 +315,7 @@ TEST_F(AudioPlayerTest, StopKeepsThePlaylistAndTheCurrentItem)
     fake->clearRecords();
 
     lumara::testing::waitFor(player->stop());
-    EXPECT_EQ(log.take(), (QStringList{"playing false", "state idle"}));
+    EXPECT_EQ(log.take(), (QStringList {"playing false", "state idle"}));
     EXPECT_EQ(player->currentIndex(), 1);
     EXPECT_EQ(playlist.length(), 3);
     EXPECT_EQ(fake->openIndex(), std::nullopt);
@@ -340,7 +334,7 @@ TEST_F(AudioPlayerTest, FailedItemStopsThePlayerThereAndPlayRetries)
     fake->clearRecords();
 
     fake->failCurrent("HTTP 404");
-    EXPECT_EQ(log.take(), (QStringList{"playing false", "state idle", "error 1 HTTP 404"}));
+    EXPECT_EQ(log.take(), (QStringList {"playing false", "state idle", "error 1 HTTP 404"}));
     EXPECT_EQ(player->currentIndex(), 1);
 
     lumara::testing::waitFor(player->play());
@@ -352,13 +346,14 @@ TEST_F(AudioPlayerTest, PreloadedItemFailsQuietlyUntilPlayIsAsked)
 {
     attach(3);
     fake->failCurrent("Failed to resolve hostname");
-    EXPECT_EQ(log.take(), (QStringList{"state idle"})) << "nobody asked to hear it yet";
+    EXPECT_EQ(log.take(), (QStringList {"state idle"})) << "nobody asked to hear it yet";
 
     lumara::testing::waitFor(player->play());
     EXPECT_EQ(fake->commands().last(), "load 0 https://audio.test/0.mp3 playing");
     fake->failCurrent("Failed to resolve hostname");
-    EXPECT_EQ(log.take(), (QStringList{"playing true", "state loading", "playing false", "state idle",
-                                       "error 0 Failed to resolve hostname"}));
+    EXPECT_EQ(log.take(),
+              (QStringList {"playing true", "state loading", "playing false", "state idle",
+                            "error 0 Failed to resolve hostname"}));
 }
 
 TEST_F(AudioPlayerTest, BufferingIsReportedWhileTheItemIsOpen)
@@ -368,7 +363,7 @@ TEST_F(AudioPlayerTest, BufferingIsReportedWhileTheItemIsOpen)
     fake->startCurrent();
     fake->setBuffering(true);
     fake->setBuffering(false);
-    EXPECT_EQ(log.take(), (QStringList{"playing true", "state ready", "state buffering", "state ready"}));
+    EXPECT_EQ(log.take(), (QStringList {"playing true", "state ready", "state buffering", "state ready"}));
 }
 
 // A handler that commands the player while a report is delivered (as the reader does on
@@ -390,8 +385,8 @@ TEST_F(AudioPlayerTest, CommandsFromHandlersKeepTheReportOrder)
     fake->startCurrent();
     fake->finishCurrent();
 
-    const QStringList expected{"index 1", "playing true", "state ready", "state completed",
-                               "playing false", "state idle", "index 0", "state loading"};
+    const QStringList expected {"index 1",       "playing true", "state ready", "state completed",
+                                "playing false", "state idle",   "index 0",     "state loading"};
     EXPECT_EQ(log.take(), expected);
     EXPECT_EQ(second.take(), expected);
     EXPECT_EQ(fake->commands().last(), "load 0 https://audio.test/0.mp3 paused");
@@ -401,7 +396,8 @@ TEST_F(AudioPlayerTest, DisposeEndsReportsAndLaterOperationsFail)
 {
     attach(2);
     player->dispose();
-    EXPECT_THROW(lumara::testing::waitFor(player->play()), PlayerException);
+    // The player's life as far as operations go has ended: they end with ObjectGone.
+    EXPECT_THROW(lumara::testing::waitFor(player->play()), ObjectGone);
     lumara::testing::waitFor(playlist.addAll(makeItems(1)));
     EXPECT_TRUE(log.take().isEmpty());
 }

@@ -1,26 +1,25 @@
 #include "support/wait_for.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/player_exception.h"
+#include "reader/platform/lifetime.h"
 #include "support/https_test_server.h"
+#include "support/qstring_printer.h"
 #include "support/report_log.h"
-#include "tone_files.h"
+#include "support/tone_files.h"
 
 #include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace lumara {
 namespace {
@@ -79,7 +78,7 @@ protected:
     }
 
     static inline QTemporaryDir *files = nullptr;
-    HttpsTestServer server{files->path()};
+    HttpsTestServer server {files->path()};
     ConcatenatingPlaylist playlist;
     std::unique_ptr<AudioPlayer> player;
     std::unique_ptr<ReportLog> log;
@@ -92,9 +91,9 @@ TEST_F(MpvPlaybackTest, PlaysThreeItemsInOrderAndCompletes)
     ASSERT_TRUE(waitForReport("state completed")) << log->lines().join(", ").toStdString();
 
     EXPECT_EQ(log->only({"index 0", "index 1", "index 2", "playing true", "state completed"}),
-              (QStringList{"index 0", "playing true", "index 1", "index 2", "state completed"}));
+              (QStringList {"index 0", "playing true", "index 1", "index 2", "state completed"}));
     EXPECT_TRUE(player->playing());
-    EXPECT_EQ(server.requestedPaths(), (QStringList{"/a.mp3", "/b.mp3", "/c.mp3"}));
+    EXPECT_EQ(server.requestedPaths(), (QStringList {"/a.mp3", "/b.mp3", "/c.mp3"}));
 }
 
 TEST_F(MpvPlaybackTest, SeekAndStepBetweenItems)
@@ -108,7 +107,7 @@ TEST_F(MpvPlaybackTest, SeekAndStepBetweenItems)
     ASSERT_TRUE(waitForReport("state completed")) << log->lines().join(", ").toStdString();
 
     EXPECT_EQ(log->only({"index 0", "index 1", "index 2", "state completed"}),
-              (QStringList{"index 0", "index 2", "index 1", "index 2", "state completed"}));
+              (QStringList {"index 0", "index 2", "index 1", "index 2", "state completed"}));
     EXPECT_EQ(server.requestedPaths().last(), "/c.mp3");
     EXPECT_TRUE(server.requestedPaths().contains("/b.mp3"));
 }
@@ -129,10 +128,10 @@ TEST_F(MpvPlaybackTest, InsertAndRemoveWhilePlayingKeepTheSoundGoing)
     // long.mp3 played through once, without a restart, then the edited rest: c.mp3, b.mp3.
     // (a.mp3 may have been prefetched before it was removed.)
     EXPECT_EQ(log->only({"index 0", "index 1", "index 2", "index 3", "state completed"}),
-              (QStringList{"index 0", "index 1", "index 2", "index 3", "state completed"}));
+              (QStringList {"index 0", "index 1", "index 2", "index 3", "state completed"}));
     const QStringList requested = server.requestedPaths();
     EXPECT_EQ(requested.count("/long.mp3"), 1);
-    EXPECT_EQ(requested.mid(requested.size() - 2), (QStringList{"/c.mp3", "/b.mp3"}));
+    EXPECT_EQ(requested.mid(requested.size() - 2), (QStringList {"/c.mp3", "/b.mp3"}));
 }
 
 // What the reader does at a page change: stop, clear, append the new page, go to its first
@@ -146,21 +145,45 @@ TEST_F(MpvPlaybackTest, RebuiltPlaylistPlaysFromItsFirstItem)
     lumara::testing::waitFor(player->stop());
     lumara::testing::waitFor(playlist.clear());
     EXPECT_EQ(player->currentIndex(), std::nullopt);
-    lumara::testing::waitFor(playlist.addAll({makePlaylistItem(server.url("c.mp3").toString()),
-                         makePlaylistItem(server.url("a.mp3").toString())}));
+    lumara::testing::waitFor(playlist.addAll(
+        {makePlaylistItem(server.url("c.mp3").toString()), makePlaylistItem(server.url("a.mp3").toString())}));
     EXPECT_EQ(player->currentIndex(), 0);
     lumara::testing::waitFor(player->seek(0));
     lumara::testing::waitFor(player->play());
     ASSERT_TRUE(QTest::qWaitFor([&] { return log->lines().count("state completed") == 2; }, reportTimeoutMs))
         << log->lines().join(", ").toStdString();
-    EXPECT_EQ(server.requestedPaths().mid(2), (QStringList{"/c.mp3", "/a.mp3"}));
+    EXPECT_EQ(server.requestedPaths().mid(2), (QStringList {"/c.mp3", "/a.mp3"}));
 
     lumara::testing::waitFor(player->stop());
     lumara::testing::waitFor(player->seek(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player->processingState() == ProcessingState::ready; },
-                                reportTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->processingState() == ProcessingState::ready; }, reportTimeoutMs));
     EXPECT_FALSE(player->playing());
     EXPECT_EQ(player->currentIndex(), 0);
+}
+
+// Seconds of sound in the WAV file mpv writes, beyond its first `before` bytes (0 while the
+// header is not written yet).
+double writtenSeconds(const QString &wavFile, qint64 before)
+{
+    QFile file(wavFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 44)
+        return 0.0;
+    const QByteArray header = file.read(44);
+    const quint32 bytesPerSecond = qFromLittleEndian<quint32>(header.constData() + 28);
+    const qint64 data = file.size() - qMax<qint64>(before, 44);
+    return bytesPerSecond == 0 ? 0.0 : double(data) / bytesPerSecond;
+}
+
+// Keeps the event loop blocked, as a busy UI thread would, until the condition holds.
+bool blockedUntil(const std::function<bool()> &condition, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1); // polling interval; the loop ends on the condition
+    }
+    return true;
 }
 
 // With a PCM file as output mpv plays faster than real time: while the UI thread is busy the
@@ -169,7 +192,8 @@ TEST_F(MpvPlaybackTest, RebuiltPlaylistPlaysFromItsFirstItem)
 TEST_F(MpvPlaybackTest, ReopeningAnItemIgnoresTheEndOfItsEarlierPlayback)
 {
     QTemporaryDir output;
-    qputenv("LUMARA_AUDIO_OUTPUT", ("pcm:" + output.filePath("out.wav")).toUtf8());
+    const QString outputFile = output.filePath("out.wav");
+    qputenv("LUMARA_AUDIO_OUTPUT", ("pcm:" + outputFile).toUtf8());
     auto fast = AudioPlayer::createDefault();
     ConcatenatingPlaylist one;
     lumara::testing::waitFor(one.addAll({makePlaylistItem(server.url("a.mp3").toString())}));
@@ -177,15 +201,19 @@ TEST_F(MpvPlaybackTest, ReopeningAnItemIgnoresTheEndOfItsEarlierPlayback)
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         lumara::testing::waitFor(fast->seek(0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fast->processingState() == ProcessingState::ready; },
-                                    reportTimeoutMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return fast->processingState() == ProcessingState::ready; }, reportTimeoutMs));
+        const qint64 before = QFileInfo(outputFile).size();
         lumara::testing::waitFor(fast->play());
-        QThread::msleep(200);
+        // The event loop stays blocked until mpv has written the whole item (0.4 s of sound):
+        // its end notice then waits for the commands below.
+        ASSERT_TRUE(blockedUntil([&] { return writtenSeconds(outputFile, before) >= 0.39; }, reportTimeoutMs));
         auto pausing = fast->pause();
         auto rewinding = fast->seek(0);
         lumara::testing::waitFor(std::move(pausing));
         lumara::testing::waitFor(std::move(rewinding));
-        QTest::qWait(100);
+        // The old end notice, if taken for a new one, would complete the player meanwhile.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return fast->processingState() == ProcessingState::completed; }, 300));
         EXPECT_EQ(fast->currentIndex(), 0);
         EXPECT_NE(fast->processingState(), ProcessingState::completed);
     }
@@ -212,7 +240,8 @@ TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
         const QString address = QString::fromLatin1(failure.path).startsWith("https:")
             ? QString::fromLatin1(failure.path)
             : server.url(failure.path).toString();
-        lumara::testing::waitFor(failing.addAll({makePlaylistItem(server.url("a.mp3").toString()), makePlaylistItem(address),
+        lumara::testing::waitFor(
+            failing.addAll({makePlaylistItem(server.url("a.mp3").toString()), makePlaylistItem(address),
                             makePlaylistItem(server.url("b.mp3").toString())}));
         lumara::testing::waitFor(player->setAudioSource(failing));
         lumara::testing::waitFor(player->play());
@@ -257,7 +286,8 @@ TEST_F(MpvPlaybackTest, DisposeWhilePlayingEndsQuietly)
     lumara::testing::waitFor(player->play());
     ASSERT_TRUE(waitForReport("state ready"));
     player->dispose();
-    EXPECT_THROW(lumara::testing::waitFor(player->play()), PlayerException);
+    // The player's life as far as operations go has ended: they end with ObjectGone.
+    EXPECT_THROW(lumara::testing::waitFor(player->play()), ObjectGone);
     // The engine shuts down on a worker thread; let it finish before the next test's player.
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();

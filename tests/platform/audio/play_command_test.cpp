@@ -1,18 +1,10 @@
 #include "support/https_test_server.h"
-#include "tone_files.h"
+#include "support/qstring_printer.h"
+#include "support/tone_files.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace lumara {
 namespace {
@@ -40,7 +32,7 @@ protected:
 
     ProbeRun play(const QStringList &names)
     {
-        QStringList arguments{"play", "--output", "null"};
+        QStringList arguments {"play", "--output", "null"};
         for (const auto &name : names)
             arguments << server.url(name).toString();
         QProcess probe;
@@ -50,12 +42,11 @@ protected:
         probe.start(LUMARA_TOOL, arguments);
         if (!probe.waitForFinished(60000))
             return {};
-        return {probe.exitCode(),
-                QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
+        return {probe.exitCode(), QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
     }
 
     static inline QTemporaryDir *files = nullptr;
-    HttpsTestServer server{files->path()};
+    HttpsTestServer server {files->path()};
 };
 
 TEST_F(PlayCommandTest, PrintsTheReportsAndExitsAfterCompletion)

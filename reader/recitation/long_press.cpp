@@ -1,4 +1,4 @@
-#include "reader/pages/long_press.h"
+#include "reader/recitation/long_press.h"
 
 #include "reader/platform/detached.h"
 #include "reader/recitation/recitation.h"

@@ -31,11 +31,11 @@ private:
     // player's command.
     void failOpenItem();
 
-    QString reason_;
-    AudioBackendListener *listener_ = nullptr;
-    QList<PlaylistItem> queue_;
-    std::optional<quint64> open_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    QString _reason;
+    AudioBackendListener *_listener = nullptr;
+    QList<PlaylistItem> _queue;
+    std::optional<quint64> _open;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 } // namespace lumara

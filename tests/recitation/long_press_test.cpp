@@ -1,6 +1,6 @@
 #include "recitation_rig.h"
 
-#include "reader/pages/long_press.h"
+#include "reader/recitation/long_press.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ QPointF inEntry(int entry)
 struct LongPressCase {
     const char *name;
     int repetitionCount;
-    int playingItem;      // item playing before the press; -1: the player stands still
+    int playingItem; // item playing before the press; -1: the player stands still
     QString reading;
     bool entriesLoaded;
-    bool overlap;         // entry 1's region covers entry 0's as well
+    bool overlap; // entry 1's region covers entry 0's as well
     QPointF position;
-    int expectedEntry;    // -1: nothing happens
+    int expectedEntry; // -1: nothing happens
 };
 
 TEST(LongPressTest, StartsRecitationAtTheFirstEntryUnderThePress)

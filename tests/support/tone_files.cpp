@@ -37,9 +37,8 @@ bool writeToneWav(const QString &path, double frequencyHz, double seconds)
     }
     QByteArray wav;
     wav += "RIFF" + littleEndian32(36 + samples.size()) + "WAVE";
-    wav += "fmt " + littleEndian32(16) + littleEndian16(1) + littleEndian16(1)
-        + littleEndian32(toneSampleRate) + littleEndian32(toneSampleRate * 2) + littleEndian16(2)
-        + littleEndian16(16);
+    wav += "fmt " + littleEndian32(16) + littleEndian16(1) + littleEndian16(1) + littleEndian32(toneSampleRate)
+        + littleEndian32(toneSampleRate * 2) + littleEndian16(2) + littleEndian16(16);
     wav += "data" + littleEndian32(samples.size()) + samples;
 
     QFile file(path);
@@ -53,8 +52,8 @@ void writeToneMp3(const QString &path, double frequencyHz, double seconds)
         throw std::runtime_error("cannot write " + wav.toStdString());
     QProcess lame;
     lame.start("lame", {"--quiet", "-b", "128", wav, path});
-    const bool encoded = lame.waitForFinished(30000) && lame.exitStatus() == QProcess::NormalExit
-        && lame.exitCode() == 0;
+    const bool encoded =
+        lame.waitForFinished(30000) && lame.exitStatus() == QProcess::NormalExit && lame.exitCode() == 0;
     QFile::remove(wav);
     if (!encoded)
         throw std::runtime_error("lame could not encode " + path.toStdString());

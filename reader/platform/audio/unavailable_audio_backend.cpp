@@ -1,50 +1,52 @@
-#include "reader/screen/unavailable_audio_backend.h"
+#include "reader/platform/audio/unavailable_audio_backend.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 namespace lumara {
 
-UnavailableAudioBackend::UnavailableAudioBackend(QString reason) : reason_(std::move(reason)) {}
+UnavailableAudioBackend::UnavailableAudioBackend(QString reason) : _reason(std::move(reason))
+{
+}
 
 UnavailableAudioBackend::~UnavailableAudioBackend()
 {
-    *alive_ = false;
+    *_alive = false;
 }
 
 void UnavailableAudioBackend::setListener(AudioBackendListener *listener)
 {
-    listener_ = listener;
+    _listener = listener;
 }
 
 QCoro::Task<> UnavailableAudioBackend::append(QList<PlaylistItem> items)
 {
-    queue_.append(items);
+    _queue.append(items);
     co_return;
 }
 
 QCoro::Task<> UnavailableAudioBackend::insert(int index, PlaylistItem item)
 {
-    queue_.insert(index, item);
+    _queue.insert(index, item);
     co_return;
 }
 
 QCoro::Task<> UnavailableAudioBackend::remove(int index)
 {
-    queue_.removeAt(index);
+    _queue.removeAt(index);
     co_return;
 }
 
 QCoro::Task<> UnavailableAudioBackend::clear()
 {
-    queue_.clear();
-    open_.reset();
+    _queue.clear();
+    _open.reset();
     co_return;
 }
 
 QCoro::Task<> UnavailableAudioBackend::load(int index, bool paused)
 {
-    open_ = queue_.value(index).id;
+    _open = _queue.value(index).id;
     if (!paused)
         failOpenItem();
     co_return;
@@ -59,24 +61,24 @@ QCoro::Task<> UnavailableAudioBackend::setPaused(bool paused)
 
 QCoro::Task<> UnavailableAudioBackend::unload()
 {
-    open_.reset();
+    _open.reset();
     co_return;
 }
 
 QCoro::Task<> UnavailableAudioBackend::shutdown()
 {
-    open_.reset();
+    _open.reset();
     co_return;
 }
 
 void UnavailableAudioBackend::failOpenItem()
 {
-    if (!open_)
+    if (!_open)
         return;
-    const quint64 item = *open_;
-    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive = alive_, item] {
-        if (*alive && listener_)
-            listener_->itemFailed(item, reason_);
+    const quint64 item = *_open;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive = _alive, item] {
+        if (*alive && _listener)
+            _listener->itemFailed(item, _reason);
     });
 }
 
