@@ -39,7 +39,8 @@ QByteArray samplePageImage(const SamplePage &sample)
     static QTemporaryDir out;
     const QString path = QDir(out.path()).filePath(QStringLiteral("%1/%2.svg").arg(sample.reading).arg(sample.page));
     if (!QFile::exists(path))
-        lumara::typeset::typesetAssets({kSource, out.path(), {QString::fromLatin1(sample.reading)}, sample.page, sample.page});
+        lumara::typeset::typesetAssets(
+            {kSource, out.path(), {QString::fromLatin1(sample.reading)}, sample.page, sample.page});
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();

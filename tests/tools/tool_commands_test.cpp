@@ -111,10 +111,9 @@ TEST(ToolCommands, LinesPrintsTheFirstAndLastWordOfEveryVerseLine)
         int exitCode;
         const char *message;
     };
-    for (const Case &c : {Case{{"--reading", "nafi"}, 1, "unknown reading"},
-                          Case{{"--reading", "hafs", "--pages", "9-3"}, 2, "--pages"},
-                          Case{{}, 2, "--reading"}}) {
-        const ToolRun failed = tool(QStringList{"lines", "--source", source} + c.args);
+    for (const Case &c : {Case {{"--reading", "nafi"}, 1, "unknown reading"},
+                          Case {{"--reading", "hafs", "--pages", "9-3"}, 2, "--pages"}, Case {{}, 2, "--reading"}}) {
+        const ToolRun failed = tool(QStringList {"lines", "--source", source} + c.args);
         EXPECT_EQ(failed.exitCode, c.exitCode) << c.message;
         EXPECT_TRUE(failed.err.contains(QLatin1String(c.message))) << failed.err.toStdString();
         EXPECT_TRUE(failed.out.isEmpty());

@@ -102,8 +102,7 @@ std::vector<QRectF> rectanglesOf(const QString &line, QSizeF &referenceSize)
     referenceSize = QSizeF(size.value(0).toDouble(), size.value(1).toDouble());
     for (qsizetype i = 1; i < elements.size(); ++i) {
         const QStringList n = elements.at(i).split(u',');
-        rects.emplace_back(n.value(0).toDouble(), n.value(1).toDouble(), n.value(2).toDouble(),
-                           n.value(3).toDouble());
+        rects.emplace_back(n.value(0).toDouble(), n.value(1).toDouble(), n.value(2).toDouble(), n.value(3).toDouble());
     }
     return rects;
 }
@@ -135,7 +134,7 @@ std::map<VerseKey, int> wordCounts(const ReadingSource &source)
 
 // What the typography of a reading is measured against.
 struct TypographyBasis {
-    const PrintedLines *printedLines = nullptr;        // the printed hafs lines
+    const PrintedLines *printedLines = nullptr; // the printed hafs lines
     const std::map<VerseKey, int> *hafsWordCounts = nullptr;
 };
 
@@ -185,12 +184,15 @@ void checkReadingImages(const ReadingSource &source, const QString &assetsDir, c
         try {
             content = readPageImage(*svg, path);
         } catch (const TypesetError &error) {
-            failures.add(QStringLiteral("%1 page %2: %3").arg(source.id).arg(page).arg(QString::fromUtf8(error.what())));
+            failures.add(
+                QStringLiteral("%1 page %2: %3").arg(source.id).arg(page).arg(QString::fromUtf8(error.what())));
             continue;
         }
         if (!content.undefinedReferences.isEmpty())
             failures.add(QStringLiteral("%1 page %2: uses undefined glyph %3")
-                             .arg(source.id).arg(page).arg(QString::fromUtf8(content.undefinedReferences.first())));
+                             .arg(source.id)
+                             .arg(page)
+                             .arg(QString::fromUtf8(content.undefinedReferences.first())));
         for (const QByteArray &groupClass : content.classes) {
             VerseKey key;
             if (!parseVerseClass(groupClass, key))
@@ -204,7 +206,8 @@ void checkReadingImages(const ReadingSource &source, const QString &assetsDir, c
         for (const QString &failure : wordFailures)
             failures.add(failure);
         if (settings.withRegions) {
-            const std::optional<QByteArray> locations = readAsset(QDir(assetsDir).filePath(QStringLiteral("db/%1").arg(page)));
+            const std::optional<QByteArray> locations =
+                readAsset(QDir(assetsDir).filePath(QStringLiteral("db/%1").arg(page)));
             const VerseRegions regions = regionsOf(QString::fromUtf8(locations.value_or(QByteArray())));
             meter.addPage(page, lines, &regions);
         } else {
@@ -214,7 +217,7 @@ void checkReadingImages(const ReadingSource &source, const QString &assetsDir, c
     typography = meter.finish();
 
     for (const VerseRecord &verse : source.verses) {
-        const VerseKey key{verse.sura, verse.aya};
+        const VerseKey key {verse.sura, verse.aya};
         const QString where = verseName(source.id, verse.firstPage, verse.sura, verse.aya);
         const auto found = drawn.find(key);
         if (found == drawn.end()) {
@@ -240,8 +243,10 @@ void checkReadingImages(const ReadingSource &source, const QString &assetsDir, c
         if (found->second == expected + expected)
             failures.add(where + QStringLiteral(": drawn twice"));
         else
-            failures.add(where + QStringLiteral(": the drawn glyphs (%1) differ from its text's (%2)")
-                                     .arg(found->second.size()).arg(expected.size()));
+            failures.add(where
+                         + QStringLiteral(": the drawn glyphs (%1) differ from its text's (%2)")
+                               .arg(found->second.size())
+                               .arg(expected.size()));
         drawn.erase(found);
     }
     for (const auto &[key, uses] : drawn) {
@@ -279,7 +284,8 @@ void checkVerseLocations(const ReadingSource &source, const QString &assetsDir, 
         const QString path = dir.filePath(QStringLiteral("db/%1").arg(page));
         const std::optional<QByteArray> bytes = readAsset(path);
         if (!bytes) {
-            failures.add(QStringLiteral("%1 page %2: missing verse-location file %3").arg(source.id).arg(page).arg(path));
+            failures.add(
+                QStringLiteral("%1 page %2: missing verse-location file %3").arg(source.id).arg(page).arg(path));
             continue;
         }
         const QString text = QString::fromUtf8(*bytes);
@@ -288,7 +294,9 @@ void checkVerseLocations(const ReadingSource &source, const QString &assetsDir, 
             entries = parseVerseLocations(text, 1000.0, path);
         } catch (const ReaderError &error) {
             failures.add(QStringLiteral("%1 page %2: the reader cannot load %3: %4")
-                             .arg(source.id).arg(page).arg(path, error.message()));
+                             .arg(source.id)
+                             .arg(page)
+                             .arg(path, error.message()));
             continue;
         }
         for (const VerseLocationEntry &entry : entries)
@@ -300,10 +308,14 @@ void checkVerseLocations(const ReadingSource &source, const QString &assetsDir, 
             if (i < expected.size() && i < actual.size() && expected[i] == actual[i])
                 continue;
             const VerseKey key = i < expected.size() ? expected[i] : actual[i];
-            failures.add(verseName(source.id, page, key.first, key.second)
-                         + QStringLiteral(": entry %1 of %2 lists %3").arg(i).arg(path)
-                               .arg(i < actual.size() ? QStringLiteral("chapter %1 verse %2").arg(actual[i].first).arg(actual[i].second)
-                                                      : QStringLiteral("nothing")));
+            failures.add(
+                verseName(source.id, page, key.first, key.second)
+                + QStringLiteral(": entry %1 of %2 lists %3")
+                      .arg(i)
+                      .arg(path)
+                      .arg(i < actual.size()
+                               ? QStringLiteral("chapter %1 verse %2").arg(actual[i].first).arg(actual[i].second)
+                               : QStringLiteral("nothing")));
             break;
         }
 
@@ -332,20 +344,32 @@ void checkVerseLocations(const ReadingSource &source, const QString &assetsDir, 
         for (qsizetype i = 0; i < lines.size() && i < qsizetype(actual.size()); ++i) {
             QSizeF reference;
             const std::vector<QRectF> rects = rectanglesOf(lines.at(i), reference);
-            const QString where = verseName(source.id, page, actual[std::size_t(i)].first, actual[std::size_t(i)].second);
+            const QString where =
+                verseName(source.id, page, actual[std::size_t(i)].first, actual[std::size_t(i)].second);
             if (reference != pageSize)
-                failures.add(where + QStringLiteral(": reference size %1,%2 differs from the page image's %3,%4")
-                                         .arg(reference.width()).arg(reference.height())
-                                         .arg(pageSize.width()).arg(pageSize.height()));
+                failures.add(where
+                             + QStringLiteral(": reference size %1,%2 differs from the page image's %3,%4")
+                                   .arg(reference.width())
+                                   .arg(reference.height())
+                                   .arg(pageSize.width())
+                                   .arg(pageSize.height()));
             if (rects.empty())
                 failures.add(where + QStringLiteral(": no rectangles"));
             for (const QRectF &rect : rects) {
                 if (!QRectF(QPointF(0, 0), pageSize).contains(rect))
-                    failures.add(where + QStringLiteral(": rectangle %1,%2,%3,%4 leaves the page")
-                                             .arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()));
+                    failures.add(where
+                                 + QStringLiteral(": rectangle %1,%2,%3,%4 leaves the page")
+                                       .arg(rect.x())
+                                       .arg(rect.y())
+                                       .arg(rect.width())
+                                       .arg(rect.height()));
                 else if (inkShare(image, rect) < kMinimumInkShare)
-                    failures.add(where + QStringLiteral(": rectangle %1,%2,%3,%4 covers no ink")
-                                             .arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()));
+                    failures.add(where
+                                 + QStringLiteral(": rectangle %1,%2,%3,%4 covers no ink")
+                                       .arg(rect.x())
+                                       .arg(rect.y())
+                                       .arg(rect.width())
+                                       .arg(rect.height()));
             }
         }
     }
@@ -355,12 +379,14 @@ void checkVerseLocations(const ReadingSource &source, const QString &assetsDir, 
         const int sura = int(c) + 1;
         const ChapterRow &row = chapters[c];
         const std::vector<VerseKey> &entries = pageEntries[std::size_t(row.startPage - 1)];
-        const auto first = std::find_if(entries.begin(), entries.end(), [&](const VerseKey &k) { return k.first == sura; });
+        const auto first =
+            std::find_if(entries.begin(), entries.end(), [&](const VerseKey &k) { return k.first == sura; });
         const int offset = first == entries.end() ? -1 : int(first - entries.begin());
         if (offset != row.firstEntryOffset)
             failures.add(verseName(source.id, row.startPage, sura, first == entries.end() ? 0 : first->second)
                          + QStringLiteral(": the chapter's first entry is at %1, the chapter table says %2")
-                               .arg(offset).arg(row.firstEntryOffset));
+                               .arg(offset)
+                               .arg(row.firstEntryOffset));
     }
 }
 
@@ -376,7 +402,7 @@ CheckReport checkAssets(const CheckOptions &options)
                                    [](const ReadingSource &s) { return s.id == kReadingWithLocations; });
     const std::map<VerseKey, int> hafsWordCounts =
         wordCounts(hafs != sources.end() ? *hafs : loadReadingSource(options.sourceDir, kReadingWithLocations));
-    const TypographyBasis basis{&printedLines, &hafsWordCounts};
+    const TypographyBasis basis {&printedLines, &hafsWordCounts};
 
     CheckReport report;
     report.readings.resize(sources.size());

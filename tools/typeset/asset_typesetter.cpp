@@ -41,7 +41,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // Runs fn over items on the global thread pool; rethrows the first failure.
-template <typename Items, typename Fn> void runInParallel(Items &items, Fn fn)
+template<typename Items, typename Fn>
+void runInParallel(Items &items, Fn fn)
 {
     std::mutex mutex;
     std::optional<QString> failure;
@@ -77,12 +78,11 @@ void typesetAssets(const TypesetOptions &options)
     const QStringList ids = options.readings.isEmpty() ? readingIds() : options.readings;
     for (const QString &id : ids) {
         if (!readingIds().contains(id))
-            throw TypesetError(QStringLiteral("unknown reading \"%1\" (known: %2)")
-                                   .arg(id, readingIds().join(u',')));
+            throw TypesetError(QStringLiteral("unknown reading \"%1\" (known: %2)").arg(id, readingIds().join(u',')));
     }
     if (options.firstPage < 1 || options.lastPage > 604 || options.firstPage > options.lastPage)
-        throw TypesetError(QStringLiteral("pages %1-%2 are not within 1-604")
-                               .arg(options.firstPage).arg(options.lastPage));
+        throw TypesetError(
+            QStringLiteral("pages %1-%2 are not within 1-604").arg(options.firstPage).arg(options.lastPage));
 
     std::vector<SetReading> readings(std::size_t(ids.size()));
     for (qsizetype i = 0; i < ids.size(); ++i)
@@ -118,8 +118,7 @@ void typesetAssets(const TypesetOptions &options)
         writeFile(out.filePath(job.reading->id + u'/' + number + QStringLiteral(".svg")),
                   gzipCompressed(writePageSvg(*job.page, *job.reading->outlines)));
         if (job.reading->id == kReadingWithLocations)
-            writeFile(out.filePath(QStringLiteral("db/") + number),
-                      writeVerseLocations(verseLocations(*job.page)));
+            writeFile(out.filePath(QStringLiteral("db/") + number), writeVerseLocations(verseLocations(*job.page)));
     });
 }
 

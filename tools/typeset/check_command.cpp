@@ -11,14 +11,17 @@ constexpr qsizetype kFailuresShown = 50;
 
 void printRow(const lumara::typeset::MeasureRow &row)
 {
-    std::printf("  %-32s %-56s %-12s %s\n", qPrintable(row.measure), qPrintable(row.value),
-                qPrintable(row.limit), row.limit == QStringLiteral("-") ? "" : row.met ? "ok" : "BROKEN");
+    std::printf("  %-32s %-56s %-12s %s\n", qPrintable(row.measure), qPrintable(row.value), qPrintable(row.limit),
+                row.limit == QStringLiteral("-") ? ""
+                    : row.met                    ? "ok"
+                                                 : "BROKEN");
 }
 
 void printReport(const lumara::typeset::CheckReport &report)
 {
     std::printf("typography of the verse lines of pages 3..604 (printed lines: every page of "
-                "hafs-lines.tsv)\n  %-32s %-56s %-12s\n", "measure", "value", "limit");
+                "hafs-lines.tsv)\n  %-32s %-56s %-12s\n",
+                "measure", "value", "limit");
     for (const lumara::typeset::ReadingTypography &reading : report.readings) {
         std::printf("%s\n", qPrintable(reading.reading));
         for (const lumara::typeset::MeasureRow &row : reading.rows)
@@ -34,11 +37,11 @@ int runCheck(const QStringList &args)
 {
     lumara::typeset::CheckOptions options;
     options.assetsDir = optionValue(args, QStringLiteral("--assets"));
-    options.sourceDir = optionValue(args, QStringLiteral("--source"),
-                                    qEnvironmentVariable("LUMARA_MUSHAF_SOURCE"));
+    options.sourceDir = optionValue(args, QStringLiteral("--source"), qEnvironmentVariable("LUMARA_MUSHAF_SOURCE"));
     if (options.assetsDir.isEmpty() || options.sourceDir.isEmpty()) {
-        std::fprintf(stderr, "check: --assets DIR is required, and --source DIR unless "
-                             "LUMARA_MUSHAF_SOURCE is set\n");
+        std::fprintf(stderr,
+                     "check: --assets DIR is required, and --source DIR unless "
+                     "LUMARA_MUSHAF_SOURCE is set\n");
         return 2;
     }
     lumara::typeset::CheckReport report;

@@ -22,7 +22,7 @@ class GlyphOutlines {
 public:
     struct Drawing {
         std::vector<int> sharedParts; // indices of the shared parts the glyph draws
-        QByteArray ownPath;  // path data of the glyph's remaining contours; may be empty
+        QByteArray ownPath;           // path data of the glyph's remaining contours; may be empty
     };
 
     GlyphOutlines(const GlyphShaper &shaper, const std::vector<PageLayout> &pages);

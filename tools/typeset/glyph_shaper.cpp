@@ -119,26 +119,34 @@ hb_draw_funcs_t *outlineFuncs()
     static hb_draw_funcs_t *funcs = [] {
         hb_draw_funcs_t *f = hb_draw_funcs_create();
         hb_draw_funcs_set_move_to_func(
-            f, [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float x, float y, void *) {
+            f,
+            [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float x, float y, void *) {
                 static_cast<OutlineWriter *>(data)->moveTo(x, y);
-            }, nullptr, nullptr);
+            },
+            nullptr, nullptr);
         hb_draw_funcs_set_line_to_func(
-            f, [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float x, float y, void *) {
+            f,
+            [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float x, float y, void *) {
                 static_cast<OutlineWriter *>(data)->lineTo(x, y);
-            }, nullptr, nullptr);
+            },
+            nullptr, nullptr);
         hb_draw_funcs_set_quadratic_to_func(
-            f, [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float cx, float cy, float x,
-                  float y, void *) { static_cast<OutlineWriter *>(data)->quadTo(cx, cy, x, y); },
+            f,
+            [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float cx, float cy, float x, float y, void *) {
+                static_cast<OutlineWriter *>(data)->quadTo(cx, cy, x, y);
+            },
             nullptr, nullptr);
         hb_draw_funcs_set_cubic_to_func(
-            f, [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float c1x, float c1y,
-                  float c2x, float c2y, float x, float y, void *) {
-                static_cast<OutlineWriter *>(data)->cubicTo(c1x, c1y, c2x, c2y, x, y);
-            }, nullptr, nullptr);
+            f,
+            [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float c1x, float c1y, float c2x, float c2y, float x,
+               float y, void *) { static_cast<OutlineWriter *>(data)->cubicTo(c1x, c1y, c2x, c2y, x, y); },
+            nullptr, nullptr);
         hb_draw_funcs_set_close_path_func(
-            f, [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, void *) {
+            f,
+            [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, void *) {
                 static_cast<OutlineWriter *>(data)->close();
-            }, nullptr, nullptr);
+            },
+            nullptr, nullptr);
         hb_draw_funcs_make_immutable(f);
         return f;
     }();
@@ -149,8 +157,8 @@ hb_draw_funcs_t *outlineFuncs()
 
 GlyphShaper::GlyphShaper(const QByteArray &fontData) : _fontData(fontData)
 {
-    hb_blob_t *blob = hb_blob_create(_fontData.constData(), unsigned(_fontData.size()),
-                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_blob_t *blob =
+        hb_blob_create(_fontData.constData(), unsigned(_fontData.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     hb_face_t *face = hb_face_create(blob, 0);
     hb_blob_destroy(blob);
     _unitsPerEm = int(hb_face_get_upem(face));
@@ -179,14 +187,14 @@ const ShapedWord &GlyphShaper::shapeDigits(const QString &digits)
 {
     // The fonts join Arabic-Indic digits into the ornamented verse-end mark through their
     // required ligatures; without those the digits stay plain. Numbers run left to right.
-    static const hb_feature_t kPlainDigits{HB_TAG('r', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START,
-                                           HB_FEATURE_GLOBAL_END};
+    static const hb_feature_t kPlainDigits {HB_TAG('r', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START,
+                                            HB_FEATURE_GLOBAL_END};
     return shapeCached(_digits, digits, HB_DIRECTION_LTR, &kPlainDigits, 1);
 }
 
 const ShapedWord &GlyphShaper::shapeCached(QHash<QString, std::shared_ptr<const ShapedWord>> &cache,
-                                           const QString &text, hb_direction_t direction,
-                                           const hb_feature_t *features, unsigned featureCount)
+                                           const QString &text, hb_direction_t direction, const hb_feature_t *features,
+                                           unsigned featureCount)
 {
     if (const auto found = cache.constFind(text); found != cache.constEnd())
         return **found;
@@ -199,12 +207,12 @@ ShapedWord GlyphShaper::shapeOnce(const QString &text)
     return shapeText(text, HB_DIRECTION_RTL, nullptr, 0);
 }
 
-ShapedWord GlyphShaper::shapeText(const QString &text, hb_direction_t direction,
-                                  const hb_feature_t *features, unsigned featureCount)
+ShapedWord GlyphShaper::shapeText(const QString &text, hb_direction_t direction, const hb_feature_t *features,
+                                  unsigned featureCount)
 {
     hb_buffer_clear_contents(_buffer);
-    hb_buffer_add_utf16(_buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()),
-                        0, int(text.size()));
+    hb_buffer_add_utf16(_buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()), 0,
+                        int(text.size()));
     hb_buffer_set_direction(_buffer, direction);
     hb_buffer_set_script(_buffer, HB_SCRIPT_ARABIC);
     hb_buffer_set_language(_buffer, hb_language_from_string("ar", -1));
@@ -217,8 +225,8 @@ ShapedWord GlyphShaper::shapeText(const QString &text, hb_direction_t direction,
     shaped.glyphs.reserve(count);
     int pen = 0;
     for (unsigned i = 0; i < count; ++i) {
-        const ShapedGlyph glyph{infos[i].codepoint, pen + positions[i].x_offset, -positions[i].y_offset,
-                                positions[i].x_advance, int(infos[i].cluster), inkBox(infos[i].codepoint)};
+        const ShapedGlyph glyph {infos[i].codepoint,     pen + positions[i].x_offset, -positions[i].y_offset,
+                                 positions[i].x_advance, int(infos[i].cluster),       inkBox(infos[i].codepoint)};
         shaped.ink = shaped.ink.united(glyph.ink.shifted(glyph.x, glyph.y));
         shaped.glyphs.push_back(glyph);
         pen += positions[i].x_advance;
@@ -271,12 +279,12 @@ int GlyphShaper::glyphAdvance(std::uint32_t glyph) const
 
 InkBox GlyphShaper::inkBox(std::uint32_t glyph) const
 {
-    hb_glyph_extents_t extents{};
+    hb_glyph_extents_t extents {};
     if (!hb_font_get_glyph_extents(_font, glyph, &extents))
         return {};
     // HarfBuzz measures y upwards: y_bearing is the top, height is negative.
-    return {double(extents.x_bearing), double(-extents.y_bearing),
-            double(extents.x_bearing + extents.width), double(-(extents.y_bearing + extents.height))};
+    return {double(extents.x_bearing), double(-extents.y_bearing), double(extents.x_bearing + extents.width),
+            double(-(extents.y_bearing + extents.height))};
 }
 
 } // namespace lumara::typeset

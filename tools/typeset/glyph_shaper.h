@@ -93,11 +93,10 @@ public:
     InkBox inkBox(std::uint32_t glyph) const;
 
 private:
-    const ShapedWord &shapeCached(QHash<QString, std::shared_ptr<const ShapedWord>> &cache,
-                                  const QString &text, hb_direction_t direction,
-                                  const hb_feature_t *features, unsigned featureCount);
-    ShapedWord shapeText(const QString &text, hb_direction_t direction,
-                         const hb_feature_t *features, unsigned featureCount);
+    const ShapedWord &shapeCached(QHash<QString, std::shared_ptr<const ShapedWord>> &cache, const QString &text,
+                                  hb_direction_t direction, const hb_feature_t *features, unsigned featureCount);
+    ShapedWord shapeText(const QString &text, hb_direction_t direction, const hb_feature_t *features,
+                         unsigned featureCount);
 
     QByteArray _fontData;
     hb_font_t *_font = nullptr;

@@ -16,9 +16,9 @@ constexpr int kMemoryLevel = 8;
 
 QByteArray gzipCompressed(const QByteArray &data)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
+    z_stream stream {};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY)
+        != Z_OK)
         throw TypesetError(QStringLiteral("cannot start compressing"));
     QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
@@ -38,7 +38,7 @@ QByteArray gzipDecompressed(const QByteArray &data)
 {
     if (!data.startsWith("\x1f\x8b"))
         return data;
-    z_stream stream{};
+    z_stream stream {};
     if (inflateInit2(&stream, kGzipWindowBits) != Z_OK)
         throw TypesetError(QStringLiteral("cannot start decompressing"));
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));

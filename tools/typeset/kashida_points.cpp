@@ -83,8 +83,7 @@ bool onlyLengthened(const ShapedWord &plain, const ShapedWord &lengthened, std::
 
 } // namespace
 
-std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &word,
-                                            const ShapedWord &shaped)
+std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &word, const ShapedWord &shaped)
 {
     std::vector<qsizetype> letters;
     for (qsizetype i = 0; i < word.size(); ++i) {
@@ -97,8 +96,7 @@ std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &
         const QChar after = word.at(letters[k + 1]);
         if (!joinsLeft(before) || !joinsRight(after) || (before == kLam && isAlef(after)))
             continue;
-        const bool afterIsFinal = k + 2 >= letters.size() || !joinsLeft(after)
-            || !joinsRight(word.at(letters[k + 2]));
+        const bool afterIsFinal = k + 2 >= letters.size() || !joinsLeft(after) || !joinsRight(word.at(letters[k + 2]));
         // The tatweel goes right before the second letter, after the first letter's marks.
         const qsizetype at = letters[k + 1];
         const ShapedWord lengthened = shaper.shapeOnce(word.left(at) + kTatweel + word.mid(at));
@@ -109,8 +107,8 @@ std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &
         const std::size_t barIndex = std::size_t(bar - lengthened.glyphs.begin());
         if (bar->advance <= 0 || !onlyLengthened(shaped, lengthened, barIndex))
             continue;
-        points.push_back({int(barIndex), joinPriority(before, after, afterIsFinal), bar->advance, bar->x,
-                          bar->y, bar->ink});
+        points.push_back(
+            {int(barIndex), joinPriority(before, after, afterIsFinal), bar->advance, bar->x, bar->y, bar->ink});
     }
     // Best first; among equals the later join, nearer the word's end, as scribes prefer.
     std::stable_sort(points.begin(), points.end(), [](const KashidaPoint &a, const KashidaPoint &b) {

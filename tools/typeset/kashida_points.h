@@ -30,7 +30,6 @@ struct KashidaPoint {
 // Ordered best first: after seen and sad, before a final heh, teh marbuta or dal, before a
 // final alef, tah, lam or kaf, before a final reh or yeh, before a final waw, ain, qaf or feh,
 // before any other final letter, then inside the word.
-std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &word,
-                                            const ShapedWord &shaped);
+std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &word, const ShapedWord &shaped);
 
 } // namespace lumara::typeset

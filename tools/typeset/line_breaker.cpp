@@ -16,13 +16,12 @@ double fragmentPenalty(std::size_t words, const BreakRule &rule)
 } // namespace
 
 std::optional<std::vector<int>> breakIntoLines(const std::vector<BreakableWord> &words,
-                                               const std::vector<LineSlot> &lineSlots,
-                                               const BreakRule &rule)
+                                               const std::vector<LineSlot> &lineSlots, const BreakRule &rule)
 {
     const std::size_t wordCount = words.size();
     const std::size_t lineCount = lineSlots.size();
     if (lineCount == 0 || wordCount < lineCount)
-        return wordCount == 0 && lineCount == 0 ? std::optional(std::vector<int>{}) : std::nullopt;
+        return wordCount == 0 && lineCount == 0 ? std::optional(std::vector<int> {}) : std::nullopt;
 
     // cost[k][i]: least cost of filling the first k lineSlots with the first i words;
     // start[k][i]: index of the first word on slot k - 1 in that best filling.

@@ -27,10 +27,10 @@ struct LineSlot {
 // neighbouring line. Calibrated on the hafs pages whose printed breaks are known (see the
 // typesetter tests for the fidelity it reaches on pages it was not calibrated on).
 struct BreakRule {
-    double space = 0;                // the natural word space
-    double narrowestSpace = 0.82;    // share of the space that words may close up to
-    double loneWordPenalty = 0.001;  // a verse fragment of one word at a line's edge
-    double wordPairPenalty = 0.001;  // a verse fragment of two words
+    double space = 0;               // the natural word space
+    double narrowestSpace = 0.82;   // share of the space that words may close up to
+    double loneWordPenalty = 0.001; // a verse fragment of one word at a line's edge
+    double wordPairPenalty = 0.001; // a verse fragment of two words
 };
 
 // Chooses the line of every word so that each slot (increasing line numbers) receives a run of
@@ -39,7 +39,6 @@ struct BreakRule {
 // squared share of the slot left free by the letters, plus the fragment penalties. Returns the line number of
 // each word, or nothing when no assignment satisfies the constraints.
 std::optional<std::vector<int>> breakIntoLines(const std::vector<BreakableWord> &words,
-                                               const std::vector<LineSlot> &lineSlots,
-                                               const BreakRule &rule);
+                                               const std::vector<LineSlot> &lineSlots, const BreakRule &rule);
 
 } // namespace lumara::typeset

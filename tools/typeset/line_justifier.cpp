@@ -74,26 +74,24 @@ void lengthenJoins(const std::vector<JustifiedWord> &words, double wanted, const
             return a.point->priority < b.point->priority;
         return words[a.word].shape->advance > words[b.word].shape->advance;
     });
-    const auto firstJoins = std::size_t(std::count_if(candidates.begin(), candidates.end(),
-                                                      [](const Candidate &c) { return c.rank == 0; }));
-    std::size_t count = std::clamp<std::size_t>(std::size_t(std::lround(wanted / (rule.preferredKashida * rule.space))),
-                                                1, firstJoins);
+    const auto firstJoins = std::size_t(
+        std::count_if(candidates.begin(), candidates.end(), [](const Candidate &c) { return c.rank == 0; }));
+    std::size_t count =
+        std::clamp<std::size_t>(std::size_t(std::lround(wanted / (rule.preferredKashida * rule.space))), 1, firstJoins);
     while (count < candidates.size() && wanted / double(count) > rule.longestKashida * rule.space)
         ++count;
     const double length = wanted / double(count);
     for (std::size_t c = 0; c < count; ++c)
         elongations[candidates[c].word].push_back({candidates[c].point, length});
     for (std::vector<Elongation> &word : elongations) {
-        std::sort(word.begin(), word.end(), [](const Elongation &a, const Elongation &b) {
-            return a.point->glyphIndex < b.point->glyphIndex;
-        });
+        std::sort(word.begin(), word.end(),
+                  [](const Elongation &a, const Elongation &b) { return a.point->glyphIndex < b.point->glyphIndex; });
     }
 }
 
 } // namespace
 
-Justification justifyLine(const std::vector<JustifiedWord> &words, double width,
-                          const JustificationRule &rule)
+Justification justifyLine(const std::vector<JustifiedWord> &words, double width, const JustificationRule &rule)
 {
     Justification result;
     result.elongations.resize(words.size());
@@ -114,7 +112,9 @@ Justification justifyLine(const std::vector<JustifiedWord> &words, double width,
     double inked = 0;
     for (const JustifiedWord &word : words)
         inked += word.shape->advance;
-    const auto lineWidth = [&] { return inked + std::accumulate(result.gaps.begin(), result.gaps.end(), 0.0); };
+    const auto lineWidth = [&] {
+        return inked + std::accumulate(result.gaps.begin(), result.gaps.end(), 0.0);
+    };
 
     if (lineWidth() > width) {
         narrowGaps(result.gaps, floors, lineWidth() - width);
@@ -130,8 +130,8 @@ Justification justifyLine(const std::vector<JustifiedWord> &words, double width,
         growth[k] = std::min(ceilings[k], std::max(result.gaps[k], (1 + rule.spaceGrowth) * rule.space));
     widenGaps(result.gaps, growth, width - lineWidth());
     const double missing = width - lineWidth();
-    const bool canLengthen = std::any_of(words.begin(), words.end(),
-                                         [](const JustifiedWord &w) { return !w.kashidas->empty(); });
+    const bool canLengthen =
+        std::any_of(words.begin(), words.end(), [](const JustifiedWord &w) { return !w.kashidas->empty(); });
     if (missing > 0 && canLengthen) {
         lengthenJoins(words, missing, rule, result.elongations);
     } else if (missing > 0) {

@@ -18,28 +18,27 @@ struct JustifiedWord {
 // of the width is made up by lengthening letter joins, a little in several words rather than
 // much in one.
 struct JustificationRule {
-    double space = 0;               // the natural word space
-    double narrowestSpace = 0.82;   // shares of the natural space (a little inside the
-                                    // 0.8..1.6 aimed at, for rounding)
+    double space = 0;             // the natural word space
+    double narrowestSpace = 0.82; // shares of the natural space (a little inside the
+                                  // 0.8..1.6 aimed at, for rounding)
     double widestSpace = 1.58;
-    double spaceGrowth = 0.1;       // spaces widen this much before letters lengthen
-    double inkClearance = 0.36;     // least distance between neighbouring words' ink (a
-                                    // third, and a little for rounding)
-    double preferredKashida = 1.5;  // a lengthened join's usual length, in spaces
-    double longestKashida = 4.0;    // before a word lengthens a second join
+    double spaceGrowth = 0.1;      // spaces widen this much before letters lengthen
+    double inkClearance = 0.36;    // least distance between neighbouring words' ink (a
+                                   // third, and a little for rounding)
+    double preferredKashida = 1.5; // a lengthened join's usual length, in spaces
+    double longestKashida = 4.0;   // before a word lengthens a second join
 };
 
 struct Justification {
-    std::vector<double> gaps;                      // between word k and word k + 1
+    std::vector<double> gaps;                         // between word k and word k + 1
     std::vector<std::vector<Elongation>> elongations; // per word, left to right
-    double scale = 1;                              // below 1 when the line is set smaller to fit
-    double width = 0;                              // the line's width at scale 1
+    double scale = 1;                                 // below 1 when the line is set smaller to fit
+    double width = 0;                                 // the line's width at scale 1
 };
 
 // Fills `width` with the words (in reading order, right to left). A line whose words do not
 // fit even with the narrowest spaces is set smaller as a whole; a line that cannot be filled
 // (no join to lengthen and no space to widen) stays as wide as it gets.
-Justification justifyLine(const std::vector<JustifiedWord> &words, double width,
-                          const JustificationRule &rule);
+Justification justifyLine(const std::vector<JustifiedWord> &words, double width, const JustificationRule &rule);
 
 } // namespace lumara::typeset

@@ -16,19 +16,21 @@ using namespace lumara::typeset;
 // by the line-breaking rule alone, as if no printed breaks were known.
 int runLines(const QStringList &args)
 {
-    const QString sourceDir = optionValue(args, QStringLiteral("--source"),
-                                          qEnvironmentVariable("LUMARA_MUSHAF_SOURCE"));
+    const QString sourceDir =
+        optionValue(args, QStringLiteral("--source"), qEnvironmentVariable("LUMARA_MUSHAF_SOURCE"));
     const QString reading = optionValue(args, QStringLiteral("--reading"));
     const QString pages = optionValue(args, QStringLiteral("--pages"), QStringLiteral("1-604"));
     const auto range = parsePageRange(pages);
     if (sourceDir.isEmpty() || reading.isEmpty() || !range) {
-        std::fprintf(stderr, "lines: --source DIR and --reading ID are required; --pages wants FIRST-LAST within 1-604\n");
+        std::fprintf(stderr,
+                     "lines: --source DIR and --reading ID are required; --pages wants FIRST-LAST within 1-604\n");
         return 2;
     }
     try {
         if (!readingIds().contains(reading))
             throw std::runtime_error(QStringLiteral("unknown reading \"%1\" (known: %2)")
-                                         .arg(reading, readingIds().join(u',')).toStdString());
+                                         .arg(reading, readingIds().join(u','))
+                                         .toStdString());
         const ReadingSource source = loadReadingSource(sourceDir, reading);
         ComposerOptions options = composerOptions(sourceDir, source);
         if (args.contains(QStringLiteral("--own-breaks")))
@@ -46,7 +48,7 @@ int runLines(const QStringList &args)
     return 0;
 }
 
-const lumara::tool::ToolCommand command(
-    "lines", "lines --source DIR --reading ID [--pages FIRST-LAST] [--own-breaks]", runLines);
+const lumara::tool::ToolCommand command("lines", "lines --source DIR --reading ID [--pages FIRST-LAST] [--own-breaks]",
+                                        runLines);
 
 } // namespace

@@ -128,8 +128,8 @@ QByteArray strokeAttributes(double width)
 
 QByteArray rectElement(double left, double top, double right, double bottom, double strokeWidth)
 {
-    return "<rect x=\"" + num(left) + "\" y=\"" + num(top) + "\" width=\"" + num(right - left)
-        + "\" height=\"" + num(bottom - top) + "\" " + strokeAttributes(strokeWidth) + "/>\n";
+    return "<rect x=\"" + num(left) + "\" y=\"" + num(top) + "\" width=\"" + num(right - left) + "\" height=\""
+        + num(bottom - top) + "\" " + strokeAttributes(strokeWidth) + "/>\n";
 }
 
 // The flower of the medallion: four pointed petals along the axes, toward the diamond's
@@ -143,7 +143,9 @@ QByteArray petalsPath()
     for (int k = 0; k < 4; ++k) {
         // The petal pointing right, turned k quarters: one curve swelling out to a round
         // shoulder and drawing in to the tip, and its mirror image back to the next waist.
-        const auto at = [k](double x, double y) { return turned({x, y}, k); };
+        const auto at = [k](double x, double y) {
+            return turned({x, y}, k);
+        };
         path.curve(at(3.4, -3.2), at(5.8, -2.8), at(tip, 0));
         path.curve(at(5.8, 2.8), at(3.4, 3.2), at(waist, waist));
     }
@@ -156,7 +158,9 @@ QByteArray veinsPath()
 {
     PathData path;
     for (int k = 0; k < 4; ++k) {
-        const auto at = [k](double x, double y) { return turned({x, y}, k); };
+        const auto at = [k](double x, double y) {
+            return turned({x, y}, k);
+        };
         path.move(at(2.5, 0)).curve(at(3.4, -1.3), at(5, -1.2), at(6, 0));
         path.curve(at(5, 1.2), at(3.4, 1.3), at(2.5, 0)).close();
     }
@@ -169,18 +173,18 @@ QByteArray veinsPath()
 QByteArray tileUse(double x, double y, double radius, double strokeWidth)
 {
     const double scale = radius / kTileRadius;
-    return "<use xlink:href=\"#" + kTileId + "\" transform=\"translate(" + num(x) + ' ' + num(y)
-        + ") scale(" + plainDecimal(scale, 3) + ")\" stroke-width=\"" + plainDecimal(strokeWidth / scale, 2)
-        + "\"/>\n";
+    return "<use xlink:href=\"#" + kTileId + "\" transform=\"translate(" + num(x) + ' ' + num(y) + ") scale("
+        + plainDecimal(scale, 3) + ")\" stroke-width=\"" + plainDecimal(strokeWidth / scale, 2) + "\"/>\n";
 }
 
 // The cartouche around the name, centred on (cx, cy): flat top and bottom `halfLength` either
 // side of the centre, `halfHeight` above and below it, closed at each side by an ogee end that
 // bulges out of the flat edge and draws in to a point `end` further out on the centre line.
-void addCartouche(PathData &path, double cx, double cy, double halfLength, double halfHeight,
-                  double end)
+void addCartouche(PathData &path, double cx, double cy, double halfLength, double halfHeight, double end)
 {
-    const auto at = [&](double dx, double dy) { return Point{cx + dx, cy + dy}; };
+    const auto at = [&](double dx, double dy) {
+        return Point {cx + dx, cy + dy};
+    };
     const double a = halfLength;
     const double h = halfHeight;
     path.move(at(-a, -h)).line(at(a, -h));
@@ -212,8 +216,7 @@ QByteArray ornamentDefsSvg()
     PathData lines;
     addDiamond(lines, {0, 0}, r - 1.5, r - 1.5);
     return "<g id=\"" + kTileId + "\" stroke=\"#000\">\n"
-        + pathElement(corners.text(), kDarkTone + " fill-rule=\"evenodd\"")
-        + pathElement(petalsPath(), kDarkTone)
+        + pathElement(corners.text(), kDarkTone + " fill-rule=\"evenodd\"") + pathElement(petalsPath(), kDarkTone)
         + pathElement(lines.text() + veinsPath(), "fill=\"none\"") + "</g>\n";
 }
 
@@ -240,8 +243,8 @@ QByteArray titleFrameSvg(double left, double top, double width, double height, d
     // tiles, so that every title has the same frame. Only a name too long for it pushes it
     // out, shortening its ends first.
     const double halfHeight = height * 0.35 + 3.6 * u;
-    const double finial = 12 * u; // the lozenge on each point
-    const double stem = 6 * u;    // the line from the lozenge to the tile
+    const double finial = 12 * u;                   // the lozenge on each point
+    const double stem = 6 * u;                      // the line from the lozenge to the tile
     const double reach = tileInner - stem - finial; // of the points, from the centre
     const double wanted = nameWidth / 2 + 20 * u;
     const double end = std::clamp(reach - wanted, 20 * u, 40 * u);
@@ -283,9 +286,9 @@ QByteArray pageBorderSvg(double left, double top, double width, double height, d
     // firm one outside and a hairline inside, with a light tone between. On each corner of
     // the band sits a tile like those that end the title bands, and the rules stop at it.
     const double u = margin / 40.0;
-    const double band = 24.0 * u;       // the middle of the band, out from the block
-    const double halfBand = 3.6 * u;    // each rule from the middle of the band
-    const double r = 14.5 * u;          // half the side of the corner tiles
+    const double band = 24.0 * u;    // the middle of the band, out from the block
+    const double halfBand = 3.6 * u; // each rule from the middle of the band
+    const double r = 14.5 * u;       // half the side of the corner tiles
 
     const double x0 = left - band;
     const double y0 = top - band;
@@ -294,7 +297,7 @@ QByteArray pageBorderSvg(double left, double top, double width, double height, d
 
     // The rules as thin filled rectangles, which draw faster than long stroked lines.
     PathData rules;
-    for (const auto &[out, thickness] : {std::pair{halfBand, 1.3 * u}, std::pair{-halfBand, 0.5 * u}}) {
+    for (const auto &[out, thickness] : {std::pair {halfBand, 1.3 * u}, std::pair {-halfBand, 0.5 * u}}) {
         // The rule `out` beyond the band's middle, as four sides between the tiles.
         const double h = thickness / 2;
         addRect(rules, x0 + r, y0 - out - h, x1 - r, y0 - out + h);
@@ -311,7 +314,7 @@ QByteArray pageBorderSvg(double left, double top, double width, double height, d
     QByteArray svg = "<g>\n";
     svg += pathElement(tone.text(), kTone);
     svg += pathElement(rules.text(), "fill=\"#000\"");
-    for (const Point corner : {Point{x0, y0}, Point{x1, y0}, Point{x1, y1}, Point{x0, y1}})
+    for (const Point corner : {Point {x0, y0}, Point {x1, y0}, Point {x1, y1}, Point {x0, y1}})
         svg += tileUse(corner.x, corner.y, r, 0.6 * u);
     svg += "</g>\n";
     return svg;

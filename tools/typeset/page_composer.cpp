@@ -57,18 +57,13 @@ double narrowestWidth(const std::vector<const ShapedWord *> &words, const BreakR
 } // namespace
 
 PageComposer::PageComposer(const ReadingSource &source, ComposerOptions options)
-    : _reading(source.id),
-      _chapterNames(source.chapterNames),
-      _basmala(source.basmala),
-      _options(std::move(options)),
-      _shaper(std::make_unique<GlyphShaper>(source.font)),
-      _pages(kPageCount)
+    : _reading(source.id), _chapterNames(source.chapterNames), _basmala(source.basmala), _options(std::move(options)),
+      _shaper(std::make_unique<GlyphShaper>(source.font)), _pages(kPageCount)
 {
     _options.breakRule.space = _shaper->spaceAdvance();
     for (const VerseRecord &verse : source.verses) {
         if (verse.sura == 1 && verse.aya == 1)
-            _basmalaIsFirstVerse = verse.text.left(verse.text.lastIndexOf(QChar(0x00A0))).trimmed()
-                == _basmala;
+            _basmalaIsFirstVerse = verse.text.left(verse.text.lastIndexOf(QChar(0x00A0))).trimmed() == _basmala;
     }
     const std::vector<PageText> texts = splitIntoPages(source);
     for (const PageText &text : texts) {
@@ -94,8 +89,8 @@ PageComposer::PageComposer(const ReadingSource &source, ComposerOptions options)
             std::vector<const ShapedWord *> shapes;
             for (const SetWord &word : line.words)
                 shapes.push_back(word.shape);
-            scale = std::min(scale, lineWidthShare(page, line.number) * _textWidth
-                                        / narrowestWidth(shapes, _options.breakRule));
+            scale = std::min(
+                scale, lineWidthShare(page, line.number) * _textWidth / narrowestWidth(shapes, _options.breakRule));
         }
         _openingScales.push_back(std::max(1.0, scale));
     }
@@ -122,13 +117,14 @@ std::map<int, std::pair<std::size_t, std::size_t>> PageComposer::printedRanges(i
     if (!_options.printed)
         return ranges;
     for (const PrintedLine &line : _options.printed->onPage(page)) {
-        const auto first = std::find_if(words.begin(), words.end(), [&](const PageWord &w) { return w.ref == line.first; });
-        const auto last = std::find_if(words.begin(), words.end(), [&](const PageWord &w) { return w.ref == line.last; });
+        const auto first =
+            std::find_if(words.begin(), words.end(), [&](const PageWord &w) { return w.ref == line.first; });
+        const auto last =
+            std::find_if(words.begin(), words.end(), [&](const PageWord &w) { return w.ref == line.last; });
         if (first == words.end() || last == words.end() || last < first)
             continue;
-        const bool allowed = std::all_of(first, last + 1, [&](const PageWord &w) {
-            return w.firstLine <= line.line && line.line <= w.lastLine;
-        });
+        const bool allowed = std::all_of(
+            first, last + 1, [&](const PageWord &w) { return w.firstLine <= line.line && line.line <= w.lastLine; });
         if (allowed)
             ranges[line.line] = {std::size_t(first - words.begin()), std::size_t(last - words.begin()) + 1};
     }
@@ -147,7 +143,8 @@ std::vector<int> PageComposer::assignLines(int page, const PageText &text, const
     const auto fillFree = [&](std::size_t endWord) {
         if (endWord < nextWord)
             return false;
-        const std::vector<PageWord> run(words.begin() + std::ptrdiff_t(nextWord), words.begin() + std::ptrdiff_t(endWord));
+        const std::vector<PageWord> run(words.begin() + std::ptrdiff_t(nextWord),
+                                        words.begin() + std::ptrdiff_t(endWord));
         if (run.empty() != freeLineSlots.empty())
             return false;
         const std::vector<int> lines = breakFreeLines(run, freeLineSlots);
@@ -186,9 +183,9 @@ std::vector<int> PageComposer::breakFreeLines(const std::vector<PageWord> &words
 {
     std::vector<BreakableWord> items;
     for (const PageWord &word : words)
-        items.push_back({double(_shaper->shape(word.text).advance), word.firstLine, word.lastLine,
-                         word.startsVerse, word.endsVerse});
-    return breakIntoLines(items, lineSlots, _options.breakRule).value_or(std::vector<int>{});
+        items.push_back({double(_shaper->shape(word.text).advance), word.firstLine, word.lastLine, word.startsVerse,
+                         word.endsVerse});
+    return breakIntoLines(items, lineSlots, _options.breakRule).value_or(std::vector<int> {});
 }
 
 double PageComposer::fittingTextWidth(const std::vector<PageText> &texts) const
@@ -227,7 +224,8 @@ double PageComposer::fittingTextWidth(const std::vector<PageText> &texts) const
     double high = least;
     while (!allFit(high)) {
         if (high > 100 * least)
-            throw TypesetError(QStringLiteral("%1: the verses do not fit the lines the source gives them").arg(_reading));
+            throw TypesetError(
+                QStringLiteral("%1: the verses do not fit the lines the source gives them").arg(_reading));
         high *= 1.25;
     }
     double low = least;
@@ -254,7 +252,7 @@ void PageComposer::setPage(int page, const PageText &text, const std::vector<int
         return QStringLiteral("%1 page %2 chapter %3 verse %4").arg(_reading).arg(page).arg(sura).arg(aya);
     };
     if (lineOfWord.size() != text.words.size()) {
-        const WordRef first = text.words.empty() ? WordRef{} : text.words.front().ref;
+        const WordRef first = text.words.empty() ? WordRef {} : text.words.front().ref;
         throw TypesetError(QStringLiteral("%1: the verses do not fit the lines the source gives them")
                                .arg(where(first.sura, first.aya)));
     }
@@ -265,8 +263,8 @@ void PageComposer::setPage(int page, const PageText &text, const std::vector<int
         const int titleLine = firstVerseLine - (titleOnly ? 1 : 2);
         for (int line = titleLine; line < firstVerseLine; ++line) {
             if (line < 1 || std::count(textLines.begin(), textLines.end(), line) || setLines.count(line))
-                throw TypesetError(QStringLiteral("%1: no free line %2 for the chapter opening")
-                                       .arg(where(chapter, 1)).arg(line));
+                throw TypesetError(
+                    QStringLiteral("%1: no free line %2 for the chapter opening").arg(where(chapter, 1)).arg(line));
         }
         const QString title = kChapterWord + u' ' + _chapterNames.at(chapter - 1);
         setLines[titleLine] = {titleLine, LineRole::ChapterTitle, chapter, setWords(title, chapter)};
@@ -287,7 +285,9 @@ void PageComposer::setPage(int page, const PageText &text, const std::vector<int
     for (int line = 1; line <= expectedLast; ++line) {
         if (!setLines.count(line))
             throw TypesetError(QStringLiteral("%1 page %2: line %3 holds neither verses nor a chapter opening")
-                                   .arg(_reading).arg(page).arg(line));
+                                   .arg(_reading)
+                                   .arg(page)
+                                   .arg(line));
     }
     for (auto &[number, line] : setLines)
         _pages[std::size_t(page - 1)].push_back(std::move(line));
@@ -313,8 +313,8 @@ LaidLine PageComposer::layLine(int page, const SetLine &set, double blockLeft, d
     line.bandHeight = geometry::kLineHeight;
     line.baseline = line.bandTop + geometry::kLineHeight * geometry::kBaselineInBand;
     line.scale = set.role == LineRole::ChapterTitle ? _fontScale * kTitleScale : _fontScale;
-    const double textScale = page <= kOpeningPages && set.role == LineRole::Verses
-        ? _openingScales[std::size_t(page - 1)] : 1.0;
+    const double textScale =
+        page <= kOpeningPages && set.role == LineRole::Verses ? _openingScales[std::size_t(page - 1)] : 1.0;
     line.scale *= textScale;
 
     const double space = _shaper->spaceAdvance();
@@ -344,7 +344,7 @@ LaidLine PageComposer::layLine(int page, const SetLine &set, double blockLeft, d
     double x = total;
     for (std::size_t w = 0; w < set.words.size(); ++w) {
         const SetWord &word = set.words[w];
-        PlacedWord placed{word.shape, 0, word.ref.sura, word.ref.aya, std::move(elongations[w])};
+        PlacedWord placed {word.shape, 0, word.ref.sura, word.ref.aya, std::move(elongations[w])};
         x -= placed.advance();
         placed.x = x;
         line.words.push_back(std::move(placed));

@@ -56,8 +56,7 @@ private:
     // line number.
     std::map<int, std::pair<std::size_t, std::size_t>> printedRanges(int page, const PageText &text) const;
     std::vector<int> assignLines(int page, const PageText &text, const std::vector<LineSlot> &lineSlots) const;
-    std::vector<int> breakFreeLines(const std::vector<PageWord> &words,
-                                    const std::vector<LineSlot> &lineSlots) const;
+    std::vector<int> breakFreeLines(const std::vector<PageWord> &words, const std::vector<LineSlot> &lineSlots) const;
     double lineWidthShare(int page, int line) const;
     double fittingTextWidth(const std::vector<PageText> &pages) const;
     void setPage(int page, const PageText &text, const std::vector<int> &lineOfWord);

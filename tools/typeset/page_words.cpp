@@ -23,7 +23,11 @@ std::vector<PageText> splitIntoPages(const ReadingSource &source)
         std::vector<PageWord> piece;
         const auto fail = [&](const QString &what) {
             return TypesetError(QStringLiteral("%1 page %2: chapter %3 verse %4 %5")
-                                    .arg(source.id).arg(page).arg(verse.sura).arg(verse.aya).arg(what));
+                                    .arg(source.id)
+                                    .arg(page)
+                                    .arg(verse.sura)
+                                    .arg(verse.aya)
+                                    .arg(what));
         };
         const auto flush = [&](int firstLine, int lastLine) {
             if (piece.empty())
@@ -55,7 +59,9 @@ std::vector<PageText> splitIntoPages(const ReadingSource &source)
         }
         if (runsOver && page == verse.firstPage)
             throw TypesetError(QStringLiteral("%1: chapter %2 verse %3 runs over a page break without a break mark")
-                                   .arg(source.id).arg(verse.sura).arg(verse.aya));
+                                   .arg(source.id)
+                                   .arg(verse.sura)
+                                   .arg(verse.aya));
         if (!piece.empty())
             piece.back().endsVerse = true;
         flush(runsOver ? 1 : verse.lineStart, verse.lineEnd);

@@ -19,10 +19,9 @@ struct ShortLine {
 // opening, and the closing lines of the book), and the narrowing lines of the opening pages,
 // which both share the same lines 2..8.
 constexpr ShortLine kShortLines[] = {
-    {255, 2, 0.74}, {528, 9, 0.6},   {534, 6, 0.7},    {545, 6, 0.75}, {586, 1, 0.81},
-    {593, 2, 0.81}, {594, 5, 0.63},  {600, 10, 0.75},  {602, 5, 0.63}, {602, 11, 0.9},
-    {602, 15, 0.53}, {603, 10, 0.66}, {603, 15, 0.60}, {604, 4, 0.55}, {604, 9, 0.55},
-    {604, 14, 0.675}, {604, 15, 0.5},
+    {255, 2, 0.74},  {528, 9, 0.6},   {534, 6, 0.7},  {545, 6, 0.75},   {586, 1, 0.81},  {593, 2, 0.81},
+    {594, 5, 0.63},  {600, 10, 0.75}, {602, 5, 0.63}, {602, 11, 0.9},   {602, 15, 0.53}, {603, 10, 0.66},
+    {603, 15, 0.60}, {604, 4, 0.55},  {604, 9, 0.55}, {604, 14, 0.675}, {604, 15, 0.5},
 };
 constexpr double kOpeningLineShares[] = {0.475, 0.665, 0.855, 0.95, 0.855, 0.665, 0.38};
 constexpr int kOpeningFirstLine = 2;
@@ -60,8 +59,7 @@ PrintedLines PrintedLines::load(const QString &sourceDir)
         const int page = fields.value(0).toInt(&pageOk);
         PrintedLine line;
         line.line = fields.value(1).toInt(&lineOk);
-        if (fields.size() < 5 || !pageOk || !lineOk || page < 1 || page > 604 || line.line < 1
-            || line.line > 15)
+        if (fields.size() < 5 || !pageOk || !lineOk || page < 1 || page > 604 || line.line < 1 || line.line > 15)
             throw TypesetError(QStringLiteral("%1 row %2: not a page line").arg(path).arg(row));
         if (fields.at(2) != QLatin1String("verses")) {
             lines._pages[page]; // a page of openings only still counts as known
@@ -71,7 +69,9 @@ PrintedLines PrintedLines::load(const QString &sourceDir)
         line.last = parseWordRef(fields.at(4), lastOk);
         if (!firstOk || !lastOk || line.last < line.first)
             throw TypesetError(QStringLiteral("%1 row %2: no word range \"%3\" to \"%4\"")
-                                   .arg(path).arg(row).arg(fields.at(3), fields.at(4)));
+                                   .arg(path)
+                                   .arg(row)
+                                   .arg(fields.at(3), fields.at(4)));
         lines._pages[page].push_back(line);
     }
     return lines;
@@ -119,8 +119,7 @@ QString wordRefText(const WordRef &word)
 }
 
 std::shared_ptr<const PrintedLines> printedLinesWhereWordsAgree(const PrintedLines &hafsLines,
-                                                                const ReadingSource &reading,
-                                                                const ReadingSource &hafs)
+                                                                const ReadingSource &reading, const ReadingSource &hafs)
 {
     std::map<std::pair<int, int>, qsizetype> hafsWordCounts;
     for (const VerseRecord &verse : hafs.verses)

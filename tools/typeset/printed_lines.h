@@ -56,8 +56,7 @@ QString wordRefText(const WordRef &word);
 
 // The printed hafs breaks that another reading set on the hafs pages' lines can follow: those
 // of the lines whose verses have as many words in that reading as in hafs.
-std::shared_ptr<const PrintedLines> printedLinesWhereWordsAgree(const PrintedLines &hafsLines,
-                                                                const ReadingSource &reading,
-                                                                const ReadingSource &hafs);
+std::shared_ptr<const PrintedLines>
+printedLinesWhereWordsAgree(const PrintedLines &hafsLines, const ReadingSource &reading, const ReadingSource &hafs);
 
 } // namespace lumara::typeset

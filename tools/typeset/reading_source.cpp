@@ -19,10 +19,9 @@ constexpr int kLinesPerPage = 15;
 
 QString howToGetData()
 {
-    return QStringLiteral(
-        "set LUMARA_MUSHAF_SOURCE to the folder holding the King Fahd Complex's published "
-        "Unicode mushaf text and fonts (one CSV and one TTF per reading: hafs, warsh, qalon, "
-        "shubah, douri)");
+    return QStringLiteral("set LUMARA_MUSHAF_SOURCE to the folder holding the King Fahd Complex's published "
+                          "Unicode mushaf text and fonts (one CSV and one TTF per reading: hafs, warsh, qalon, "
+                          "shubah, douri)");
 }
 
 QByteArray readFile(const QString &path)
@@ -40,8 +39,7 @@ int toInt(const QString &text, const QString &what, const QString &path, int row
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw TypesetError(QStringLiteral("%1 row %2: %3 is not a number: \"%4\"")
-                               .arg(path).arg(row).arg(what, text));
+        throw TypesetError(QStringLiteral("%1 row %2: %3 is not a number: \"%4\"").arg(path).arg(row).arg(what, text));
     return value;
 }
 
@@ -49,9 +47,8 @@ int toInt(const QString &text, const QString &what, const QString &path, int row
 
 const QStringList &readingIds()
 {
-    static const QStringList ids{QStringLiteral("hafs"), QStringLiteral("warsh"),
-                                 QStringLiteral("qalon"), QStringLiteral("shubah"),
-                                 QStringLiteral("douri")};
+    static const QStringList ids {QStringLiteral("hafs"), QStringLiteral("warsh"), QStringLiteral("qalon"),
+                                  QStringLiteral("shubah"), QStringLiteral("douri")};
     return ids;
 }
 
@@ -116,8 +113,8 @@ ReadingSource loadReadingSource(const QString &sourceDir, const QString &id)
     const qsizetype endColumn = columnOf({"line_end"});
     const qsizetype ayaColumn = columnOf({"aya_no"});
     const qsizetype textColumn = columnOf({"aya_text"});
-    const qsizetype needed = std::max({suraColumn, nameColumn, pageColumn, startColumn, endColumn,
-                                       ayaColumn, textColumn}) + 1;
+    const qsizetype needed =
+        std::max({suraColumn, nameColumn, pageColumn, startColumn, endColumn, ayaColumn, textColumn}) + 1;
 
     source.chapterNames.resize(kChapterCount);
     for (qsizetype r = 1; r < rows.size(); ++r) {
@@ -134,20 +131,23 @@ ReadingSource loadReadingSource(const QString &sourceDir, const QString &id)
         verse.lineStart = toInt(row.at(startColumn), QStringLiteral("line_start"), textPath, rowNumber);
         verse.lineEnd = toInt(row.at(endColumn), QStringLiteral("line_end"), textPath, rowNumber);
         verse.text = row.at(textColumn).trimmed();
-        const bool valid = verse.sura >= 1 && verse.sura <= kChapterCount && verse.aya >= 1
-            && verse.firstPage >= 1 && verse.lastPage <= kPageCount
-            && (verse.lastPage == verse.firstPage || verse.lastPage == verse.firstPage + 1)
-            && verse.lineStart >= 1 && verse.lineStart <= kLinesPerPage && verse.lineEnd >= 1
-            && verse.lineEnd <= kLinesPerPage
-            && (verse.lastPage != verse.firstPage || verse.lineStart <= verse.lineEnd)
-            && !verse.text.isEmpty();
+        const bool valid = verse.sura >= 1 && verse.sura <= kChapterCount && verse.aya >= 1 && verse.firstPage >= 1
+            && verse.lastPage <= kPageCount
+            && (verse.lastPage == verse.firstPage || verse.lastPage == verse.firstPage + 1) && verse.lineStart >= 1
+            && verse.lineStart <= kLinesPerPage && verse.lineEnd >= 1 && verse.lineEnd <= kLinesPerPage
+            && (verse.lastPage != verse.firstPage || verse.lineStart <= verse.lineEnd) && !verse.text.isEmpty();
         if (!valid)
             throw TypesetError(QStringLiteral("%1 row %2: chapter %3 verse %4 has an impossible place")
-                                   .arg(textPath).arg(rowNumber).arg(verse.sura).arg(verse.aya));
+                                   .arg(textPath)
+                                   .arg(rowNumber)
+                                   .arg(verse.sura)
+                                   .arg(verse.aya));
         if (verse.lastPage != verse.firstPage && !verse.text.contains(QStringLiteral("  ")))
             throw TypesetError(QStringLiteral("%1: chapter %2 verse %3 runs over a page break "
                                               "but has no double space marking where")
-                                   .arg(textPath).arg(verse.sura).arg(verse.aya));
+                                   .arg(textPath)
+                                   .arg(verse.sura)
+                                   .arg(verse.aya));
         QString &name = source.chapterNames[verse.sura - 1];
         if (name.isEmpty())
             name = row.at(nameColumn).trimmed();

@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-
 namespace lumara::typeset {
 
 namespace {
@@ -26,7 +25,7 @@ QList<double> matrixOf(const QString &transform)
         if (!ok)
             return {};
     }
-    return numbers.size() == 6 ? numbers : QList<double>{};
+    return numbers.size() == 6 ? numbers : QList<double> {};
 }
 
 // The horizontal offset of a "translate(x)" or "translate(x y)" transform; 0 otherwise.

@@ -37,8 +37,8 @@ struct PageImageContent {
     QHash<QByteArray, QList<QByteArray>> uses; // class -> placed glyph ids
     std::vector<DrawnGroup> groups;            // document order
     QSet<QByteArray> definedIds;
-    QList<QByteArray> undefinedReferences;     // hrefs that name no defined id
-    double width = 0;                          // from the viewBox
+    QList<QByteArray> undefinedReferences; // hrefs that name no defined id
+    double width = 0;                      // from the viewBox
     double height = 0;
 };
 

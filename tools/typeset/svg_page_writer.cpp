@@ -34,12 +34,12 @@ QByteArray partId(int part)
 
 // Uses of the glyphs of the words [first, last) of a line, inside a group carrying the
 // line's transform and the given class.
-void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &line,
-                std::size_t first, std::size_t last, const GlyphOutlines &outlines)
+void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &line, std::size_t first,
+                std::size_t last, const GlyphOutlines &outlines)
 {
     const QByteArray scale = num(line.scale * GlyphShaper::kOutlineUnit, kScaleDecimals);
-    svg += "<g class=\"" + groupClass + "\" transform=\"matrix(" + scale + " 0 0 " + scale + ' '
-        + num(line.originX) + ' ' + num(line.baseline) + ")\">";
+    svg += "<g class=\"" + groupClass + "\" transform=\"matrix(" + scale + " 0 0 " + scale + ' ' + num(line.originX)
+        + ' ' + num(line.baseline) + ")\">";
     const auto use = [&](const QByteArray &id, const QByteArray &x, const QByteArray &y) {
         svg += "<use xlink:href=\"#" + id + "\" x=\"" + x + '"';
         if (y != "0")
@@ -84,12 +84,12 @@ void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &l
 QByteArray lineClass(const LaidLine &line, const PlacedWord &word)
 {
     switch (line.role) {
-    case LineRole::ChapterTitle:
-        return 't' + QByteArray::number(line.chapter);
-    case LineRole::Basmala:
-        return 'b' + QByteArray::number(line.chapter);
-    case LineRole::Verses:
-        break;
+        case LineRole::ChapterTitle:
+            return 't' + QByteArray::number(line.chapter);
+        case LineRole::Basmala:
+            return 'b' + QByteArray::number(line.chapter);
+        case LineRole::Verses:
+            break;
     }
     return verseGroupClass(word.sura, word.aya);
 }
@@ -119,8 +119,8 @@ QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
     const QByteArray width = QByteArray::number(geometry::kPageWidth);
     const QByteArray height = QByteArray::number(geometry::kPageHeight);
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-           "width=\"" + width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height
-        + "\">\n<defs>\n";
+           "width=\""
+        + width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n<defs>\n";
 
     std::set<std::uint32_t> glyphs;
     const auto collect = [&](const LaidLine &line) {
@@ -161,8 +161,8 @@ QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
     for (const LaidLine &line : layout.lines) {
         std::size_t first = 0;
         for (std::size_t w = 1; w <= line.words.size(); ++w) {
-            const bool sameGroup = w < line.words.size()
-                && lineClass(line, line.words[w]) == lineClass(line, line.words[first]);
+            const bool sameGroup =
+                w < line.words.size() && lineClass(line, line.words[w]) == lineClass(line, line.words[first]);
             if (sameGroup)
                 continue;
             writeWords(svg, lineClass(line, line.words[first]), line, first, w, outlines);

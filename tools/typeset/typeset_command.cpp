@@ -13,8 +13,7 @@ using lumara::tool::optionValue;
 int runTypeset(const QStringList &args)
 {
     lumara::typeset::TypesetOptions options;
-    options.sourceDir = optionValue(args, QStringLiteral("--source"),
-                                    qEnvironmentVariable("LUMARA_MUSHAF_SOURCE"));
+    options.sourceDir = optionValue(args, QStringLiteral("--source"), qEnvironmentVariable("LUMARA_MUSHAF_SOURCE"));
     options.outDir = optionValue(args, QStringLiteral("--out"));
     if (options.sourceDir.isEmpty() || options.outDir.isEmpty()) {
         std::fprintf(stderr, "typeset: --source DIR and --out DIR are required\n");
@@ -41,9 +40,7 @@ int runTypeset(const QStringList &args)
     return 0;
 }
 
-const lumara::tool::ToolCommand command(
-    "typeset",
-    "typeset --source DIR --out DIR [--readings hafs,warsh,...] [--pages FIRST-LAST]",
-    runTypeset);
+const lumara::tool::ToolCommand
+    command("typeset", "typeset --source DIR --out DIR [--readings hafs,warsh,...] [--pages FIRST-LAST]", runTypeset);
 
 } // namespace

@@ -38,7 +38,7 @@ QString percent(double share)
 // Whether the rectangles, each grown by `grow` on every side, cover the box.
 bool covers(const std::vector<QRectF> &rects, double grow, const QRectF &box)
 {
-    std::vector<QRectF> uncovered{box};
+    std::vector<QRectF> uncovered {box};
     for (const QRectF &rect : rects) {
         const QRectF grown = rect.adjusted(-grow, -grow, grow, grow);
         std::vector<QRectF> rest;
@@ -86,7 +86,9 @@ QString TypographyMeter::Worst::where() const
     return QStringLiteral("page %1 line %2").arg(page).arg(line);
 }
 
-TypographyMeter::TypographyMeter(TypographySettings settings) : _settings(std::move(settings)) {}
+TypographyMeter::TypographyMeter(TypographySettings settings) : _settings(std::move(settings))
+{
+}
 
 void TypographyMeter::violate(int page, int line, const QString &what)
 {
@@ -115,8 +117,10 @@ void TypographyMeter::measureLine(int page, const DrawnLine &line, const VerseRe
     const double extent = words.front().right - words.back().left;
     if (extent < printedWidth - kShortTolerance) {
         ++_shortLines;
-        violate(page, line.number, QStringLiteral("set %1 wide, short of its printed width %2")
-                                       .arg(extent, 0, 'f', 1).arg(printedWidth, 0, 'f', 1));
+        violate(page, line.number,
+                QStringLiteral("set %1 wide, short of its printed width %2")
+                    .arg(extent, 0, 'f', 1)
+                    .arg(printedWidth, 0, 'f', 1));
     }
 
     _scales.push_back({page, line.number, line.scale});
@@ -140,14 +144,16 @@ void TypographyMeter::measureLine(int page, const DrawnLine &line, const VerseRe
     if (widest >= kWideGap)
         ++_linesWithWideGap;
     if (narrowest < kMinGap - kRatioTolerance || widest > kMaxGap + kRatioTolerance)
-        violate(page, line.number, QStringLiteral("word gaps %1..%2 of a natural space (limit %3..%4)")
-                                       .arg(ratio(narrowest), ratio(widest), ratio(kMinGap), ratio(kMaxGap)));
+        violate(page, line.number,
+                QStringLiteral("word gaps %1..%2 of a natural space (limit %3..%4)")
+                    .arg(ratio(narrowest), ratio(widest), ratio(kMinGap), ratio(kMaxGap)));
     if (closestInk < kMinInkGap) {
         ++_nearTouching;
         if (closestInk < _closestInk.value)
             _closestInk = {closestInk, page, line.number};
-        violate(page, line.number, QStringLiteral("neighbouring words' ink %1 of a natural space apart (limit %2)")
-                                       .arg(ratio(closestInk), ratio(kMinInkGap)));
+        violate(page, line.number,
+                QStringLiteral("neighbouring words' ink %1 of a natural space apart (limit %2)")
+                    .arg(ratio(closestInk), ratio(kMinInkGap)));
     }
 
     if (!_settings.withRegions || regions == nullptr)
@@ -156,16 +162,20 @@ void TypographyMeter::measureLine(int page, const DrawnLine &line, const VerseRe
         if (word.ink.isEmpty())
             continue;
         const auto found = regions->find({word.sura, word.aya});
-        const double excess = found == regions->end() ? word.ink.width() + word.ink.height()
-                                                      : excessOutside(word.ink, found->second);
+        const double excess =
+            found == regions->end() ? word.ink.width() + word.ink.height() : excessOutside(word.ink, found->second);
         if (excess <= kRegionTolerance)
             continue;
         ++_inkOutside;
         if (excess > _worstInkOutside.value)
             _worstInkOutside = {excess, page, line.number};
-        violate(page, line.number, QStringLiteral("chapter %1 verse %2 word %3: ink %4 outside the verse's region (limit %5)")
-                                       .arg(word.sura).arg(word.aya).arg(word.firstNumber)
-                                       .arg(excess, 0, 'f', 2).arg(kRegionTolerance));
+        violate(page, line.number,
+                QStringLiteral("chapter %1 verse %2 word %3: ink %4 outside the verse's region (limit %5)")
+                    .arg(word.sura)
+                    .arg(word.aya)
+                    .arg(word.firstNumber)
+                    .arg(excess, 0, 'f', 2)
+                    .arg(kRegionTolerance));
     }
 }
 
@@ -174,8 +184,8 @@ bool TypographyMeter::comparable(const PrintedLine &printed) const
     if (_settings.hafsWordCounts == nullptr)
         return true;
     const auto &counts = _settings.wordCounts;
-    const VerseKey first{printed.first.sura, printed.first.aya};
-    const VerseKey last{printed.last.sura, printed.last.aya};
+    const VerseKey first {printed.first.sura, printed.first.aya};
+    const VerseKey last {printed.last.sura, printed.last.aya};
     for (auto it = _settings.hafsWordCounts->lower_bound(first);
          it != _settings.hafsWordCounts->end() && it->first <= last; ++it) {
         const auto own = counts.find(it->first);
@@ -204,11 +214,12 @@ void TypographyMeter::compareWithPrint(int page, const std::vector<DrawnLine> &l
             ++_printedMatched;
             continue;
         }
-        violate(page, printed.line, drawn == lines.end()
-                                         ? QStringLiteral("holds no verse words, printed %1..%2")
-                                               .arg(wordRefText(printed.first), wordRefText(printed.last))
-                                         : QStringLiteral("holds %1..%2, printed %3..%4")
-                                               .arg(wordRefText(first), wordRefText(last), wordRefText(printed.first), wordRefText(printed.last)));
+        violate(page, printed.line,
+                drawn == lines.end() ? QStringLiteral("holds no verse words, printed %1..%2")
+                                           .arg(wordRefText(printed.first), wordRefText(printed.last))
+                                     : QStringLiteral("holds %1..%2, printed %3..%4")
+                                           .arg(wordRefText(first), wordRefText(last), wordRefText(printed.first),
+                                                wordRefText(printed.last)));
     }
 }
 
@@ -231,17 +242,20 @@ ReadingTypography TypographyMeter::finish() const
         std::nth_element(gaps.begin(), gaps.begin() + std::ptrdiff_t(gaps.size() / 2), gaps.end());
         median = gaps[gaps.size() / 2];
     }
-    const bool medianMet = gaps.empty() || (median >= kMinMedianGap - kRatioTolerance && median <= kMaxMedianGap + kRatioTolerance);
+    const bool medianMet =
+        gaps.empty() || (median >= kMinMedianGap - kRatioTolerance && median <= kMaxMedianGap + kRatioTolerance);
     row(QStringLiteral("word gap median"), gaps.empty() ? QStringLiteral("-") : ratio(median),
         ratio(kMinMedianGap) + QStringLiteral("..") + ratio(kMaxMedianGap), medianMet);
     if (!medianMet)
         readingViolations << QStringLiteral("%1: median word gap %2 of a natural space (limit %3..%4)")
                                  .arg(_settings.reading, ratio(median), ratio(kMinMedianGap), ratio(kMaxMedianGap));
-    const bool gapsMet = gaps.empty() || (_narrowestGap.value >= kMinGap - kRatioTolerance && _widestGap.value <= kMaxGap + kRatioTolerance);
+    const bool gapsMet = gaps.empty()
+        || (_narrowestGap.value >= kMinGap - kRatioTolerance && _widestGap.value <= kMaxGap + kRatioTolerance);
     row(QStringLiteral("word gap min, max"),
-        gaps.empty() ? QStringLiteral("-")
-                     : QStringLiteral("%1 (%2), %3 (%4)").arg(ratio(_narrowestGap.value), _narrowestGap.where(),
-                                                               ratio(_widestGap.value), _widestGap.where()),
+        gaps.empty()
+            ? QStringLiteral("-")
+            : QStringLiteral("%1 (%2), %3 (%4)")
+                  .arg(ratio(_narrowestGap.value), _narrowestGap.where(), ratio(_widestGap.value), _widestGap.where()),
         ratio(kMinGap) + QStringLiteral("..") + ratio(kMaxGap), gapsMet);
     row(QStringLiteral("lines with a gap >= 4x"), QString::number(_linesWithWideGap), QStringLiteral("-"), true);
 
@@ -252,7 +266,7 @@ ReadingTypography TypographyMeter::finish() const
     const auto common = std::max_element(scaleCounts.begin(), scaleCounts.end(),
                                          [](const auto &a, const auto &b) { return a.second < b.second; });
     int scaledLines = 0;
-    Worst mostScaled{0};
+    Worst mostScaled {0};
     if (common != scaleCounts.end()) {
         const double runningScale = double(common->first) / 1e7;
         for (const LineScale &line : _scales) {
@@ -263,24 +277,29 @@ ReadingTypography TypographyMeter::finish() const
             if (down > mostScaled.value)
                 mostScaled = {down, line.page, line.line};
             if (down > kMaxScaling)
-                violations.push_back({line.page, line.line, QStringLiteral("scaled down %1 from the running text (limit %2)")
-                                                                .arg(percent(down), percent(kMaxScaling))});
+                violations.push_back({line.page, line.line,
+                                      QStringLiteral("scaled down %1 from the running text (limit %2)")
+                                          .arg(percent(down), percent(kMaxScaling))});
         }
     }
     row(QStringLiteral("lines scaled down > 0.1%"),
-        scaledLines == 0 ? QStringLiteral("0")
-                         : QStringLiteral("%1, worst %2 (%3)").arg(scaledLines).arg(percent(mostScaled.value), mostScaled.where()),
+        scaledLines == 0
+            ? QStringLiteral("0")
+            : QStringLiteral("%1, worst %2 (%3)").arg(scaledLines).arg(percent(mostScaled.value), mostScaled.where()),
         QStringLiteral("none > ") + percent(kMaxScaling), mostScaled.value <= kMaxScaling);
 
     row(QStringLiteral("near-touching words"),
         _nearTouching == 0 ? QStringLiteral("0")
-                           : QStringLiteral("%1, closest %2 (%3)").arg(_nearTouching).arg(ratio(_closestInk.value), _closestInk.where()),
+                           : QStringLiteral("%1, closest %2 (%3)")
+                                 .arg(_nearTouching)
+                                 .arg(ratio(_closestInk.value), _closestInk.where()),
         QStringLiteral(">= ") + ratio(kMinInkGap), _nearTouching == 0);
 
     if (_settings.withRegions)
         row(QStringLiteral("words' ink outside regions"),
             _inkOutside == 0 ? QStringLiteral("0")
-                             : QStringLiteral("%1, worst %2 (%3)").arg(_inkOutside)
+                             : QStringLiteral("%1, worst %2 (%3)")
+                                   .arg(_inkOutside)
                                    .arg(QString::number(_worstInkOutside.value, 'f', 2), _worstInkOutside.where()),
             QStringLiteral("<= ") + QString::number(kRegionTolerance), _inkOutside == 0);
 
@@ -288,7 +307,8 @@ ReadingTypography TypographyMeter::finish() const
         row(QStringLiteral("lines holding the printed words"),
             QStringLiteral("%1 (%2 of %3)")
                 .arg(percent(_printedCompared == 0 ? 1.0 : double(_printedMatched) / _printedCompared))
-                .arg(_printedMatched).arg(_printedCompared),
+                .arg(_printedMatched)
+                .arg(_printedCompared),
             QStringLiteral("100%"), _printedMatched == _printedCompared);
 
     std::stable_sort(violations.begin(), violations.end(), [](const LineViolation &a, const LineViolation &b) {
@@ -297,7 +317,10 @@ ReadingTypography TypographyMeter::finish() const
     report.violations = readingViolations;
     for (const LineViolation &violation : violations)
         report.violations << QStringLiteral("%1 page %2 line %3: %4")
-                                 .arg(_settings.reading).arg(violation.page).arg(violation.line).arg(violation.what);
+                                 .arg(_settings.reading)
+                                 .arg(violation.page)
+                                 .arg(violation.line)
+                                 .arg(violation.what);
     return report;
 }
 

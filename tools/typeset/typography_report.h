@@ -94,13 +94,13 @@ private:
     int _shortLines = 0;
     std::vector<double> _gaps;
     int _linesWithWideGap = 0;
-    Worst _narrowestGap{1e9};
-    Worst _widestGap{-1e9};
+    Worst _narrowestGap {1e9};
+    Worst _widestGap {-1e9};
     std::vector<LineScale> _scales;
     int _nearTouching = 0;
-    Worst _closestInk{1e9};
+    Worst _closestInk {1e9};
     int _inkOutside = 0;
-    Worst _worstInkOutside{0};
+    Worst _worstInkOutside {0};
     int _printedCompared = 0;
     int _printedMatched = 0;
     std::vector<LineViolation> _violations;

@@ -43,7 +43,6 @@ qint64 baselineKey(double baseline)
     return qRound64(baseline * 100);
 }
 
-
 } // namespace
 
 std::vector<std::pair<int, int>> countedWordSpans(const QStringList &words)
@@ -106,8 +105,10 @@ QRectF DrawnWordReader::inkOf(std::uint32_t glyph, double x, double y, const Dra
         return {};
     // Outline units inside the group; the ink box is in font units.
     const double unit = GlyphShaper::kOutlineUnit;
-    return QRectF(QPointF(group.originX + group.scale * (x + box.left / unit), group.baseline + group.scale * (y + box.top / unit)),
-                  QPointF(group.originX + group.scale * (x + box.right / unit), group.baseline + group.scale * (y + box.bottom / unit)));
+    return QRectF(QPointF(group.originX + group.scale * (x + box.left / unit),
+                          group.baseline + group.scale * (y + box.top / unit)),
+                  QPointF(group.originX + group.scale * (x + box.right / unit),
+                          group.baseline + group.scale * (y + box.bottom / unit)));
 }
 
 bool DrawnWordReader::readGroup(const DrawnGroup &group, Verse &verse, const VerseKey &key, DrawnLine &line)
@@ -186,8 +187,13 @@ std::vector<DrawnLine> DrawnWordReader::read(int page, const PageImageContent &c
         if (!readGroup(group, *drawnVerse, key, line)) {
             drawnVerse->broken = true;
             brokenLines.insert(baseline);
-            failures << QStringLiteral("%1 page %2 chapter %3 verse %4: the glyphs drawn on line %5 do not follow its words")
-                            .arg(_reading).arg(page).arg(key.first).arg(key.second).arg(line.number);
+            failures << QStringLiteral(
+                            "%1 page %2 chapter %3 verse %4: the glyphs drawn on line %5 do not follow its words")
+                            .arg(_reading)
+                            .arg(page)
+                            .arg(key.first)
+                            .arg(key.second)
+                            .arg(line.number);
         }
     }
     std::vector<DrawnLine> verseLines;

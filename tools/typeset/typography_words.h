@@ -35,9 +35,9 @@ struct DrawnWord {
     int aya = 0;
     int firstNumber = 0; // counted word numbers (see countedWordSpans) it holds
     int lastNumber = 0;
-    double left = 0;     // its advance box: where the pen starts and ends, lengthened joins included
+    double left = 0; // its advance box: where the pen starts and ends, lengthened joins included
     double right = 0;
-    QRectF ink;          // the box around the ink of its glyphs (the bars of lengthened joins lie within)
+    QRectF ink; // the box around the ink of its glyphs (the bars of lengthened joins lie within)
     // Marked for prostration (U+06E4 in hafs, shubah and douri): the font draws a line over
     // the word that runs on over its neighbours.
     bool overlined = false;
@@ -45,16 +45,16 @@ struct DrawnWord {
 
 // One line of verse text: the verse groups sharing a baseline.
 struct DrawnLine {
-    int number = 0;          // counting the page's verse, title and basmala lines from the top
-    double scale = 0;        // page units per font unit
-    double naturalSpace = 0; // the font's space in page units at this scale
+    int number = 0;               // counting the page's verse, title and basmala lines from the top
+    double scale = 0;             // page units per font unit
+    double naturalSpace = 0;      // the font's space in page units at this scale
     std::vector<DrawnWord> words; // reading order: right to left
 };
 
 // Cuts the verse groups of page images back into the words of their verses: each group's
 // glyph uses, in order, are the uses of the verse's next words, each word its glyphs'
-// uses (`useIds` gives the ids one glyph is drawn with) in visual order. A verse's words are consumed across its lines and pages, so one
-// reader reads the pages of one reading in order.
+// uses (`useIds` gives the ids one glyph is drawn with) in visual order. A verse's words are consumed across its lines
+// and pages, so one reader reads the pages of one reading in order.
 class DrawnWordReader {
 public:
     using UseIds = std::function<std::vector<QByteArray>(std::uint32_t glyph)>;

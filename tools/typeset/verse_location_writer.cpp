@@ -12,12 +12,12 @@ constexpr int kDecimals = 2;
 bool isEntry(const LaidLine &line)
 {
     switch (line.role) {
-    case LineRole::Verses:
-        return true;
-    case LineRole::Basmala:
-        return line.chapter != 1 && line.chapter != 9;
-    case LineRole::ChapterTitle:
-        return false;
+        case LineRole::Verses:
+            return true;
+        case LineRole::Basmala:
+            return line.chapter != 1 && line.chapter != 9;
+        case LineRole::ChapterTitle:
+            return false;
     }
     return false;
 }
@@ -34,8 +34,7 @@ std::vector<VerseLocation> verseLocations(const PageLayout &layout)
         for (const PlacedWord &word : line.words) {
             const int sura = line.role == LineRole::Basmala ? line.chapter : word.sura;
             const int aya = line.role == LineRole::Basmala ? 0 : word.aya;
-            if (entries.empty() || entries.back().sura != sura || entries.back().aya != aya)
-            {
+            if (entries.empty() || entries.back().sura != sura || entries.back().aya != aya) {
                 entries.push_back({sura, aya, {}});
                 rectLine.push_back(0);
             }
@@ -44,9 +43,10 @@ std::vector<VerseLocation> verseLocations(const PageLayout &layout)
             InkBox ink = word.ink();
             if (ink.isEmpty())
                 ink = {word.x, 0, word.x + word.advance(), 0};
-            const QRectF wordBox(QPointF(line.pageX(ink.left), std::min(line.bandTop, line.baseline + line.scale * ink.top)),
-                                 QPointF(line.pageX(ink.right),
-                                         std::max(line.bandTop + line.bandHeight, line.baseline + line.scale * ink.bottom)));
+            const QRectF wordBox(
+                QPointF(line.pageX(ink.left), std::min(line.bandTop, line.baseline + line.scale * ink.top)),
+                QPointF(line.pageX(ink.right),
+                        std::max(line.bandTop + line.bandHeight, line.baseline + line.scale * ink.bottom)));
             std::vector<QRectF> &rects = entries.back().rects;
             if (rectLine.back() != line.number)
                 rects.push_back(wordBox);
@@ -60,16 +60,13 @@ std::vector<VerseLocation> verseLocations(const PageLayout &layout)
 
 QByteArray writeVerseLocations(const std::vector<VerseLocation> &entries)
 {
-    const QByteArray size = QByteArray::number(geometry::kPageWidth) + ','
-        + QByteArray::number(geometry::kPageHeight);
+    const QByteArray size = QByteArray::number(geometry::kPageWidth) + ',' + QByteArray::number(geometry::kPageHeight);
     QByteArray text;
     for (const VerseLocation &entry : entries) {
-        text += QByteArray::number(entry.aya) + "\xC3\xB6" + QByteArray::number(entry.sura)
-            + "\xC3\xB6" + size;
+        text += QByteArray::number(entry.aya) + "\xC3\xB6" + QByteArray::number(entry.sura) + "\xC3\xB6" + size;
         for (const QRectF &rect : entry.rects) {
-            text += '-' + plainDecimal(rect.x(), kDecimals) + ',' + plainDecimal(rect.y(), kDecimals)
-                + ',' + plainDecimal(rect.width(), kDecimals) + ','
-                + plainDecimal(rect.height(), kDecimals);
+            text += '-' + plainDecimal(rect.x(), kDecimals) + ',' + plainDecimal(rect.y(), kDecimals) + ','
+                + plainDecimal(rect.width(), kDecimals) + ',' + plainDecimal(rect.height(), kDecimals);
         }
         text += '\n';
     }

@@ -40,10 +40,14 @@ TEST_F(AssetCheckTest, GeneratedAssetsAgreeWithTheSourceAndAreMeasured)
         EXPECT_GT(reading.rows.front().value.toInt(), 8000) << qPrintable(reading.reading);
         for (const MeasureRow &row : reading.rows)
             EXPECT_FALSE(row.value.isEmpty()) << qPrintable(reading.reading + u' ' + row.measure);
-        const bool broken = std::any_of(reading.rows.begin(), reading.rows.end(), [](const MeasureRow &r) { return !r.met; });
-        EXPECT_EQ(broken, std::any_of(reading.violations.begin(), reading.violations.end(), [&](const QString &v) {
-                      return v.startsWith(reading.reading + u' ') || v.startsWith(reading.reading + u':');
-                  })) << qPrintable(reading.reading) << ": a broken limit names where";
+        const bool broken =
+            std::any_of(reading.rows.begin(), reading.rows.end(), [](const MeasureRow &r) { return !r.met; });
+        EXPECT_EQ(broken,
+                  std::any_of(reading.violations.begin(), reading.violations.end(),
+                              [&](const QString &v) {
+                                  return v.startsWith(reading.reading + u' ') || v.startsWith(reading.reading + u':');
+                              }))
+            << qPrintable(reading.reading) << ": a broken limit names where";
     }
     EXPECT_GT(report.assetBytes, 0);
 
@@ -134,8 +138,10 @@ TEST_F(AssetCheckTest, FaultsAreReportedWithReadingPageAndVerse)
         return QStringLiteral("chapter %1 verse %2").arg(numbers.at(0), numbers.at(1));
     };
     const QString all = failures.join(u'\n');
-    EXPECT_TRUE(reported(QStringLiteral("hafs page 10 ") + verseOf(removedClass), QStringLiteral("not drawn"))) << qPrintable(all);
-    EXPECT_TRUE(reported(QStringLiteral("hafs page 20 ") + verseOf(doubledClass), QStringLiteral("drawn twice"))) << qPrintable(all);
+    EXPECT_TRUE(reported(QStringLiteral("hafs page 10 ") + verseOf(removedClass), QStringLiteral("not drawn")))
+        << qPrintable(all);
+    EXPECT_TRUE(reported(QStringLiteral("hafs page 20 ") + verseOf(doubledClass), QStringLiteral("drawn twice")))
+        << qPrintable(all);
     EXPECT_TRUE(reported(QStringLiteral("hafs page 600:"), QStringLiteral("missing page image"))) << qPrintable(all);
     EXPECT_TRUE(reported(QStringLiteral("hafs page 30 "), QStringLiteral("entry 0"))) << qPrintable(all);
     EXPECT_TRUE(reported(QStringLiteral("hafs page 40 "), QStringLiteral("covers no ink"))) << qPrintable(all);

@@ -22,7 +22,7 @@ struct Line {
             word.advance = advance;
             word.ink = word.ownInk = {0, -50, double(advance), 10};
             shapes.push_back(word);
-            joins.push_back(withJoins ? std::vector<KashidaPoint>{{1, 0, 7, 50, 0, 0}} : std::vector<KashidaPoint>{});
+            joins.push_back(withJoins ? std::vector<KashidaPoint> {{1, 0, 7, 50, 0, 0}} : std::vector<KashidaPoint> {});
         }
     }
     std::vector<JustifiedWord> words() const
@@ -62,7 +62,7 @@ struct FillCase {
     double width;
 };
 
-class LineFillTest : public testing::TestWithParam<FillCase> {};
+class LineFillTest : public testing::TestWithParam<FillCase> { };
 
 // Whatever the slack, the line comes out exactly as wide as asked, its spaces near natural and
 // the rest in lengthened joins, no join longer than the rule allows while a word has another.
@@ -89,21 +89,22 @@ TEST_P(LineFillTest, FillsTheWidthWithSpacesNearNaturalAndLengthenedJoins)
         for (const Elongation &e : word) {
             EXPECT_GT(e.length, 0);
             // Longer than usual only once every word lengthens a join.
-            if (bars < c.advances.size())
+            if (bars < c.advances.size()) {
                 EXPECT_LE(e.length, 4 * kSpace + 1e-9);
+            }
         }
     }
-    if (elongation(j) > 3 * 1.5 * kSpace)
+    if (elongation(j) > 3 * 1.5 * kSpace) {
         EXPECT_GE(bars, 3u) << "a long slack is spread over several words";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LineFillTest,
-    testing::Values(FillCase{"AlreadyFull", {1000, 1000, 1000}, 3200},
-                    FillCase{"LittleSlack", {1000, 1000, 1000}, 3300},
-                    FillCase{"MuchSlackSpreadOverWords", {600, 700, 800, 900, 600, 700}, 6000},
-                    FillCase{"SlackBeyondTheUsualLengths", {300, 300, 300}, 2500}),
-    [](const testing::TestParamInfo<FillCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LineFillTest,
+                         testing::Values(FillCase {"AlreadyFull", {1000, 1000, 1000}, 3200},
+                                         FillCase {"LittleSlack", {1000, 1000, 1000}, 3300},
+                                         FillCase {"MuchSlackSpreadOverWords", {600, 700, 800, 900, 600, 700}, 6000},
+                                         FillCase {"SlackBeyondTheUsualLengths", {300, 300, 300}, 2500}),
+                         [](const testing::TestParamInfo<FillCase> &info) { return std::string(info.param.name); });
 
 TEST(LineJustifierTest, ALineTooWideClosesItsSpacesThenIsSetSmaller)
 {

@@ -12,7 +12,7 @@ struct NumberCase {
     const char *text;
 };
 
-class PlainDecimalTest : public testing::TestWithParam<NumberCase> {};
+class PlainDecimalTest : public testing::TestWithParam<NumberCase> { };
 
 TEST_P(PlainDecimalTest, WritesAPlainDecimal)
 {
@@ -20,10 +20,10 @@ TEST_P(PlainDecimalTest, WritesAPlainDecimal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlainDecimalTest,
-                         testing::Values(NumberCase{92, 2, "92"}, NumberCase{347.3449, 2, "347.34"},
-                                         NumberCase{0.005, 2, "0.01"}, NumberCase{1e-7, 2, "0"},
-                                         NumberCase{-1e-7, 2, "0"}, NumberCase{1.5e7, 2, "15000000"},
-                                         NumberCase{12.10, 2, "12.1"}, NumberCase{0.0886161, 6, "0.088616"},
-                                         NumberCase{-3.25, 1, "-3.3"}));
+                         testing::Values(NumberCase {92, 2, "92"}, NumberCase {347.3449, 2, "347.34"},
+                                         NumberCase {0.005, 2, "0.01"}, NumberCase {1e-7, 2, "0"},
+                                         NumberCase {-1e-7, 2, "0"}, NumberCase {1.5e7, 2, "15000000"},
+                                         NumberCase {12.10, 2, "12.1"}, NumberCase {0.0886161, 6, "0.088616"},
+                                         NumberCase {-3.25, 1, "-3.3"}));
 
 } // namespace

@@ -103,8 +103,8 @@ TEST_F(TypesetOutputTest, QtSvgAndLibrsvgDrawTheSameInk)
         const QString png = path(file + QStringLiteral(".png"));
         QProcess rsvg;
         rsvg.start(QStringLiteral("rsvg-convert"),
-                   {QStringLiteral("-w"), QString::number(kWidth), QStringLiteral("-h"),
-                    QString::number(kHeight), QStringLiteral("-o"), png, path(file)});
+                   {QStringLiteral("-w"), QString::number(kWidth), QStringLiteral("-h"), QString::number(kHeight),
+                    QStringLiteral("-o"), png, path(file)});
         if (!rsvg.waitForFinished(60000) || rsvg.exitCode() != 0)
             GTEST_SKIP() << "rsvg-convert is not available";
         const QImage rsvgImage = QImage(png).convertToFormat(QImage::Format_ARGB32);
@@ -112,7 +112,9 @@ TEST_F(TypesetOutputTest, QtSvgAndLibrsvgDrawTheSameInk)
 
         // Anti-aliased edges may round to the other side: a pixel counts as differing only
         // when the other renderer has no ink within one pixel of it.
-        const auto inked = [](const QImage &image, int x, int y) { return qAlpha(image.pixel(x, y)) >= 128; };
+        const auto inked = [](const QImage &image, int x, int y) {
+            return qAlpha(image.pixel(x, y)) >= 128;
+        };
         const auto inkNear = [&](const QImage &image, int x, int y) {
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
@@ -185,9 +187,11 @@ TEST(TypesetSource, MissingSourceNamesThePathAndWhereToGetIt)
     // A folder with the text but not the font names the font.
     if (!QFile::exists(QDir(kSource).filePath(QStringLiteral("hafs.csv"))))
         GTEST_SKIP() << "no mushaf source at " << qPrintable(kSource);
-    QFile::link(QDir(kSource).filePath(QStringLiteral("hafs.csv")), QDir(empty.path()).filePath(QStringLiteral("hafs.csv")));
+    QFile::link(QDir(kSource).filePath(QStringLiteral("hafs.csv")),
+                QDir(empty.path()).filePath(QStringLiteral("hafs.csv")));
     try {
-        typesetAssets({empty.path(), QDir(empty.path()).filePath(QStringLiteral("out")), {QStringLiteral("hafs")}, 1, 1});
+        typesetAssets(
+            {empty.path(), QDir(empty.path()).filePath(QStringLiteral("out")), {QStringLiteral("hafs")}, 1, 1});
         FAIL() << "typesetting without a font succeeded";
     } catch (const TypesetError &error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("hafs.ttf"))) << error.what();

@@ -19,7 +19,6 @@
 #include <optional>
 #include <set>
 
-
 using namespace lumara::typeset;
 
 namespace {
@@ -63,11 +62,11 @@ struct FixtureWord {
 };
 
 struct FixtureLine {
-    std::vector<FixtureWord> words; // reading order
-    double gap = 1;                 // word gaps in natural spaces
+    std::vector<FixtureWord> words;                       // reading order
+    double gap = 1;                                       // word gaps in natural spaces
     std::optional<std::pair<std::size_t, double>> oddGap; // the gap after one word, instead
-    double size = 1;                // the line's scale relative to the page's
-    bool fill = true;               // stretched to the full width; else centred
+    double size = 1;                                      // the line's scale relative to the page's
+    bool fill = true;                                     // stretched to the full width; else centred
 };
 
 // A hafs page with the words of its printed lines.
@@ -140,7 +139,8 @@ PageImage writePage(const std::vector<FixtureLine> &lines)
         QByteArray groupClass;
         for (std::size_t w = 0; w < line.words.size(); ++w) {
             const FixtureWord &word = line.words[w];
-            const QByteArray verseClass = 'v' + QByteArray::number(word.verse.first) + '-' + QByteArray::number(word.verse.second);
+            const QByteArray verseClass =
+                'v' + QByteArray::number(word.verse.first) + '-' + QByteArray::number(word.verse.second);
             if (verseClass != groupClass) {
                 if (!groupClass.isEmpty())
                     body += "</g>\n";
@@ -157,8 +157,9 @@ PageImage writePage(const std::vector<FixtureLine> &lines)
             double shift = 0;
             for (const ShapedGlyph &glyph : shape.glyphs) {
                 for (const QByteArray &id : fixtureUseIds(glyph.glyph)) {
-                    body += "<use xlink:href=\"#" + id + "\" x=\"" + number((x + shift + glyph.x) / GlyphShaper::kOutlineUnit)
-                        + "\" y=\"" + number(double(glyph.y) / GlyphShaper::kOutlineUnit) + "\"/>";
+                    body += "<use xlink:href=\"#" + id + "\" x=\""
+                        + number((x + shift + glyph.x) / GlyphShaper::kOutlineUnit) + "\" y=\""
+                        + number(double(glyph.y) / GlyphShaper::kOutlineUnit) + "\"/>";
                     image.glyphIds[verseClass] << id;
                     drawn.insert(glyph.glyph);
                     if (stretch > 0 && shift == 0) {
@@ -229,7 +230,7 @@ void PrintTo(const FaultCase &fault, std::ostream *out)
     *out << fault.name;
 }
 
-class TypographyFaultTest : public testing::TestWithParam<FaultCase> {};
+class TypographyFaultTest : public testing::TestWithParam<FaultCase> { };
 
 TEST_P(TypographyFaultTest, IsReportedOnItsLineAndNowhereElse)
 {
@@ -245,49 +246,58 @@ TEST_P(TypographyFaultTest, IsReportedOnItsLineAndNowhereElse)
     for (const QString &expected : fault.expected) {
         EXPECT_TRUE(std::any_of(report.violations.begin(), report.violations.end(),
                                 [&](const QString &v) { return v.startsWith(expected); }))
-            << "missing \"" << qPrintable(expected) << "\" in:\n" << qPrintable(all);
+            << "missing \"" << qPrintable(expected) << "\" in:\n"
+            << qPrintable(all);
     }
     for (const QString &violation : report.violations) {
         EXPECT_TRUE(std::any_of(fault.expected.begin(), fault.expected.end(),
                                 [&](const QString &e) { return violation.startsWith(e); }))
             << "unexpected: " << qPrintable(violation);
     }
-    const bool limitsMet = std::all_of(report.rows.begin(), report.rows.end(), [](const MeasureRow &r) { return r.met; });
+    const bool limitsMet =
+        std::all_of(report.rows.begin(), report.rows.end(), [](const MeasureRow &r) { return r.met; });
     EXPECT_EQ(limitsMet, fault.expected.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     HandmadePages, TypographyFaultTest,
-    testing::Values(
-        FaultCase{"PrintedLinesFilledByElongation", [](auto &, auto &) {}, {}},
-        FaultCase{"GapOfTwoSpaces", [](auto &lines, auto &) { lines[4].oddGap = {{1, 2.0}}; },
-                  {QStringLiteral("hafs page 3 line 5: word gaps 1.00x..2.00x")}},
-        FaultCase{"CentredLine", [](auto &lines, auto &) { lines[6].fill = false; },
-                  {QStringLiteral("hafs page 3 line 7: set ")}},
-        FaultCase{"ScaledLine", [](auto &lines, auto &) { lines[8].size = 0.95; },
-                  {QStringLiteral("hafs page 3 line 9: scaled down 5.0%")}},
-        FaultCase{"TouchingWords", [](auto &lines, auto &) { lines[9].oddGap = {{2, 0.0}}; },
-                  {QStringLiteral("hafs page 3 line 10: word gaps "),
-                   QStringLiteral("hafs page 3 line 10: neighbouring words' ink")}},
-        FaultCase{"WideGapsEverywhere",
-                  [](auto &lines, auto &) {
-                      for (FixtureLine &line : lines)
-                          line.gap = 1.4;
-                  },
-                  {QStringLiteral("hafs: median word gap 1.40x")}},
-        FaultCase{"InkOutsideItsRegion",
-                  [](auto &, auto &regions) {
-                      // Verse 2:14 runs over lines 11-13; on line 12 its region stops mid-line.
-                      regions[{2, 14}][1].setRight(500);
-                  },
-                  {QStringLiteral("hafs page 3 line 12: chapter 2 verse 14 word ")}},
-        FaultCase{"LineWithTheWrongWords",
-                  [](auto &lines, auto &) {
-                      lines[2].words.insert(lines[2].words.begin(), lines[1].words.back());
-                      lines[1].words.pop_back();
-                  },
-                  {QStringLiteral("hafs page 3 line 2: holds 2:6:10..2:7:6, printed 2:6:10..2:7:7"),
-                   QStringLiteral("hafs page 3 line 3: holds 2:7:7..2:8:2, printed 2:7:8..2:8:2")}}),
+    testing::Values(FaultCase {"PrintedLinesFilledByElongation", [](auto &, auto &) {}, {}},
+                    FaultCase {"GapOfTwoSpaces",
+                               [](auto &lines, auto &) {
+                                   lines[4].oddGap = {{1, 2.0}};
+                               },
+                               {QStringLiteral("hafs page 3 line 5: word gaps 1.00x..2.00x")}},
+                    FaultCase {"CentredLine",
+                               [](auto &lines, auto &) { lines[6].fill = false; },
+                               {QStringLiteral("hafs page 3 line 7: set ")}},
+                    FaultCase {"ScaledLine",
+                               [](auto &lines, auto &) { lines[8].size = 0.95; },
+                               {QStringLiteral("hafs page 3 line 9: scaled down 5.0%")}},
+                    FaultCase {"TouchingWords",
+                               [](auto &lines, auto &) {
+                                   lines[9].oddGap = {{2, 0.0}};
+                               },
+                               {QStringLiteral("hafs page 3 line 10: word gaps "),
+                                QStringLiteral("hafs page 3 line 10: neighbouring words' ink")}},
+                    FaultCase {"WideGapsEverywhere",
+                               [](auto &lines, auto &) {
+                                   for (FixtureLine &line : lines)
+                                       line.gap = 1.4;
+                               },
+                               {QStringLiteral("hafs: median word gap 1.40x")}},
+                    FaultCase {"InkOutsideItsRegion",
+                               [](auto &, auto &regions) {
+                                   // Verse 2:14 runs over lines 11-13; on line 12 its region stops mid-line.
+                                   regions[{2, 14}][1].setRight(500);
+                               },
+                               {QStringLiteral("hafs page 3 line 12: chapter 2 verse 14 word ")}},
+                    FaultCase {"LineWithTheWrongWords",
+                               [](auto &lines, auto &) {
+                                   lines[2].words.insert(lines[2].words.begin(), lines[1].words.back());
+                                   lines[1].words.pop_back();
+                               },
+                               {QStringLiteral("hafs page 3 line 2: holds 2:6:10..2:7:6, printed 2:6:10..2:7:7"),
+                                QStringLiteral("hafs page 3 line 3: holds 2:7:7..2:8:2, printed 2:7:8..2:8:2")}}),
     [](const testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
 
 TEST(TypographyCheckTest, GzipPageImagesReadAsThePlainOnes)
@@ -351,7 +361,7 @@ TEST(TypographyCheckTest, TheOverlineOfProstrationMayReachOverTheNeighbouringWor
 {
     // Hafs 528 line 9 (53:62) overlines its first two words, on over the words beside them.
     constexpr int page = 528;
-    const std::vector<FixtureLine> lines{printedPage(page).at(8)};
+    const std::vector<FixtureLine> lines {printedPage(page).at(8)};
     const QByteArray svg = writePage(lines).svg;
 
     QStringList failures;
@@ -381,7 +391,7 @@ void PrintTo(const SpanCase &words, std::ostream *out)
     *out << words.name;
 }
 
-class CountedWordsTest : public testing::TestWithParam<SpanCase> {};
+class CountedWordsTest : public testing::TestWithParam<SpanCase> { };
 
 TEST_P(CountedWordsTest, FollowTheSourceCounting)
 {
@@ -391,15 +401,18 @@ TEST_P(CountedWordsTest, FollowTheSourceCounting)
 INSTANTIATE_TEST_SUITE_P(
     Words, CountedWordsTest,
     testing::Values(
-        SpanCase{"PlainWords", {QStringLiteral("قال"), QStringLiteral("ربك")}, {{1, 1}, {2, 2}}},
+        SpanCase {"PlainWords", {QStringLiteral("قال"), QStringLiteral("ربك")}, {{1, 1}, {2, 2}}},
         // A verse-end mark after a no-break space stays with its word.
-        SpanCase{"VerseEndMark", {QStringLiteral("قال"), QStringLiteral("ربك\u00A0\u0661\u0662")}, {{1, 1}, {2, 2}}},
+        SpanCase {"VerseEndMark", {QStringLiteral("قال"), QStringLiteral("ربك\u00A0\u0661\u0662")}, {{1, 1}, {2, 2}}},
         // Two lettered tokens joined by a no-break space are two words.
-        SpanCase{"NoBreakSpaceBetweenWords", {QStringLiteral("يا\u00A0أيها")}, {{1, 2}}},
+        SpanCase {"NoBreakSpaceBetweenWords", {QStringLiteral("يا\u00A0أيها")}, {{1, 2}}},
         // A token of a small letter outside the counted ranges belongs to the word before.
-        SpanCase{"SmallLetterAlone", {QStringLiteral("قال"), QStringLiteral("\u06E6"), QStringLiteral("ربك")}, {{1, 1}, {1, 1}, {2, 2}}},
+        SpanCase {"SmallLetterAlone",
+                  {QStringLiteral("قال"), QStringLiteral("\u06E6"), QStringLiteral("ربك")},
+                  {{1, 1}, {1, 1}, {2, 2}}},
         // The empty word marking a page break counts nothing.
-        SpanCase{"PageBreakMark", {QStringLiteral("قال"), QString(), QStringLiteral("ربك")}, {{1, 1}, {1, 1}, {2, 2}}}),
+        SpanCase {
+            "PageBreakMark", {QStringLiteral("قال"), QString(), QStringLiteral("ربك")}, {{1, 1}, {1, 1}, {2, 2}}}),
     [](const testing::TestParamInfo<SpanCase> &info) { return std::string(info.param.name); });
 
 } // namespace
