@@ -25,8 +25,8 @@ protected:
         return laid;
     }
 
-    ShapedWord wide {{}, 1000};
-    ShapedWord narrow {{}, 500};
+    ShapedWord wide {{}, 1000, {}, {}};
+    ShapedWord narrow {{}, 500, {}, {}};
 };
 
 TEST_F(VerseLocationWriterTest, ListsOpeningAndVersesWithOneRectanglePerLine)
