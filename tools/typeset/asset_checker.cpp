@@ -32,6 +32,9 @@ constexpr int kPageCount = 604;
 const QString kReadingWithLocations = QStringLiteral("hafs");
 // A rectangle covers ink when at least this share of its pixels is drawn.
 constexpr double kMinimumInkShare = 0.02;
+// Rectangles sharing more height than this stand on one line (a line is 92 high; ink that
+// reaches into the next line's band is far less).
+constexpr double kSameLineOverlap = 46.0;
 // The most the assets folder may hold, in bytes.
 constexpr qint64 kMaxAssetBytes = 80'000'000;
 
@@ -341,6 +344,7 @@ void checkVerseLocations(const ReadingSource &source, const QString &assetsDir, 
             renderer.render(&painter);
         }
         const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts);
+        std::vector<std::pair<qsizetype, QRectF>> earlierRects; // of the entries before, by entry
         for (qsizetype i = 0; i < lines.size() && i < qsizetype(actual.size()); ++i) {
             QSizeF reference;
             const std::vector<QRectF> rects = rectanglesOf(lines.at(i), reference);
@@ -370,7 +374,21 @@ void checkVerseLocations(const ReadingSource &source, const QString &assetsDir, 
                                        .arg(rect.y())
                                        .arg(rect.width())
                                        .arg(rect.height()));
+                // Entries on the same line never share area: a highlight would cover two verses.
+                for (const auto &[entry, earlier] : earlierRects) {
+                    const QRectF shared = earlier.intersected(rect);
+                    if (shared.height() > kSameLineOverlap && shared.width() > 0)
+                        failures.add(where
+                                     + QStringLiteral(": rectangle %1,%2,%3,%4 overlaps entry %5's")
+                                           .arg(rect.x())
+                                           .arg(rect.y())
+                                           .arg(rect.width())
+                                           .arg(rect.height())
+                                           .arg(entry));
+                }
             }
+            for (const QRectF &rect : rects)
+                earlierRects.emplace_back(i, rect);
         }
     }
 

@@ -126,6 +126,10 @@ TEST_F(AssetCheckTest, FaultsAreReportedWithReadingPageAndVerse)
     QStringList db50 = broken.read(QStringLiteral("db/50")).split(u'\n');
     db50[0] += u'-';
     broken.write(QStringLiteral("db/50"), db50.join(u'\n'));
+    // Page 60: the second entry also highlights the first one's first rectangle.
+    QStringList db60 = broken.read(QStringLiteral("db/60")).split(u'\n');
+    db60[1] += u'-' + db60[0].section(u'-', 1, 1);
+    broken.write(QStringLiteral("db/60"), db60.join(u'\n'));
 
     const QStringList failures = checkAssets({broken.path(), kSource, {QStringLiteral("hafs")}}).failures;
     const auto reported = [&](const QString &start, const QString &words) {
@@ -146,8 +150,9 @@ TEST_F(AssetCheckTest, FaultsAreReportedWithReadingPageAndVerse)
     EXPECT_TRUE(reported(QStringLiteral("hafs page 30 "), QStringLiteral("entry 0"))) << qPrintable(all);
     EXPECT_TRUE(reported(QStringLiteral("hafs page 40 "), QStringLiteral("covers no ink"))) << qPrintable(all);
     EXPECT_TRUE(reported(QStringLiteral("hafs page 50:"), QStringLiteral("cannot load"))) << qPrintable(all);
+    EXPECT_TRUE(reported(QStringLiteral("hafs page 60 "), QStringLiteral("overlaps entry 0's"))) << qPrintable(all);
     for (const QString &failure : failures)
-        EXPECT_TRUE(failure.contains(QRegularExpression(QStringLiteral("^hafs page (10|20|30|40|50|600)\\b"))))
+        EXPECT_TRUE(failure.contains(QRegularExpression(QStringLiteral("^hafs page (10|20|30|40|50|60|600)\\b"))))
             << qPrintable(failure);
 }
 
