@@ -34,8 +34,6 @@ public:
 
     PageLayout compose(int page) const;
     const GlyphShaper &shaper() const { return *_shaper; }
-    // Reference units per font unit of the running text.
-    double fontScale() const { return _fontScale; }
     // The first and last word of every verse line of a page, top to bottom.
     std::vector<PrintedLine> verseLines(int page) const;
 

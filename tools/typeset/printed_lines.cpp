@@ -1,6 +1,7 @@
 #include "tools/typeset/printed_lines.h"
 
 #include "tools/typeset/typeset_error.h"
+#include "tools/typeset/typography_words.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,13 +122,14 @@ QString wordRefText(const WordRef &word)
 std::shared_ptr<const PrintedLines> printedLinesWhereWordsAgree(const PrintedLines &hafsLines,
                                                                 const ReadingSource &reading, const ReadingSource &hafs)
 {
-    std::map<std::pair<int, int>, qsizetype> hafsWordCounts;
+    std::map<std::pair<int, int>, int> hafsWordCounts;
     for (const VerseRecord &verse : hafs.verses)
-        hafsWordCounts[{verse.sura, verse.aya}] = verseWordCount(verse.text);
+        hafsWordCounts[{verse.sura, verse.aya}] = countedWordCount(verse.text);
     std::map<std::pair<int, int>, bool> agrees;
     for (const VerseRecord &verse : reading.verses) {
         const auto found = hafsWordCounts.find({verse.sura, verse.aya});
-        agrees[{verse.sura, verse.aya}] = found != hafsWordCounts.end() && found->second == verseWordCount(verse.text);
+        agrees[{verse.sura, verse.aya}] =
+            found != hafsWordCounts.end() && found->second == countedWordCount(verse.text);
     }
     return std::make_shared<const PrintedLines>(hafsLines.filtered([&](int sura, int aya) {
         const auto found = agrees.find({sura, aya});

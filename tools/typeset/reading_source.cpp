@@ -75,12 +75,6 @@ QStringList verseWords(const QString &text)
     return words;
 }
 
-qsizetype verseWordCount(const QString &text)
-{
-    const QStringList words = verseWords(text);
-    return std::count_if(words.begin(), words.end(), [](const QString &word) { return !word.isEmpty(); });
-}
-
 ReadingSource loadReadingSource(const QString &sourceDir, const QString &id)
 {
     if (!QDir(sourceDir).exists())

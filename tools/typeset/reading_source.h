@@ -43,7 +43,5 @@ ReadingSource loadReadingSource(const QString &sourceDir, const QString &id);
 // starts a line. A double space, which marks where a verse runs over a page break, yields
 // an empty word that callers use as the break position.
 QStringList verseWords(const QString &text);
-// The number of words of a verse text (page break marks not counted).
-qsizetype verseWordCount(const QString &text);
 
 } // namespace lumara::typeset
