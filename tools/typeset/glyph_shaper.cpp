@@ -1,5 +1,6 @@
 #include "tools/typeset/glyph_shaper.h"
 
+#include "tools/typeset/outline_simplifier.h"
 #include "tools/typeset/typeset_error.h"
 
 #include <hb.h>
@@ -13,24 +14,37 @@ namespace {
 
 constexpr QChar kProstrationOverline(0x06E4);
 
-// Collects an outline as contours of relative path commands. Coordinates arrive in font
-// units with y upwards; they are rounded to the outline grid and flipped.
-class OutlineWriter {
+// Writes a contour as relative path commands, its points rounded to the outline grid.
+class ContourEncoder {
 public:
-    static long grid(float fontUnits) { return std::lround(fontUnits / GlyphShaper::kOutlineUnit); }
+    static long grid(double units) { return std::lround(units); }
 
-    void moveTo(float x, float y)
+    Contour encode(const CurveContour &contour)
     {
-        close();
-        _x = grid(x);
-        _y = -grid(y);
-        _contours.push_back({_x, _y, {}});
-        _open = true;
-        _last = 0;
+        _x = grid(contour.start.x());
+        _y = grid(contour.start.y());
+        _contour = {_x, _y, {}};
+        for (const CurveContour::Segment &segment : contour.segments) {
+            switch (segment.kind) {
+                case CurveContour::Segment::Kind::line:
+                    lineTo(segment.end);
+                    break;
+                case CurveContour::Segment::Kind::quadratic:
+                    quadTo(segment.control1, segment.end);
+                    break;
+                case CurveContour::Segment::Kind::cubic:
+                    cubicTo(segment.control1, segment.control2, segment.end);
+                    break;
+            }
+        }
+        _contour.commands += 'z';
+        return std::move(_contour);
     }
-    void lineTo(float x, float y)
+
+private:
+    void lineTo(QPointF p)
     {
-        const long px = grid(x), py = -grid(y);
+        const long px = grid(p.x()), py = grid(p.y());
         if (px == _x && py == _y)
             return;
         if (py == _y)
@@ -42,10 +56,10 @@ public:
         _x = px;
         _y = py;
     }
-    void quadTo(float cx, float cy, float x, float y)
+    void quadTo(QPointF c, QPointF p)
     {
-        const long qx = grid(cx), qy = -grid(cy);
-        const long px = grid(x), py = -grid(y);
+        const long qx = grid(c.x()), qy = grid(c.y());
+        const long px = grid(p.x()), py = grid(p.y());
         // TrueType's implied on-curve points make the control point the mirror of the
         // previous one, up to the rounding to the grid: then the shorter smooth form draws
         // the same curve within one grid unit.
@@ -61,36 +75,20 @@ public:
         _controlY = smooth ? mirrorY : qy;
         _hasControl = true;
     }
-    void cubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y)
+    void cubicTo(QPointF c1, QPointF c2, QPointF p)
     {
-        const long ax = grid(c1x), ay = -grid(c1y);
-        const long bx = grid(c2x), by = -grid(c2y);
-        const long px = grid(x), py = -grid(y);
+        const long ax = grid(c1.x()), ay = grid(c1.y());
+        const long bx = grid(c2.x()), by = grid(c2.y());
+        const long px = grid(p.x()), py = grid(p.y());
         command('c', {ax - _x, ay - _y, bx - _x, by - _y, px - _x, py - _y});
         _x = px;
         _y = py;
     }
-    void close()
-    {
-        if (!_open)
-            return;
-        _contours.back().commands += 'z';
-        _open = false;
-        _hasControl = false;
-    }
-    Outline take()
-    {
-        close();
-        // Contours that draw nothing (a lone move) are dropped.
-        std::erase_if(_contours, [](const Contour &c) { return c.commands == "z"; });
-        return std::move(_contours);
-    }
 
-private:
     void command(char name, std::initializer_list<long> numbers)
     {
         _hasControl = false;
-        QByteArray &path = _contours.back().commands;
+        QByteArray &path = _contour.commands;
         // A repeated command letter may be left out.
         if (name != _last) {
             path += name;
@@ -105,13 +103,56 @@ private:
         }
     }
 
-    Outline _contours;
-    bool _open = false;
+    Contour _contour;
     char _last = 0;
     bool _needSeparator = false;
     long _x = 0, _y = 0;
     long _controlX = 0, _controlY = 0;
     bool _hasControl = false;
+};
+
+// Collects an outline as the font draws it. Coordinates arrive in font units with y upwards;
+// they are scaled to outline units and flipped.
+class OutlineWriter {
+public:
+    void moveTo(float x, float y) { _contours.push_back({point(x, y), {}}); }
+    void lineTo(float x, float y) { add({Segment::Kind::line, {}, {}, point(x, y)}); }
+    void quadTo(float cx, float cy, float x, float y)
+    {
+        add({Segment::Kind::quadratic, point(cx, cy), {}, point(x, y)});
+    }
+    void cubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y)
+    {
+        add({Segment::Kind::cubic, point(c1x, c1y), point(c2x, c2y), point(x, y)});
+    }
+
+    // The outline, simplified within kOutlineTolerance and written on the grid. Contours that
+    // draw nothing are dropped.
+    Outline take() const
+    {
+        Outline outline;
+        for (const CurveContour &contour : _contours) {
+            Contour encoded = ContourEncoder().encode(simplifiedContour(contour, GlyphShaper::kOutlineTolerance));
+            if (encoded.commands != "z")
+                outline.push_back(std::move(encoded));
+        }
+        return outline;
+    }
+
+private:
+    using Segment = CurveContour::Segment;
+
+    static QPointF point(float x, float y)
+    {
+        return {double(x) / GlyphShaper::kOutlineUnit, -double(y) / GlyphShaper::kOutlineUnit};
+    }
+    void add(const Segment &segment)
+    {
+        if (!_contours.empty())
+            _contours.back().segments.push_back(segment);
+    }
+
+    std::vector<CurveContour> _contours;
 };
 
 hb_draw_funcs_t *outlineFuncs()
@@ -140,12 +181,6 @@ hb_draw_funcs_t *outlineFuncs()
             f,
             [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, float c1x, float c1y, float c2x, float c2y, float x,
                float y, void *) { static_cast<OutlineWriter *>(data)->cubicTo(c1x, c1y, c2x, c2y, x, y); },
-            nullptr, nullptr);
-        hb_draw_funcs_set_close_path_func(
-            f,
-            [](hb_draw_funcs_t *, void *data, hb_draw_state_t *, void *) {
-                static_cast<OutlineWriter *>(data)->close();
-            },
             nullptr, nullptr);
         hb_draw_funcs_make_immutable(f);
         return f;

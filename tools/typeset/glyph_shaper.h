@@ -76,6 +76,11 @@ public:
     // most): no difference shows even at three times that size, and the page images are far
     // shorter than in whole font units.
     static constexpr int kOutlineUnit = 7;
+    // Outlines are simplified within this many outline units of the font's (under a third of
+    // a pixel at 1080 pixels wide, unseen at three times that): fonts draw their curves with
+    // many short pieces, far more than a page needs, and each piece costs time whenever the
+    // page is drawn.
+    static constexpr double kOutlineTolerance = 2.0;
 
     const ShapedWord &shape(const QString &word);
     // Shapes a text right to left without keeping it.
