@@ -10,6 +10,9 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace lumara {
@@ -17,7 +20,25 @@ namespace lumara {
 namespace {
 
 constexpr int startTimeoutMs = 15000;
+// Paths with these prefixes serve the named file misbehaving (see the class comment).
 const QByteArray truncatedPrefix = "/truncated/";
+const QByteArray brokenPrefix = "/broken/";
+const QByteArray stallPrefix = "/stall/";
+const QByteArray dripPrefix = "/drip/";
+const QByteArray insecureRedirectPrefix = "/insecure-redirect/";
+const QByteArray htmlPrefix = "/html/";
+const QByteArray errorPath = "/server-error";
+
+// The first byte asked for by a "Range: bytes=N-" header; 0 without one.
+qint64 rangeStart(const QByteArray &request)
+{
+    for (const QByteArray &line : request.split('\n')) {
+        const QByteArray header = line.trimmed();
+        if (header.toLower().startsWith("range: bytes=") && header.endsWith('-'))
+            return header.mid(13, header.size() - 14).toLongLong();
+    }
+    return 0;
+}
 
 QByteArray statusOnly(const QByteArray &status)
 {
@@ -77,15 +98,39 @@ private:
         disconnect(socket, &QSslSocket::readyRead, socket, nullptr);
         const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
         const QByteArray path = words.size() >= 2 ? words.at(1) : QByteArray();
-        _owner.record(QString::fromUtf8(path));
-        serve(socket, path);
+        const qint64 from = rangeStart(request);
+        _owner.record(QString::fromUtf8(path) + (from > 0 ? QStringLiteral(" from %1").arg(from) : QString()));
+        serve(socket, path, from);
     }
 
-    void serve(QSslSocket *socket, const QByteArray &path)
+    void serve(QSslSocket *socket, const QByteArray &path, qint64 from)
     {
-        const bool truncated = path.startsWith(truncatedPrefix);
-        QByteArray name = truncated ? path.mid(truncatedPrefix.size()) : path.mid(1);
+        if (path == errorPath) {
+            socket->write(statusOnly("500 Internal Server Error"));
+            closeWhenWritten(socket, false);
+            return;
+        }
+        QByteArray behaviour;
+        for (const QByteArray &prefix :
+             {truncatedPrefix, brokenPrefix, stallPrefix, dripPrefix, insecureRedirectPrefix, htmlPrefix}) {
+            if (path.startsWith(prefix))
+                behaviour = prefix;
+        }
+        QByteArray name = path.mid(behaviour.isEmpty() ? 1 : behaviour.size());
         name = name.left(name.indexOf('?') < 0 ? name.size() : name.indexOf('?'));
+        if (behaviour == insecureRedirectPrefix) {
+            socket->write("HTTP/1.0 302 Found\r\nLocation: http://127.0.0.1:" + QByteArray::number(serverPort()) + '/'
+                          + name + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            closeWhenWritten(socket, false);
+            return;
+        }
+        if (behaviour == htmlPrefix) {
+            const QByteArray page = "<!DOCTYPE html><html><body>Not here</body></html>";
+            socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                          + QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
+            closeWhenWritten(socket, false);
+            return;
+        }
         const QFileInfo file(QDir(_root).filePath(QString::fromUtf8(QByteArray::fromPercentEncoding(name))));
         const QString canonical = file.canonicalFilePath();
         QFile content(canonical);
@@ -96,10 +141,41 @@ private:
             return;
         }
         const QByteArray data = content.readAll();
-        socket->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: "
-                      + QByteArray::number(data.size()) + "\r\nConnection: close\r\n\r\n");
-        socket->write(truncated ? data.left(data.size() / 2) : data);
-        closeWhenWritten(socket, truncated);
+        from = std::clamp<qint64>(from, 0, data.size());
+        const QByteArray rest = data.mid(from);
+        if (from > 0)
+            socket->write("HTTP/1.0 206 Partial Content\r\nContent-Type: audio/mpeg\r\nContent-Range: bytes "
+                          + QByteArray::number(from) + '-' + QByteArray::number(data.size() - 1) + '/'
+                          + QByteArray::number(data.size()) + "\r\nContent-Length: " + QByteArray::number(rest.size())
+                          + "\r\nConnection: close\r\n\r\n");
+        else
+            socket->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: "
+                          + QByteArray::number(data.size()) + "\r\nConnection: close\r\n\r\n");
+        // A truncated file breaks off once, halfway; a broken one on every request.
+        const bool breaks = behaviour == brokenPrefix || (behaviour == truncatedPrefix && from == 0);
+        if (breaks) {
+            socket->write(rest.left(rest.size() / 2));
+            closeWhenWritten(socket, true);
+        } else if (behaviour == stallPrefix) {
+            socket->write(rest.left(rest.size() / 2)); // and then nothing, with the connection open
+        } else if (behaviour == dripPrefix) {
+            drip(socket, rest);
+        } else {
+            socket->write(rest);
+            closeWhenWritten(socket, false);
+        }
+    }
+
+    // Sends one byte a second.
+    void drip(QSslSocket *socket, const QByteArray &data)
+    {
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(timer, &QTimer::timeout, socket, [socket, data, sent] {
+            if (*sent < data.size())
+                socket->write(data.mid((*sent)++, 1));
+        });
+        timer->start(1000);
     }
 
     QString _root;

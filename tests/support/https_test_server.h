@@ -14,9 +14,16 @@ namespace lumara {
 // it by setting LUMARA_CA_FILE to caFile(); without that the certificate is untrusted.
 //
 // It serves the files of the folder given, subfolders included (GET /a/b.mp3 gives the file
-// a/b.mp3 of the folder), answers 404 for anything else, and records every requested path in
-// order. A path under "/truncated/" serves the first half of the named file and then drops
-// the connection (a connection lost mid-file). The server runs on Qt Network's QSslServer in
+// a/b.mp3 of the folder), from the byte a "Range: bytes=N-" header asks for (206), answers 404
+// for anything else, and records every requested path in order (" from N" added for a range).
+// Paths under these prefixes serve the named file misbehaving:
+// - "/truncated/": the first request gets half and the connection drops; a resumed one the rest;
+// - "/broken/": every request gets half of what it asked for and the connection drops;
+// - "/stall/": half, then nothing with the connection open;
+// - "/drip/": one byte a second;
+// - "/insecure-redirect/": a redirect to the same path over plain http;
+// - "/html/": a web page (text/html) instead.
+// "/server-error" answers 500. The server runs on Qt Network's QSslServer in
 // a thread of its own, so it answers while the test's thread waits, and stops when the object
 // is destroyed. The constructor throws std::runtime_error when the server cannot start.
 class HttpsTestServer {
