@@ -1,5 +1,6 @@
 #include "reader/platform/audio/mpv_audio_backend.h"
 
+#include "reader/platform/audio/mpv_verse_streams.h"
 #include "reader/platform/audio/player_exception.h"
 #include "reader/platform/detached.h"
 #include "reader/platform/lifetime.h"
@@ -15,16 +16,11 @@ namespace lumara {
 
 namespace {
 
-// Seconds a network read may stall before the item fails.
-constexpr const char *networkTimeoutSeconds = "10";
 // How many of mpv's latest warning and error lines a failure cause quotes.
 constexpr int quotedLogLines = 3;
 // How long a failure notice waits for the log lines that explain it: mpv writes its log from
 // several threads and hands the lines out after the events.
 constexpr int failureExplanationMs = 150;
-// What ffmpeg says when a connection ends before the announced length: the item did not
-// play to its end although mpv reports a normal end.
-constexpr const char *prematureEnd = "Stream ends prematurely";
 
 void setOption(mpv_handle *mpv, const char *name, const QString &value)
 {
@@ -55,11 +51,10 @@ void configure(mpv_handle *mpv, const MpvAudioBackend::Settings &settings)
     // One verse flows into the next: open the next item early and join them without a gap.
     setOption(mpv, "gapless-audio", "yes");
     setOption(mpv, "prefetch-playlist", "yes");
-    // Verified HTTPS, always.
+    // Verse files come through VerseFetcher; should mpv ever fetch by itself, verified HTTPS.
     setOption(mpv, "tls-verify", "yes");
     if (!settings.caFile.isEmpty())
         setOption(mpv, "tls-ca-file", settings.caFile);
-    setOption(mpv, "network-timeout", networkTimeoutSeconds);
 
     if (settings.output == QLatin1String("null")) {
         setOption(mpv, "ao", "null");
@@ -94,6 +89,8 @@ std::optional<qint64> playlistEntryId(const mpv_node &result)
 } // namespace
 
 MpvAudioBackend::MpvAudioBackend(const Settings &settings)
+    : _fetcher(std::make_unique<VerseFetcher>(
+        VerseFetcher::Settings {settings.caFile, settings.cacheFolder, settings.cacheLimitBytes}))
 {
     // libmpv parses numbers with the C library and needs the "C" convention for them, whatever
     // locale the application set from the environment.
@@ -108,6 +105,7 @@ MpvAudioBackend::MpvAudioBackend(const Settings &settings)
             throw PlayerException(
                 PlayerException::engineUnavailable,
                 QStringLiteral("libmpv could not start: %1").arg(QLatin1String(mpv_error_string(status))));
+        registerVerseStreams(_mpv, *_fetcher);
     } catch (...) {
         mpv_terminate_destroy(_mpv);
         _mpv = nullptr;
@@ -141,9 +139,8 @@ QCoro::Task<> MpvAudioBackend::append(QList<PlaylistItem> items)
 {
     std::vector<QCoro::Task<>> loads;
     for (const auto &item : items) {
-        loads.push_back(command(
-            {QString::fromLatin1("loadfile"), item.url.toString(QUrl::FullyEncoded), QString::fromLatin1("append")},
-            {.appendedItem = item.id}));
+        loads.push_back(command({QString::fromLatin1("loadfile"), engineAddress(item), QString::fromLatin1("append")},
+                                {.appendedItem = item.id}));
         ++_queueLength;
     }
     for (auto &load : loads)
@@ -154,9 +151,8 @@ QCoro::Task<> MpvAudioBackend::insert(int index, PlaylistItem item)
 {
     // mpv 0.35 appends only; the new last entry is then moved in front of the entry at index.
     const int appendedAt = _queueLength++;
-    auto load =
-        command({QString::fromLatin1("loadfile"), item.url.toString(QUrl::FullyEncoded), QString::fromLatin1("append")},
-                {.appendedItem = item.id});
+    auto load = command({QString::fromLatin1("loadfile"), engineAddress(item), QString::fromLatin1("append")},
+                        {.appendedItem = item.id});
     if (index == appendedAt) {
         co_await load;
         co_return;
@@ -178,6 +174,7 @@ QCoro::Task<> MpvAudioBackend::clear()
     // Without "keep-playlist", stop also empties the playlist.
     _queueLength = 0;
     _itemOfEntry.clear();
+    _fetcher->forgetReaders();
     auto stop = command({QString::fromLatin1("stop")}, {.replacesPlayback = true});
     co_await stop;
 }
@@ -215,6 +212,14 @@ QCoro::Task<> MpvAudioBackend::shutdown()
     abandonRequests();
     // Stopping mpv may wait for network reads to give up: keep it off the UI thread.
     co_await QtConcurrent::run([mpv] { mpv_terminate_destroy(mpv); });
+}
+
+QString MpvAudioBackend::engineAddress(const PlaylistItem &item) const
+{
+    const QString scheme = item.url.scheme();
+    if (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
+        return verseStreamUri(item.url, item.id);
+    return item.url.toString(QUrl::FullyEncoded);
 }
 
 QCoro::Task<> MpvAudioBackend::command(QStringList arguments, CommandRole role)
@@ -341,14 +346,10 @@ void MpvAudioBackend::deliverNotices()
                 _listener->itemStarted(notice.item);
                 break;
             case Notice::ended:
-                if (std::exchange(_endedPrematurely, false))
-                    _listener->itemFailed(notice.item, failureCause(MPV_ERROR_LOADING_FAILED));
-                else
-                    _listener->itemEnded(notice.item);
+                _listener->itemEnded(notice.item);
                 break;
             case Notice::failed:
-                _endedPrematurely = false;
-                _listener->itemFailed(notice.item, failureCause(notice.error));
+                _listener->itemFailed(notice.item, notice.cause.value_or(failureCause(notice.error)));
                 break;
             case Notice::bufferingChanged:
                 _listener->bufferingChanged(notice.buffering);
@@ -377,22 +378,26 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
             break;
         case MPV_EVENT_FILE_LOADED:
             if (_openingItem && _playbackRequests.isEmpty())
-                _notices.push_back({Notice::started, _openingItem});
+                _notices.push_back({.kind = Notice::started, .item = _openingItem});
             break;
         case MPV_EVENT_END_FILE: {
             const auto *end = static_cast<mpv_event_end_file *>(event.data);
             const quint64 item = _playbackRequests.isEmpty() ? _itemOfEntry.value(end->playlist_entry_id) : 0;
-            if (item && end->reason == MPV_END_FILE_REASON_EOF)
-                _notices.push_back({Notice::ended, item});
-            else if (item && end->reason == MPV_END_FILE_REASON_ERROR)
+            if (!item)
+                break;
+            // A file whose transfer failed ends early, and mpv may take that for its end.
+            const std::optional<QString> transferFailure = _fetcher->takeFailure(item);
+            if (transferFailure && end->reason != MPV_END_FILE_REASON_STOP)
+                failed(item, MPV_ERROR_LOADING_FAILED, transferFailure);
+            else if (end->reason == MPV_END_FILE_REASON_EOF)
+                _notices.push_back({.kind = Notice::ended, .item = item});
+            else if (end->reason == MPV_END_FILE_REASON_ERROR)
                 failed(item, end->error);
             break;
         }
         case MPV_EVENT_LOG_MESSAGE: {
             const auto *message = static_cast<mpv_event_log_message *>(event.data);
             const QString text = QString::fromUtf8(message->text).trimmed();
-            if (text.contains(QLatin1String(prematureEnd)))
-                _endedPrematurely = true;
             _recentLogLines << QStringLiteral("%1: %2").arg(QString::fromUtf8(message->prefix), text);
             while (_recentLogLines.size() > quotedLogLines)
                 _recentLogLines.removeFirst();
@@ -401,7 +406,8 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
         case MPV_EVENT_PROPERTY_CHANGE: {
             const auto *property = static_cast<mpv_event_property *>(event.data);
             if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, "paused-for-cache") == 0)
-                _notices.push_back({Notice::bufferingChanged, 0, 0, *static_cast<int *>(property->data) != 0});
+                _notices.push_back(
+                    {.kind = Notice::bufferingChanged, .buffering = *static_cast<int *>(property->data) != 0});
             break;
         }
         default:
@@ -409,12 +415,16 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
     }
 }
 
-void MpvAudioBackend::failed(quint64 item, int error)
+void MpvAudioBackend::failed(quint64 item, int error, std::optional<QString> cause)
 {
     // mpv would go on to the next entry; the failed item's player stops there instead.
     runDetached(command({QStringLiteral("stop"), QStringLiteral("keep-playlist")}, {.replacesPlayback = true}),
                 QStringLiteral("stopping after a failed audio item"));
-    _notices.push_back({Notice::failed, item, error, false, _clock.elapsed() + failureExplanationMs});
+    _notices.push_back({.kind = Notice::failed,
+                        .item = item,
+                        .error = error,
+                        .dueMs = _clock.elapsed() + failureExplanationMs,
+                        .cause = std::move(cause)});
 }
 
 QString MpvAudioBackend::failureCause(int error) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reader/platform/audio/audio_backend.h"
+#include "reader/platform/audio/verse_fetcher.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -20,7 +21,8 @@ namespace lumara {
 
 // The sound engine on libmpv, in process and audio only. mpv's own playlist mirrors the
 // player's queue, so mpv prefetches the next item and plays consecutive items gaplessly.
-// HTTPS addresses are always verified.
+// Network addresses are read through a VerseFetcher (verified HTTPS, the verse cache), so a
+// file cut short fails instead of ending early.
 //
 // mpv wakes the UI thread through a queued call; the UI thread drains mpv's events, turns
 // them into listener notices and completes the commands whose replies arrived.
@@ -29,8 +31,11 @@ class MpvAudioBackend : public QObject, public AudioBackend {
 
 public:
     struct Settings {
-        // Certificate authorities trusted for HTTPS; empty for the system's.
+        // Certificate authorities trusted for HTTPS besides the system's; empty for none.
         QString caFile;
+        // Where verse files are kept, and how many bytes at most.
+        QString cacheFolder = VerseCache::defaultFolder();
+        qint64 cacheLimitBytes = VerseCache::kDefaultLimitBytes;
         // "null" (no sound), "pcm:FILE" (a WAV file), or empty for the system's default.
         QString output;
     };
@@ -64,6 +69,8 @@ private:
         bool buffering = false;
         // Not delivered before this time (milliseconds on _clock).
         qint64 dueMs = 0;
+        // Why the item failed, when known better than mpv's error says.
+        std::optional<QString> cause = {};
     };
 
     class ReplyAwaiter {
@@ -98,7 +105,9 @@ private:
     Q_INVOKABLE void drainEvents();
     void handleEvent(const mpv_event &event);
     void deliverNotices();
-    void failed(quint64 item, int error);
+    void failed(quint64 item, int error, std::optional<QString> cause = std::nullopt);
+    // What mpv is given for the item: verse streams for network addresses.
+    QString engineAddress(const PlaylistItem &item) const;
     void completeRequest(quint64 id, int status);
     // Resumes every coroutine still waiting for a reply; with the engine destroyed they end
     // with ObjectGone.
@@ -106,6 +115,7 @@ private:
     void releaseHandle();
     QString failureCause(int error) const;
 
+    std::unique_ptr<VerseFetcher> _fetcher;
     mpv_handle *_mpv = nullptr;
     AudioBackendListener *_listener = nullptr;
     int _queueLength = 0;
@@ -120,8 +130,6 @@ private:
     QTimer _noticeTimer;
     // mpv's latest warning and error lines, quoted by failure causes.
     QStringList _recentLogLines;
-    // The connection of the playing item ended before its announced length.
-    bool _endedPrematurely = false;
     // Set by the destructor: replies still awaited will never come.
     bool _destroyed = false;
 };

@@ -108,8 +108,10 @@ TEST_F(MpvPlaybackTest, SeekAndStepBetweenItems)
 
     EXPECT_EQ(log->only({"index 0", "index 1", "index 2", "state completed"}),
               (QStringList {"index 0", "index 2", "index 1", "index 2", "state completed"}));
-    EXPECT_EQ(server.requestedPaths().last(), "/c.mp3");
-    EXPECT_TRUE(server.requestedPaths().contains("/b.mp3"));
+    // Each file fetched once: c.mp3, heard twice, the second time from the verse cache.
+    const QStringList requested = server.requestedPaths();
+    EXPECT_EQ(requested.count("/c.mp3"), 1);
+    EXPECT_EQ(requested.count("/b.mp3"), 1);
 }
 
 TEST_F(MpvPlaybackTest, InsertAndRemoveWhilePlayingKeepTheSoundGoing)
@@ -152,7 +154,8 @@ TEST_F(MpvPlaybackTest, RebuiltPlaylistPlaysFromItsFirstItem)
     lumara::testing::waitFor(player->play());
     ASSERT_TRUE(QTest::qWaitFor([&] { return log->lines().count("state completed") == 2; }, reportTimeoutMs))
         << log->lines().join(", ").toStdString();
-    EXPECT_EQ(server.requestedPaths().mid(2), (QStringList {"/c.mp3", "/a.mp3"}));
+    // a.mp3 was heard before: it comes from the verse cache.
+    EXPECT_EQ(server.requestedPaths().mid(2), (QStringList {"/c.mp3"}));
 
     lumara::testing::waitFor(player->stop());
     lumara::testing::waitFor(player->seek(0));
@@ -219,6 +222,26 @@ TEST_F(MpvPlaybackTest, ReopeningAnItemIgnoresTheEndOfItsEarlierPlayback)
     }
 }
 
+// A connection lost once partway through a verse is resumed where it stopped: the whole
+// verse is heard, and only then does the player go on.
+TEST_F(MpvPlaybackTest, AConnectionLostOnceIsResumedAndTheWholeVerseHeard)
+{
+    QTemporaryDir output;
+    const QString outputFile = output.filePath("out.wav");
+    qputenv("LUMARA_AUDIO_OUTPUT", ("pcm:" + outputFile).toUtf8());
+    auto recorder = AudioPlayer::createDefault();
+    ReportLog reports(*recorder, ReportLog::ErrorLines::indexOnly);
+    ConcatenatingPlaylist one;
+    lumara::testing::waitFor(one.addAll({makePlaylistItem(server.url("truncated/long.mp3").toString())}));
+    lumara::testing::waitFor(recorder->setAudioSource(one));
+    lumara::testing::waitFor(recorder->play());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.contains("state completed"); }, reportTimeoutMs))
+        << reports.lines().join(", ").toStdString();
+    EXPECT_FALSE(reports.contains("error 0"));
+    EXPECT_NEAR(writtenSeconds(outputFile, 0), 2.0, 0.1);
+    EXPECT_EQ(server.requestedPaths().size(), 2); // the first request and its resumption
+}
+
 struct FailureCase {
     const char *name;
     const char *path;
@@ -229,7 +252,8 @@ TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
 {
     const FailureCase cases[] = {
         {"missing file", "missing.mp3", "404"},
-        {"connection lost mid-file", "truncated/long.mp3", "prematurely"},
+        {"connection lost mid-file on every try", "broken/long.mp3", "broke off"},
+        {"redirect to plain http", "insecure-redirect/a.mp3", "not secure"},
         {"undecodable data", "garbage.mp3", "format"},
         {"unreachable server", "https://127.0.0.1:1/a.mp3", "refused"},
     };

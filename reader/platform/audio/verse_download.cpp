@@ -1,0 +1,241 @@
+#include "reader/platform/audio/verse_download.h"
+
+#include "reader/platform/audio/mp3_bitrate.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSslConfiguration>
+
+namespace lumara {
+
+namespace {
+
+constexpr int kProgressCheckMs = 250;
+// The least bit rate assumed before a frame header has arrived.
+constexpr int kLeastBitRate = 8000;
+
+// "bytes FIRST-LAST/TOTAL" of a partial reply.
+struct ContentRange {
+    qint64 first = -1;
+    std::optional<qint64> total;
+};
+
+std::optional<ContentRange> contentRange(const QByteArray &header)
+{
+    static const QRegularExpression pattern(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+|\\*)$"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(header.trimmed()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    ContentRange range;
+    range.first = match.captured(1).toLongLong();
+    if (match.captured(3) != QLatin1String("*"))
+        range.total = match.captured(3).toLongLong();
+    return range;
+}
+
+// A broken connection, which a Range request may resume; other errors are the answer.
+bool resumable(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+        case QNetworkReply::ProxyConnectionClosedError:
+            return true;
+        default:
+            return false;
+    }
+}
+
+} // namespace
+
+VerseDownload::VerseDownload(QUrl address, std::shared_ptr<VerseTransfer> transfer, QNetworkAccessManager &network,
+                             const QSslConfiguration &tls, Limits limits, std::function<void()> finished)
+    : _address(std::move(address)), _transfer(std::move(transfer)), _network(network), _tls(tls), _limits(limits),
+      _finished(std::move(finished))
+{
+    _progressTimer.setInterval(kProgressCheckMs);
+    connect(&_progressTimer, &QTimer::timeout, this, &VerseDownload::checkProgress);
+}
+
+void VerseDownload::start()
+{
+    _sinceStart.start();
+    _sinceData.start();
+    _progressTimer.start();
+    request();
+}
+
+QString VerseDownload::where() const
+{
+    return _address.toDisplayString(QUrl::RemoveUserInfo);
+}
+
+void VerseDownload::request()
+{
+    ++_tries;
+    QNetworkRequest request(_address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setSslConfiguration(_tls);
+    const qint64 received = _transfer->receivedSize();
+    if (received > 0)
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(received) + '-');
+    _skip = 0;
+    _reply = _network.get(request);
+    connect(_reply, &QNetworkReply::metaDataChanged, this, &VerseDownload::headersArrived);
+    connect(_reply, &QNetworkReply::readyRead, this, &VerseDownload::dataArrived);
+    connect(_reply, &QNetworkReply::finished, this, &VerseDownload::replyFinished);
+}
+
+void VerseDownload::headersArrived()
+{
+    if (_ended || !_reply)
+        return;
+    const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0 || (status >= 300 && status < 400))
+        return; // not the final answer yet
+    if (status >= 400) {
+        const QString reason = _reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        fail(QStringLiteral("the server answered %1 %2 for %3").arg(status).arg(reason, where()));
+        return;
+    }
+    if (_reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QLatin1String("text/"))) {
+        fail(QStringLiteral("the server sent a text page instead of audio for %1").arg(where()));
+        return;
+    }
+    const qint64 received = _transfer->receivedSize();
+    std::optional<qint64> total;
+    if (status == 206) {
+        const auto range = contentRange(_reply->rawHeader("Content-Range"));
+        if (!range || range->first != received) {
+            fail(QStringLiteral("the server resumed %1 at the wrong place").arg(where()));
+            return;
+        }
+        total = range->total;
+    } else {
+        // A whole file, also in answer to a resumed request: its start is already here.
+        _skip = received;
+        const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            total = length.toLongLong();
+    }
+    if (total && *total > kMaxBytes) {
+        fail(QStringLiteral("%1 is too large for a verse (%2 bytes)").arg(where()).arg(*total));
+        return;
+    }
+    if (total && _total && *total != *_total) {
+        fail(QStringLiteral("%1 changed while it was fetched").arg(where()));
+        return;
+    }
+    if (!_total) {
+        _total = total;
+        _transfer->setTotalSize(total);
+    }
+}
+
+void VerseDownload::dataArrived()
+{
+    if (_ended || !_reply)
+        return;
+    QByteArray data = _reply->readAll();
+    if (data.isEmpty())
+        return;
+    _sinceData.start();
+    if (_skip > 0) {
+        const qint64 dropped = std::min<qint64>(_skip, data.size());
+        data.remove(0, dropped);
+        _skip -= dropped;
+    }
+    if (_transfer->receivedSize() + data.size() > kMaxBytes) {
+        fail(QStringLiteral("%1 is too large for a verse").arg(where()));
+        return;
+    }
+    _transfer->append(data);
+}
+
+void VerseDownload::replyFinished()
+{
+    if (_ended || !_reply)
+        return;
+    dataArrived();
+    if (_ended)
+        return;
+    const QNetworkReply::NetworkError error = _reply->error();
+    const QString errorText = _reply->errorString();
+    _reply->deleteLater();
+    _reply = nullptr;
+    const qint64 received = _transfer->receivedSize();
+    const bool shortOfLength = _total && received < *_total;
+    if (error == QNetworkReply::NoError && !shortOfLength) {
+        if (received == 0) {
+            fail(QStringLiteral("%1 is empty").arg(where()));
+            return;
+        }
+        _transfer->complete();
+        done();
+        return;
+    }
+    if ((error == QNetworkReply::NoError || resumable(error)) && _tries < kTries) {
+        request();
+        return;
+    }
+    if (error == QNetworkReply::InsecureRedirectError)
+        fail(QStringLiteral("%1 redirected to an address that is not secure; not followed").arg(where()));
+    else if (error != QNetworkReply::NoError && !resumable(error))
+        fail(QStringLiteral("%1: %2").arg(where(), errorText));
+    else
+        fail(QStringLiteral("the connection for %1 broke off after %2 of %3 bytes, %4 times")
+                 .arg(where())
+                 .arg(received)
+                 .arg(_total ? QString::number(*_total) : QStringLiteral("?"))
+                 .arg(_tries));
+}
+
+void VerseDownload::checkProgress()
+{
+    if (_ended)
+        return;
+    if (_sinceData.elapsed() >= _limits.stallMs) {
+        fail(QStringLiteral("no data arrived for %1 s from %2").arg(_limits.stallMs / 1000.0).arg(where()));
+        return;
+    }
+    const qint64 received = _transfer->receivedSize();
+    _history.append(received);
+    const int window = _limits.slowWindowMs / kProgressCheckMs;
+    if (_history.size() <= window)
+        return;
+    _history.removeFirst();
+    const int bitRate = mp3BitRate(_transfer->content().left(16384)).value_or(kLeastBitRate);
+    const qint64 needed = qint64(bitRate) / 8 * _limits.slowWindowMs / 1000;
+    if (received - _history.first() < needed)
+        fail(QStringLiteral("%1 arrives slower than it plays").arg(where()));
+}
+
+void VerseDownload::fail(const QString &cause)
+{
+    if (_ended)
+        return;
+    if (_reply) {
+        QNetworkReply *reply = _reply;
+        _reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    _transfer->fail(cause);
+    done();
+}
+
+void VerseDownload::done()
+{
+    _ended = true;
+    _progressTimer.stop();
+    if (_finished)
+        std::exchange(_finished, {})();
+    deleteLater();
+}
+
+} // namespace lumara

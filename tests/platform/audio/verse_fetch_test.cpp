@@ -1,0 +1,211 @@
+#include "reader/platform/audio/verse_fetcher.h"
+#include "support/https_test_server.h"
+#include "support/qstring_printer.h"
+#include "support/tone_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace lumara {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// Verse files over local HTTPS, fetched with short limits so that stalls and slow servers
+// show within seconds.
+class VerseFetchTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        files = new QTemporaryDir;
+        writeToneMp3(files->filePath("long.mp3"), 330, 2.0);
+        writeToneMp3(files->filePath("a.mp3"), 440, 0.4);
+        QFile(files->filePath("empty.mp3")).open(QIODevice::WriteOnly);
+    }
+    static void TearDownTestSuite()
+    {
+        delete files;
+        files = nullptr;
+    }
+
+    std::unique_ptr<VerseFetcher> makeFetcher(int stallMs = 1500, int slowWindowMs = 3000)
+    {
+        VerseFetcher::Settings settings;
+        settings.caFile = server->caFile();
+        settings.cacheFolder = cacheFolder.filePath("verses");
+        settings.stallMs = stallMs;
+        settings.slowWindowMs = slowWindowMs;
+        return std::make_unique<VerseFetcher>(settings);
+    }
+
+    // Waits until the transfer is complete or failed; false when neither came in time.
+    static bool settled(const std::shared_ptr<VerseTransfer> &transfer)
+    {
+        return QTest::qWaitFor([&] { return transfer->isComplete() || transfer->failure(); }, kWaitMs);
+    }
+
+    static QByteArray fileContent(const QString &name)
+    {
+        QFile file(files->filePath(name));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    static inline QTemporaryDir *files = nullptr;
+    QTemporaryDir cacheFolder;
+    std::unique_ptr<HttpsTestServer> server = std::make_unique<HttpsTestServer>(files->path());
+};
+
+TEST_F(VerseFetchTest, AFileIsFetchedOnceAndThenServedFromTheCache)
+{
+    auto fetcher = makeFetcher();
+    const auto first = fetcher->open(server->url("a.mp3"), 1);
+    ASSERT_TRUE(settled(first));
+    ASSERT_TRUE(first->isComplete()) << first->failure().value_or("").toStdString();
+    EXPECT_EQ(first->content(), fileContent("a.mp3"));
+
+    // A repetition, a replay and another fetcher on the same folder (the next start).
+    const auto again = fetcher->open(server->url("a.mp3"), 2);
+    EXPECT_TRUE(again->isComplete());
+    auto nextStart = makeFetcher();
+    EXPECT_EQ(nextStart->open(server->url("a.mp3"), 3)->content(), fileContent("a.mp3"));
+    EXPECT_EQ(server->requestedPaths(), QStringList {"/a.mp3"});
+}
+
+TEST_F(VerseFetchTest, WithTheNetworkGoneCachedVersesStillPlayAndOthersFail)
+{
+    auto fetcher = makeFetcher();
+    ASSERT_TRUE(settled(fetcher->open(server->url("a.mp3"), 1)));
+    const QUrl cached = server->url("a.mp3");
+    const QUrl uncached = server->url("long.mp3");
+    server.reset();
+
+    const auto fromCache = fetcher->open(cached, 2);
+    EXPECT_TRUE(fromCache->isComplete());
+    EXPECT_EQ(fromCache->content(), fileContent("a.mp3"));
+    const auto unreachable = fetcher->open(uncached, 3);
+    ASSERT_TRUE(settled(unreachable));
+    EXPECT_TRUE(unreachable->failure().value_or("").contains("refused")) << unreachable->failure()->toStdString();
+}
+
+TEST_F(VerseFetchTest, ABrokenConnectionIsResumedWhereItStopped)
+{
+    auto fetcher = makeFetcher();
+    const auto transfer = fetcher->open(server->url("truncated/long.mp3"), 1);
+    ASSERT_TRUE(settled(transfer));
+    ASSERT_TRUE(transfer->isComplete()) << transfer->failure().value_or("").toStdString();
+    EXPECT_EQ(transfer->content(), fileContent("long.mp3"));
+    const QStringList requests = server->requestedPaths();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[1], QStringLiteral("/truncated/long.mp3 from %1").arg(fileContent("long.mp3").size() / 2));
+}
+
+TEST_F(VerseFetchTest, AReaderWaitsForDataAndLearnsOfAFailure)
+{
+    auto fetcher = makeFetcher();
+    const auto transfer = fetcher->open(server->url("broken/long.mp3"), 7);
+    std::atomic<bool> cancelled = false;
+    QByteArray read;
+    char buffer[4096];
+    // The reader's side runs on a thread of its own, as mpv's does.
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        qint64 count = 0;
+        while ((count = transfer->read(buffer, read.size(), sizeof buffer, cancelled)) > 0)
+            read.append(buffer, count);
+        read.append(count < 0 ? "<failed>" : "<end>");
+    }));
+    reader->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->isFinished(); }, kWaitMs));
+    EXPECT_TRUE(read.endsWith("<failed>"));
+    EXPECT_EQ(server->requestedPaths().size(), VerseDownload::kTries);
+    const std::optional<QString> failure = fetcher->takeFailure(7);
+    EXPECT_TRUE(failure.value_or("").contains("broke off")) << failure.value_or("").toStdString();
+    EXPECT_EQ(fetcher->takeFailure(7), std::nullopt); // taken
+    EXPECT_TRUE(QDir(cacheFolder.filePath("verses")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(VerseFetchTest, BadAnswersFailWithAClearCause)
+{
+    struct Case {
+        const char *name;
+        const char *path;
+        const char *causeMentions;
+    };
+    const Case cases[] = {
+        {"missing file", "missing.mp3", "404"},
+        {"server error", "server-error", "500"},
+        {"web page instead of audio", "html/a.mp3", "text page"},
+        {"empty file", "empty.mp3", "empty"},
+        {"redirect to plain http", "insecure-redirect/a.mp3", "not secure"},
+        {"connection that breaks every time", "broken/long.mp3", "broke off"},
+        {"stalled transfer", "stall/long.mp3", "no data"},
+        {"server that drips a byte a second", "drip/long.mp3", "slower than it plays"},
+    };
+    auto fetcher = makeFetcher();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto transfer = fetcher->open(server->url(c.path), 1);
+        ASSERT_TRUE(settled(transfer));
+        EXPECT_FALSE(transfer->isComplete());
+        EXPECT_TRUE(transfer->failure().value_or("").contains(c.causeMentions))
+            << transfer->failure().value_or("").toStdString();
+    }
+    // Nothing fetched over plain http, and nothing failed kept in the cache.
+    for (const QString &path : server->requestedPaths())
+        EXPECT_FALSE(path.startsWith("/a.mp3")) << path.toStdString();
+    EXPECT_TRUE(QDir(cacheFolder.filePath("verses")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(VerseFetchTest, CredentialsInTheAddressNeverReachAMessage)
+{
+    auto fetcher = makeFetcher();
+    QUrl address = server->url("missing.mp3");
+    address.setUserName("reader");
+    address.setPassword("s3cret");
+    const auto transfer = fetcher->open(address, 1);
+    ASSERT_TRUE(settled(transfer));
+    const QString cause = transfer->failure().value_or("");
+    EXPECT_TRUE(cause.contains("404")) << cause.toStdString();
+    EXPECT_FALSE(cause.contains("s3cret") || cause.contains("reader@")) << cause.toStdString();
+}
+
+TEST(VerseCache, KeepsTheMostRecentlyUsedFilesWithinItsLimit)
+{
+    QTemporaryDir folder;
+    const QByteArray content(1000, 'x');
+    VerseCache cache(folder.path(), 2500);
+    const QUrl a("https://example.org/a.mp3"), b("https://example.org/b.mp3"), c("https://example.org/c.mp3");
+    cache.store(a, content);
+    QTest::qWait(20);
+    cache.store(b, content);
+    QTest::qWait(20);
+    EXPECT_TRUE(cache.find(a)); // a is now the most recently used
+    QTest::qWait(20);
+    cache.store(c, content);
+    EXPECT_TRUE(cache.find(a));
+    EXPECT_FALSE(cache.find(b));
+    EXPECT_TRUE(cache.find(c));
+
+    cache.setLimit(1500);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(VerseCache, AddressesDifferingOnlyInCredentialsShareAFile)
+{
+    QTemporaryDir folder;
+    VerseCache cache(folder.path(), VerseCache::kDefaultLimitBytes);
+    cache.store(QUrl("https://reader:pw@example.org/a.mp3"), "abc");
+    EXPECT_EQ(cache.find(QUrl("https://example.org/a.mp3")).value_or(""), "abc");
+    // The file's name says nothing of the address or the credentials.
+    for (const QString &name : QDir(folder.path()).entryList(QDir::Files))
+        EXPECT_FALSE(name.contains("pw") || name.contains("example")) << name.toStdString();
+}
+
+} // namespace
+} // namespace lumara
