@@ -1,5 +1,6 @@
 #include "reader/platform/audio/mpv_audio_backend.h"
 
+#include "reader/platform/audio/address_credentials.h"
 #include "reader/platform/audio/player_exception.h"
 #include "reader/platform/detached.h"
 #include "reader/platform/lifetime.h"
@@ -237,7 +238,7 @@ QCoro::Task<> MpvAudioBackend::command(QStringList arguments, CommandRole role)
     const int status = mpv_command_async(_mpv, id, pointers.data());
     if (status < 0)
         completeRequest(id, status);
-    auto reply = awaitReply(id, arguments.join(QLatin1Char(' ')));
+    auto reply = awaitReply(id, withoutCredentials(arguments.join(QLatin1Char(' '))));
     co_await reply;
 }
 
@@ -422,7 +423,8 @@ QString MpvAudioBackend::failureCause(int error) const
     QString cause = QString::fromUtf8(mpv_error_string(error));
     if (!_recentLogLines.isEmpty())
         cause += QStringLiteral(" (%1)").arg(_recentLogLines.join(QStringLiteral("; ")));
-    return cause;
+    // mpv's lines quote the address they failed to open as it was given.
+    return withoutCredentials(cause);
 }
 
 } // namespace lumara
