@@ -145,13 +145,19 @@ TEST_F(PreferencesStoreTest, NonIntegerValueIsAFormatError)
 
 TEST_F(PreferencesStoreTest, ContentNotInIniFormHoldsNoValuesAndIsReplacedByAWrite)
 {
-    write(kNotIni);
-    auto store = lumara::testing::waitFor(PreferencesStore::open());
-    EXPECT_NO_THROW(lumara::testing::waitFor(store->setInt("page", 12)));
-    EXPECT_TRUE(content().contains("page=12")) << content().toStdString();
+    for (const bool beforeOpening : {true, false}) {
+        SCOPED_TRACE(beforeOpening ? "there at the opening" : "written over the file after the opening");
+        PreferencesStore::resetShared();
+        write(beforeOpening ? kNotIni : QByteArray("[General]\npage=3\n"));
+        auto store = lumara::testing::waitFor(PreferencesStore::open());
+        if (!beforeOpening)
+            write(kNotIni);
+        EXPECT_NO_THROW(lumara::testing::waitFor(store->setInt("page", 12)));
+        EXPECT_TRUE(content().contains("page=12")) << content().toStdString();
 
-    PreferencesStore::resetShared();
-    EXPECT_EQ(lumara::testing::waitFor(PreferencesStore::open())->intValue("page"), 12);
+        PreferencesStore::resetShared();
+        EXPECT_EQ(lumara::testing::waitFor(PreferencesStore::open())->intValue("page"), 12);
+    }
 }
 
 TEST_F(PreferencesStoreTest, AWriteThatFailsSaysSo)
