@@ -69,8 +69,7 @@ void PageChangeHandler::rebuilt()
 
 QCoro::Task<> PageChangeHandler::setPage(std::int64_t page)
 {
-    const std::shared_ptr<PreferencesStore> prefs = co_await PreferencesStore::open();
-    co_await prefs->setInt(QStringLiteral("page"), page);
+    co_await PreferencesStore::saveInt(QStringLiteral("page"), page);
 }
 
 } // namespace lumara

@@ -36,7 +36,8 @@ public:
     // change stays pending.
     void rebuilt();
 
-    // Saves the page index under "page" in the preferences and waits for the write.
+    // Saves the page index under "page" in the preferences and waits for the write. A failure
+    // is reported once, not again on every page turn that meets it (PreferencesStore::saveInt).
     static QCoro::Task<> setPage(std::int64_t page);
 
 private:

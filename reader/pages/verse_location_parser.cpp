@@ -14,25 +14,30 @@ namespace {
 
 constexpr QChar kFieldSeparator(0x00F6); // "ö"
 
-// Splits text into lines ending at LF, CR or CRLF; a terminator at the very end starts no
-// further line.
-QList<QStringView> splitLines(QStringView text)
-{
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+// Cuts text into lines ending at LF, CR or CRLF, one at a time; a terminator at the very end
+// starts no further line.
+class Lines {
+public:
+    explicit Lines(QStringView text) : _rest(text) { }
+
+    bool next(QStringView &line)
+    {
+        if (_rest.isEmpty())
+            return false;
+        qsizetype end = 0;
+        while (end < _rest.size() && _rest[end] != u'\n' && _rest[end] != u'\r')
+            ++end;
+        line = _rest.first(end);
+        qsizetype next = end;
+        if (next < _rest.size())
+            next += _rest.sliced(next).startsWith(u"\r\n") ? 2 : 1;
+        _rest = _rest.sliced(next);
+        return true;
     }
-    if (start < text.size())
-        lines << text.mid(start);
-    return lines;
-}
+
+private:
+    QStringView _rest;
+};
 
 class LineParser {
 public:
@@ -69,6 +74,20 @@ public:
         return value;
     }
 
+    // The integer of `text` when it lies in first..last; a RangeError otherwise.
+    int integerIn(QStringView text, int first, int last, const char *what) const
+    {
+        const int value = integer(text, what);
+        if (value < first || value > last)
+            throw RangeError(where()
+                             + QStringLiteral("%1 is outside %2..%3: \"%4\"")
+                                   .arg(QLatin1String(what))
+                                   .arg(first)
+                                   .arg(last)
+                                   .arg(text.toString()));
+        return value;
+    }
+
     template<typename List>
     auto at(const List &list, qsizetype index, const char *what) const
     {
@@ -88,6 +107,20 @@ private:
     int _line;
 };
 
+// The reference size of a line with rectangles: positive and finite, or no area can be formed
+// from them; and shaped like a page, or its rectangles would be scaled far off the screen.
+void checkPageShape(double width, double height, QStringView text, const LineParser &parser)
+{
+    if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height)))
+        throw StateError(parser.where()
+                         + QStringLiteral("combining the areas failed: reference size \"%1\" is not a positive size")
+                               .arg(text.toString()));
+    const double aspect = height / width;
+    if (!(aspect >= 1 / kMaxPageAspect && aspect <= kMaxPageAspect))
+        throw RangeError(parser.where()
+                         + QStringLiteral("reference size \"%1\" is not the shape of a page").arg(text.toString()));
+}
+
 Region parseRegion(QStringView rectangles, double windowWidth, const LineParser &parser)
 {
     QPainterPath area;
@@ -100,6 +133,8 @@ Region parseRegion(QStringView rectangles, double windowWidth, const LineParser 
     const double referenceWidth = parser.number(parser.at(size, 0, "the reference size"));
     const double referenceHeight = parser.number(parser.at(size, 1, "the reference size"));
     const double scaledHeight = (windowWidth * referenceHeight) / referenceWidth;
+    if (elements.size() > 1)
+        checkPageShape(referenceWidth, referenceHeight, elements.first(), parser);
 
     for (qsizetype e = 1; e < elements.size(); ++e) {
         const QList<QStringView> numbers = elements.at(e).split(u',');
@@ -116,9 +151,29 @@ Region parseRegion(QStringView rectangles, double windowWidth, const LineParser 
                 parser.where()
                 + QStringLiteral("combining the areas failed: rectangle \"%1\" is not finite at this width")
                       .arg(elements.at(e).toString()));
+        // Numbers carry no sign, so only the far edges can leave the page.
+        if (x + w > referenceWidth * (1 + kPageEdgeTolerance) || y + h > referenceHeight * (1 + kPageEdgeTolerance))
+            throw RangeError(parser.where()
+                             + QStringLiteral("rectangle \"%1\" lies outside the page \"%2\"")
+                                   .arg(elements.at(e).toString(), elements.first().toString()));
         area.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
     }
     return Region(area);
+}
+
+// Refuses a text of more lines than a page has entries, counting no further than one line
+// past the limit.
+void checkEntryCount(QStringView text, const QString &source)
+{
+    Lines lines(text);
+    QStringView line;
+    for (int count = 1; lines.next(line); ++count) {
+        if (count > kMaxEntriesPerPage)
+            throw RangeError(LineParser(source, count).where()
+                             + QStringLiteral("a page holds at most %1 entries: \"%2\"")
+                                   .arg(kMaxEntriesPerPage)
+                                   .arg(line.toString()));
+    }
 }
 
 } // namespace
@@ -126,13 +181,16 @@ Region parseRegion(QStringView rectangles, double windowWidth, const LineParser 
 void parseVerseLocations(const QString &text, double windowWidth, const QString &source,
                          const std::function<void(VerseLocationEntry &&)> &onEntry)
 {
-    const QList<QStringView> lines = splitLines(text);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const LineParser parser(source, int(i + 1));
-        const QList<QStringView> fields = lines.at(i).split(kFieldSeparator);
+    checkEntryCount(text, source);
+    Lines lines(text);
+    QStringView line;
+    for (int number = 1; lines.next(line); ++number) {
+        const LineParser parser(source, number);
+        const QList<QStringView> fields = line.split(kFieldSeparator);
         VerseLocationEntry entry;
-        entry.aya = parser.integer(fields.at(0), "the verse number");
-        entry.sura = parser.integer(parser.at(fields, 1, "a line"), "the chapter number");
+        entry.aya = parser.integerIn(fields.at(0), 0, kLastVerseNumber, "the verse number");
+        entry.sura =
+            parser.integerIn(parser.at(fields, 1, "a line"), kFirstChapter, kLastChapter, "the chapter number");
         entry.region = parseRegion(parser.at(fields, 2, "a line"), windowWidth, parser);
         onEntry(std::move(entry));
     }

@@ -21,7 +21,8 @@ public:
     using ReaderError::ReaderError;
 };
 
-// A field, element or number that is missing where the format requires one.
+// A field, element or number that is missing where the format requires one, or a value
+// outside the range it must lie in (a chapter number, a rectangle off its page).
 class RangeError : public ReaderError {
 public:
     using ReaderError::ReaderError;

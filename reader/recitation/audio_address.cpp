@@ -1,5 +1,6 @@
 #include "reader/recitation/audio_address.h"
 
+#include "reader/platform/audio/address_credentials.h"
 #include "reader/recitation/reciter_catalogue.h"
 
 #include <QUrl>
@@ -32,7 +33,7 @@ AudioBase chooseAudioBase(const QString &fromEnvironment, const QString &fromPre
         return {configured, {}};
     return {QString::fromLatin1(kDefaultAudioBase),
             QStringLiteral("audio server address \"%1\" refused (%2); using %3")
-                .arg(configured, refusal, QString::fromLatin1(kDefaultAudioBase))};
+                .arg(withoutCredentials(configured), refusal, QString::fromLatin1(kDefaultAudioBase))};
 }
 
 QString audioFileName(int chapter, int verse)

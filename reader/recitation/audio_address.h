@@ -17,7 +17,7 @@ struct AudioBase {
 
 // Chooses the audio server base address: the environment's, else the preferences', else the
 // default. A configured address that is not https:// or does not end in "/" is refused with
-// a warning, and the default is used.
+// a warning, which quotes it without its user name and password, and the default is used.
 AudioBase chooseAudioBase(const QString &fromEnvironment, const QString &fromPreferences);
 
 // "CCCVVV.mp3": chapter and verse, each zero-filled to three digits.

@@ -122,6 +122,20 @@ TEST_F(PagerHandlerTest, APageChangeSavesThePageAndLoadsItsEntries)
     EXPECT_EVENTUALLY_EQ(loads.last(), (Load {PlayerRestart::yes, 12}));
 }
 
+TEST_F(PagerHandlerTest, APreferencesFileThatCannotBeUsedIsReportedOnceNotOnEveryPageTurn)
+{
+    ASSERT_TRUE(QDir().mkpath(preferences.file())); // a folder where the file belongs
+    loads.clear();
+    for (const int page : {11, 12, 11}) {
+        handler.pageChanged(page);
+        ASSERT_EVENTUALLY_EQ(loads.value(0), (Load {PlayerRestart::yes, page + 1}));
+        loads.clear();
+    }
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors.first().contains("is not a regular file")) << errors.first().toStdString();
+    errors.clear();
+}
+
 TEST_F(PagerHandlerTest, AResizeReloadsTheCurrentPageOnceItsSizeSettles)
 {
     loads.clear();

@@ -134,5 +134,44 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine {"RectangleNotANumber", line("3", "2", "500,800-1,2,3,4x"), "format", "Invalid double \"4x\""},
         BadLine {"TrailingDash", line("3", "2", "500,800-1,2,3,4-"), "format", "Invalid double \"\""},
         BadLine {"InfiniteCoordinate", line("3", "2", "500,800-1e999,2,3,4"), "state", "combining the areas failed"},
-        BadLine {"ZeroReferenceWidth", line("3", "2", "0,800-1,2,3,4"), "state", "combining the areas failed"}),
+        BadLine {"ZeroReferenceWidth", line("3", "2", "0,800-1,2,3,4"), "state", "combining the areas failed"},
+        BadLine {"NanCoordinate", line("3", "2", "500,800-nan,2,3,4"), "state", "combining the areas failed"},
+        BadLine {"ChapterZero", line("3", "0", ""), "range", "chapter number is outside 1..114: \"0\""},
+        BadLine {"ChapterPastTheLast", line("2", "999999", ""), "range", "chapter number is outside 1..114"},
+        BadLine {"NegativeVerse", line("-5", "2", ""), "range", "verse number is outside 0..286: \"-5\""},
+        BadLine {"VersePastTheLongestChapter", line("287", "2", ""), "range", "verse number is outside 0..286"},
+        BadLine {"RectangleWiderThanThePage", line("3", "2", "500,800-10,20,1e100,30"), "range",
+                 "rectangle \"10,20,1e100,30\" lies outside the page \"500,800\""},
+        BadLine {"CoordinateFarOffThePage", line("3", "2", "500,800-1e300,2,3,4"), "range", "lies outside the page"},
+        BadLine {"RectanglePastTheBottom", line("3", "2", "500,800-0,790,10,20"), "range", "lies outside the page"},
+        BadLine {"ReferenceSizeNoPageShape", line("3", "2", "1,1e300-0,0,1,1"), "range",
+                 "reference size \"1,1e300\" is not the shape of a page"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(VerseLocationParser, RectanglesMayReachThePageEdgesByAHair)
+{
+    // 500 x 800 with the tolerance of half a percent: up to 502.5 and 804.
+    const auto entries = parseVerseLocations(line("1", "2", "500,800-0,0,500,800-400,780,102,23.5"), 500, "db/2");
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(box(entries[0]), QRectF(QPointF(0, 0), QPointF(502, 803.5)));
+}
+
+TEST(VerseLocationParser, MoreEntriesThanAPageHoldsAreRefusedBeforeAnyIsHandedOver)
+{
+    const QString entry = line("1", "2", "500,800-50,100,150,20") + "\n";
+    EXPECT_EQ(parseVerseLocations(entry.repeated(kMaxEntriesPerPage), 400, "db/7").size(), kMaxEntriesPerPage);
+
+    for (const int lines : {kMaxEntriesPerPage + 1, 250000}) {
+        SCOPED_TRACE(lines);
+        int delivered = 0;
+        try {
+            parseVerseLocations(entry.repeated(lines), 400, "db/7", [&](VerseLocationEntry &&) { ++delivered; });
+            ADD_FAILURE() << "accepted";
+        } catch (const RangeError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("db/7 line %1: ").arg(kMaxEntriesPerPage + 1)))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("a page holds at most")) << e.message().toStdString();
+        }
+        EXPECT_EQ(delivered, 0);
+    }
+}

@@ -1,15 +1,69 @@
 #include "reader/platform/preferences_store.h"
 #include "reader/platform/reader_error.h"
+#include "support/qstring_printer.h"
 #include "support/wait_for.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace lumara;
 
 namespace {
+
+// A FIFO with a writer waiting on another thread: whatever opens it for reading gets a line of
+// preferences and the end of the file, so a read that would block shows as a failed check, not
+// as a test that never ends.
+class FifoWithWriter {
+public:
+    explicit FifoWithWriter(const QString &path) : _path(QFile::encodeName(path))
+    {
+        if (::mkfifo(_path.constData(), 0600) != 0)
+            return;
+        _writer = std::thread([path = _path] {
+            // A reader that goes before the line is written must not end the test process.
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+            const int fd = ::open(path.constData(), O_WRONLY);
+            if (fd < 0)
+                return;
+            const char text[] = "[General]\npage=7\n";
+            (void)!::write(fd, text, sizeof text - 1);
+            ::close(fd);
+        });
+    }
+    ~FifoWithWriter()
+    {
+        if (!_writer.joinable())
+            return;
+        const int reader = ::open(_path.constData(), O_RDONLY | O_NONBLOCK); // releases a waiting writer
+        _writer.join();
+        if (reader >= 0)
+            ::close(reader);
+    }
+    bool made() const { return _writer.joinable(); }
+
+private:
+    QByteArray _path;
+    std::thread _writer;
+};
+
+// Bytes that QSettings cannot read as INI.
+const QByteArray kNotIni("\x00\xff[\x01\n=\x80", 7);
+
+enum class Unusable { fifo, folder, device, unreadable };
 
 struct PreferencesStoreTest : ::testing::Test {
     QTemporaryDir dir;
@@ -26,6 +80,42 @@ struct PreferencesStoreTest : ::testing::Test {
         PreferencesStore::resetShared();
         qputenv("LUMARA_PREFERENCES", mainPreferences);
     }
+
+    void write(const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+
+    QByteArray content() const
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    // Puts the unusable thing at the preferences path; false when this system does not allow it.
+    bool place(Unusable kind)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        switch (kind) {
+            case Unusable::fifo:
+                fifo = std::make_unique<FifoWithWriter>(file);
+                return fifo->made();
+            case Unusable::folder:
+                return QDir().mkpath(file);
+            case Unusable::device:
+                return ::mknod(QFile::encodeName(file).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+            case Unusable::unreadable:
+                write("[General]\npage=3\n");
+                QFile(file).setPermissions({});
+                return !QFile(file).open(QIODevice::ReadOnly); // the superuser reads it anyway
+        }
+        return false;
+    }
+
+    std::unique_ptr<FifoWithWriter> fifo;
 };
 
 TEST_F(PreferencesStoreTest, PageSurvivesAReopen)
@@ -52,5 +142,105 @@ TEST_F(PreferencesStoreTest, NonIntegerValueIsAFormatError)
     EXPECT_THROW(store->intValue("page"), FormatError);
     EXPECT_EQ(store->textValue("audio/base"), "https://mirror.example/");
 }
+
+TEST_F(PreferencesStoreTest, ContentNotInIniFormHoldsNoValuesAndIsReplacedByAWrite)
+{
+    for (const bool beforeOpening : {true, false}) {
+        SCOPED_TRACE(beforeOpening ? "there at the opening" : "written over the file after the opening");
+        PreferencesStore::resetShared();
+        write(beforeOpening ? kNotIni : QByteArray("[General]\npage=3\n"));
+        auto store = lumara::testing::waitFor(PreferencesStore::open());
+        if (!beforeOpening)
+            write(kNotIni);
+        EXPECT_NO_THROW(lumara::testing::waitFor(store->setInt("page", 12)));
+        EXPECT_TRUE(content().contains("page=12")) << content().toStdString();
+
+        PreferencesStore::resetShared();
+        EXPECT_EQ(lumara::testing::waitFor(PreferencesStore::open())->intValue("page"), 12);
+    }
+}
+
+TEST_F(PreferencesStoreTest, AWriteThatFailsSaysSo)
+{
+    for (const bool junk : {false, true}) {
+        SCOPED_TRACE(junk ? "content not in INI form" : "INI content");
+        PreferencesStore::resetShared();
+        QDir(dir.filePath("config")).removeRecursively();
+        QFile::remove(dir.filePath("config"));
+        write(junk ? kNotIni : QByteArray("[General]\npage=3\n"));
+        auto store = lumara::testing::waitFor(PreferencesStore::open());
+        // The folder becomes a file: no file can be written inside it.
+        ASSERT_TRUE(QDir(dir.filePath("config")).removeRecursively());
+        QFile blocker(dir.filePath("config"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        try {
+            lumara::testing::waitFor(store->setInt("page", 12));
+            ADD_FAILURE() << "the write was said to have worked";
+        } catch (const AssetError &e) {
+            EXPECT_EQ(e.message(), "cannot write preferences file " + file);
+        }
+    }
+}
+
+class PreferencesStoreUnusableFile : public PreferencesStoreTest, public ::testing::WithParamInterface<Unusable> { };
+
+TEST_P(PreferencesStoreUnusableFile, IsRefusedAtOpenWithoutWaiting)
+{
+    if (!place(GetParam()))
+        GTEST_SKIP() << "this system does not allow it here";
+    try {
+        lumara::testing::waitFor(PreferencesStore::open());
+        ADD_FAILURE() << "opened";
+    } catch (const AssetError &e) {
+        const QString expected = GetParam() == Unusable::unreadable
+            ? "cannot read preferences file " + file
+            : "preferences file " + file + " is not a regular file";
+        EXPECT_EQ(e.message(), expected);
+    }
+}
+
+TEST_P(PreferencesStoreUnusableFile, IsNeverWrittenWhenItAppearsAfterTheOpening)
+{
+    auto store = lumara::testing::waitFor(PreferencesStore::open());
+    lumara::testing::waitFor(store->setInt("page", 2));
+    ASSERT_TRUE(QFile::remove(file));
+    if (!place(GetParam()))
+        GTEST_SKIP() << "this system does not allow it here";
+    const QFileInfo before(file);
+    EXPECT_THROW(lumara::testing::waitFor(store->setInt("page", 5)), AssetError);
+    const QFileInfo after(file);
+    EXPECT_EQ(after.isFile(), before.isFile());
+    EXPECT_EQ(after.isDir(), before.isDir());
+}
+
+TEST_P(PreferencesStoreUnusableFile, SavingFailsOnceUntilASaveWorks)
+{
+    if (!place(GetParam()))
+        GTEST_SKIP() << "this system does not allow it here";
+    EXPECT_THROW(lumara::testing::waitFor(PreferencesStore::saveInt("page", 1)), AssetError);
+    EXPECT_NO_THROW(lumara::testing::waitFor(PreferencesStore::saveInt("page", 2))) << "said a second time";
+    EXPECT_NO_THROW(lumara::testing::waitFor(PreferencesStore::saveInt("page", 3))) << "said a third time";
+
+    fifo.reset();
+    ASSERT_TRUE(QFile::remove(file) || QDir(file).removeRecursively());
+    lumara::testing::waitFor(PreferencesStore::saveInt("page", 4));
+    EXPECT_EQ(lumara::testing::waitFor(PreferencesStore::open())->intValue("page"), 4);
+
+    // The failure after a save that worked is news again.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(place(GetParam()));
+    EXPECT_THROW(lumara::testing::waitFor(PreferencesStore::saveInt("page", 5)), AssetError);
+}
+
+std::string nameOf(const ::testing::TestParamInfo<Unusable> &info)
+{
+    const char *const names[] = {"Fifo", "Folder", "Device", "Unreadable"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PreferencesStoreUnusableFile,
+                         ::testing::Values(Unusable::fifo, Unusable::folder, Unusable::device, Unusable::unreadable),
+                         nameOf);
 
 } // namespace

@@ -101,3 +101,15 @@ TEST(AudioBaseTest, OnlySecureAddressesEndingInASlashAreAccepted)
         EXPECT_EQ(!base.warning.isEmpty(), c.warned) << base.warning.toStdString();
     }
 }
+
+TEST(AudioBaseTest, ARefusedAddressIsQuotedWithoutItsCredentials)
+{
+    for (const QString &configured :
+         {QString("http://reader:s3cret@mirror.example/"), QString("https://reader:s3cret@mirror.example/data"),
+          QString("https://reader:s3cr@t@mirror.example")}) {
+        const AudioBase base = chooseAudioBase(configured, "");
+        EXPECT_FALSE(base.warning.contains("s3cr")) << base.warning.toStdString();
+        EXPECT_FALSE(base.warning.contains("reader")) << base.warning.toStdString();
+        EXPECT_TRUE(base.warning.contains("://***@mirror.example")) << base.warning.toStdString();
+    }
+}

@@ -1,5 +1,6 @@
 #include "reader/platform/audio/mpv_audio_backend.h"
 
+#include "reader/platform/audio/address_credentials.h"
 #include "reader/platform/audio/mpv_verse_streams.h"
 #include "reader/platform/audio/player_exception.h"
 #include "reader/platform/detached.h"
@@ -214,12 +215,13 @@ QCoro::Task<> MpvAudioBackend::shutdown()
     co_await QtConcurrent::run([mpv] { mpv_terminate_destroy(mpv); });
 }
 
-QString MpvAudioBackend::engineAddress(const PlaylistItem &item) const
+QString MpvAudioBackend::engineAddress(const PlaylistItem &item)
 {
     const QString scheme = item.url.scheme();
-    if (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
-        return verseStreamUri(item.url, item.id);
-    return item.url.toString(QUrl::FullyEncoded);
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+        return item.url.toString(QUrl::FullyEncoded);
+    _fetcher->name(item.id, item.url);
+    return verseStreamUri(item.id);
 }
 
 QCoro::Task<> MpvAudioBackend::command(QStringList arguments, CommandRole role)
@@ -242,7 +244,7 @@ QCoro::Task<> MpvAudioBackend::command(QStringList arguments, CommandRole role)
     const int status = mpv_command_async(_mpv, id, pointers.data());
     if (status < 0)
         completeRequest(id, status);
-    auto reply = awaitReply(id, arguments.join(QLatin1Char(' ')));
+    auto reply = awaitReply(id, withoutCredentials(arguments.join(QLatin1Char(' '))));
     co_await reply;
 }
 
@@ -432,7 +434,8 @@ QString MpvAudioBackend::failureCause(int error) const
     QString cause = QString::fromUtf8(mpv_error_string(error));
     if (!_recentLogLines.isEmpty())
         cause += QStringLiteral(" (%1)").arg(_recentLogLines.join(QStringLiteral("; ")));
-    return cause;
+    // mpv's lines quote the address they failed to open as it was given.
+    return withoutCredentials(cause);
 }
 
 } // namespace lumara

@@ -106,8 +106,8 @@ private:
     void handleEvent(const mpv_event &event);
     void deliverNotices();
     void failed(quint64 item, int error, std::optional<QString> cause = std::nullopt);
-    // What mpv is given for the item: verse streams for network addresses.
-    QString engineAddress(const PlaylistItem &item) const;
+    // What mpv is given for the item: a verse stream for a network address.
+    QString engineAddress(const PlaylistItem &item);
     void completeRequest(quint64 id, int status);
     // Resumes every coroutine still waiting for a reply; with the engine destroyed they end
     // with ObjectGone.

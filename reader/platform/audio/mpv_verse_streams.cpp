@@ -63,11 +63,13 @@ void cancelStream(void *cookie)
 
 int openStream(void *userData, char *uri, mpv_stream_cb_info *info)
 {
-    const std::optional<VerseStreamName> name = parseVerseStreamUri(QString::fromUtf8(uri));
-    if (!name)
+    const std::optional<quint64> reader = readerOfVerseStream(QString::fromUtf8(uri));
+    std::shared_ptr<VerseTransfer> transfer =
+        reader ? static_cast<VerseFetcher *>(userData)->openNamed(*reader) : nullptr;
+    if (!transfer)
         return MPV_ERROR_LOADING_FAILED;
     auto *stream = new VerseStream;
-    stream->transfer = static_cast<VerseFetcher *>(userData)->open(name->address, name->reader);
+    stream->transfer = std::move(transfer);
     info->cookie = stream;
     info->read_fn = readStream;
     info->seek_fn = seekStream;
@@ -88,26 +90,18 @@ void registerVerseStreams(mpv_handle *mpv, VerseFetcher &fetcher)
             QStringLiteral("libmpv refused the verse streams: %1").arg(QLatin1String(mpv_error_string(status))));
 }
 
-QString verseStreamUri(const QUrl &address, quint64 reader)
+QString verseStreamUri(quint64 reader)
 {
-    return kPrefix + QString::number(reader) + QLatin1Char('/')
-        + QString::fromLatin1(QUrl::toPercentEncoding(address.toString(QUrl::FullyEncoded)));
+    return kPrefix + QString::number(reader);
 }
 
-std::optional<VerseStreamName> parseVerseStreamUri(const QString &uri)
+std::optional<quint64> readerOfVerseStream(const QString &uri)
 {
     if (!uri.startsWith(kPrefix))
         return std::nullopt;
-    const QString rest = uri.mid(kPrefix.size());
-    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
     bool numeric = false;
-    const quint64 reader = rest.left(slash).toULongLong(&numeric);
-    if (slash < 0 || !numeric)
-        return std::nullopt;
-    const QUrl address(QUrl::fromPercentEncoding(rest.mid(slash + 1).toLatin1()), QUrl::StrictMode);
-    if (!address.isValid())
-        return std::nullopt;
-    return VerseStreamName {address, reader};
+    const quint64 reader = uri.mid(kPrefix.size()).toULongLong(&numeric);
+    return numeric ? std::optional(reader) : std::nullopt;
 }
 
 } // namespace lumara

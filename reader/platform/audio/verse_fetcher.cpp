@@ -55,6 +55,22 @@ std::shared_ptr<VerseTransfer> VerseFetcher::open(const QUrl &address, quint64 r
     return transfer;
 }
 
+void VerseFetcher::name(quint64 reader, const QUrl &address)
+{
+    const QMutexLocker lock(&_mutex);
+    _names.insert(reader, address);
+}
+
+std::shared_ptr<VerseTransfer> VerseFetcher::openNamed(quint64 reader)
+{
+    QUrl address;
+    {
+        const QMutexLocker lock(&_mutex);
+        address = _names.value(reader);
+    }
+    return address.isEmpty() ? nullptr : open(address, reader);
+}
+
 std::optional<QString> VerseFetcher::takeFailure(quint64 reader)
 {
     const QMutexLocker lock(&_mutex);
@@ -66,6 +82,7 @@ void VerseFetcher::forgetReaders()
 {
     const QMutexLocker lock(&_mutex);
     _readers.clear();
+    _names.clear();
 }
 
 void VerseFetcher::startDownload(const QUrl &address, const std::shared_ptr<VerseTransfer> &transfer)

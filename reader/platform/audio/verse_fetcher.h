@@ -42,9 +42,14 @@ public:
     // The content of the address as it arrives, for `reader` (a number the caller chooses to
     // ask about it later).
     std::shared_ptr<VerseTransfer> open(const QUrl &address, quint64 reader);
-    // Why the transfer `reader` opened last failed, if it did, and forgets the reader.
+    // Names the address `reader` will open with openNamed(), so that only the number passes
+    // through the audio engine, never the address and its credentials.
+    void name(quint64 reader, const QUrl &address);
+    // open() of the address named for the reader; nullptr when none was.
+    std::shared_ptr<VerseTransfer> openNamed(quint64 reader);
+    // Why the transfer `reader` opened last failed, if it did, and forgets that transfer.
     std::optional<QString> takeFailure(quint64 reader);
-    // Forgets every reader.
+    // Forgets every reader and its name.
     void forgetReaders();
 
     VerseCache &cache() { return _cache; }
@@ -62,6 +67,7 @@ private:
     QMutex _mutex;
     QHash<QUrl, std::shared_ptr<VerseTransfer>> _downloads;
     QHash<quint64, std::shared_ptr<VerseTransfer>> _readers;
+    QHash<quint64, QUrl> _names;
 };
 
 } // namespace lumara

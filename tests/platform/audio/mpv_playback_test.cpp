@@ -65,9 +65,17 @@ protected:
 
     void attach(const QStringList &names)
     {
-        QList<PlaylistItem> items;
+        QStringList addresses;
         for (const auto &name : names)
-            items << makePlaylistItem(server.url(name).toString());
+            addresses << server.url(name).toString();
+        attachAddresses(addresses);
+    }
+
+    void attachAddresses(const QStringList &addresses)
+    {
+        QList<PlaylistItem> items;
+        for (const auto &address : addresses)
+            items << makePlaylistItem(address);
         lumara::testing::waitFor(playlist.addAll(items));
         lumara::testing::waitFor(player->setAudioSource(playlist));
     }
@@ -282,6 +290,44 @@ TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
         EXPECT_EQ(reports.lines().count("error 1"), 2);
         EXPECT_FALSE(reports.contains("state completed"));
         lumara::testing::waitFor(player->stop());
+    }
+}
+
+// An address may carry the user name and password of its server: no message shows them.
+TEST_F(MpvPlaybackTest, AFailedItemsCauseDoesNotShowTheCredentialsOfItsAddress)
+{
+    QUrl address = server.url("missing.mp3");
+    address.setUserName("reader");
+    address.setPassword("s3cret");
+    attachAddresses({address.toString()});
+    lumara::testing::waitFor(player->play());
+    ASSERT_TRUE(waitForReport("error 0")) << log->lines().join(", ").toStdString();
+    const QString cause = log->causes.value(0);
+    EXPECT_TRUE(cause.contains("404")) << cause.toStdString();
+    EXPECT_TRUE(cause.contains(QStringLiteral("https://127.0.0.1:%1/missing.mp3").arg(server.url("").port())))
+        << cause.toStdString(); // quoted, without them
+    EXPECT_FALSE(cause.contains("s3cret")) << cause.toStdString();
+    EXPECT_FALSE(cause.contains("reader")) << cause.toStdString();
+}
+
+TEST_F(MpvPlaybackTest, ARefusedCommandDoesNotShowTheCredentialsOfItsAddress)
+{
+    // More items at once than the engine keeps replies for (1000): it refuses the ones past them.
+    QUrl address = server.url("a.mp3");
+    address.setUserName("reader");
+    address.setPassword("s3cret");
+    QList<PlaylistItem> items;
+    for (int i = 0; i < 1200; ++i)
+        items << makePlaylistItem(address.toString());
+    lumara::testing::waitFor(playlist.addAll(items));
+    try {
+        lumara::testing::waitFor(player->setAudioSource(playlist));
+        ADD_FAILURE() << "the engine took all items";
+    } catch (const PlayerException &e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains("loadfile")) << message.toStdString();
+        EXPECT_FALSE(message.contains("s3cret")) << message.toStdString();
+        EXPECT_FALSE(message.contains("reader")) << message.toStdString();
     }
 }
 
