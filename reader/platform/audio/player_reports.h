@@ -29,7 +29,7 @@ struct PlaybackEvent {
     friend bool operator==(const PlaybackEvent &, const PlaybackEvent &) = default;
 };
 
-// A failure of one item, delivered on the error channel of the playback events.
+// A failure of one item while playing (AudioPlayer::playbackFailed).
 struct PlaybackError {
     int index = -1;
     QString cause;
