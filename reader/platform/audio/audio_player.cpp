@@ -360,11 +360,6 @@ void AudioPlayer::publishStateReports()
         _lastState = state;
         _reports.post([this, state] { emit playerStateChanged(state); });
     }
-    const PlaybackEvent event {_currentIndex, _state};
-    if (_lastEvent != event) {
-        _lastEvent = event;
-        _reports.post([this, event] { emit playbackEventChanged(event); });
-    }
 }
 
 QCoro::Task<> AudioPlayer::awaitAll(Commands commands)

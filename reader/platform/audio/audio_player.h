@@ -28,7 +28,7 @@ namespace lumara {
 // - current index: after every change of the current item, and after every seek even to the
 //   index already current; none when the playlist has no items.
 // - playing: when the flag changes (true after play, false after pause, stop or a failure).
-// - player state and playback events: when one of their values changes.
+// - player state: when the playing flag or the processing state changes.
 // - playback failures: an item that fails while playing stops the player at that item
 //   (playing false, state idle); the next play retries it.
 //
@@ -87,7 +87,6 @@ signals:
     void currentIndexReported(std::optional<int> index);
     void playingChanged(bool playing);
     void playerStateChanged(PlayerStateReport report);
-    void playbackEventChanged(PlaybackEvent event);
     // An item failed while playing; the player has stopped at it.
     void playbackFailed(PlaybackError error);
 
@@ -140,7 +139,6 @@ private:
 
     ReportQueue _reports;
     std::optional<PlayerStateReport> _lastState;
-    std::optional<PlaybackEvent> _lastEvent;
     std::optional<QString> _engineFailure;
 };
 
