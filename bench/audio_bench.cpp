@@ -8,7 +8,7 @@
 
 #include "audio_pcm_file.h"
 #include "reader/platform/audio/audio_player.h"
-#include "tests/support/https_test_server.h"
+#include "https_test_server.h"
 #include "tone_files.h"
 
 #include <QCoreApplication>
