@@ -64,8 +64,9 @@ PcmSamples playToPcm(const QStringList &names)
     qputenv("LUMARA_AUDIO_OUTPUT", ("pcm:" + path).toUtf8());
     auto player = AudioPlayer::createDefault();
     bool completed = false;
-    auto subscription = player->onPlayerState(
-        [&](PlayerStateReport report) { completed = report.processingState == ProcessingState::completed; });
+    QObject::connect(player.get(), &AudioPlayer::playerStateChanged, player.get(), [&](PlayerStateReport report) {
+        completed = report.processingState == ProcessingState::completed;
+    });
     ConcatenatingPlaylist playlist;
     QList<PlaylistItem> items;
     for (const auto &name : names)
@@ -75,7 +76,6 @@ PcmSamples playToPcm(const QStringList &names)
     run(player->play());
     if (!QTest::qWaitFor([&] { return completed; }, playTimeoutMs))
         return {};
-    subscription.reset();
     player.reset(); // closes the output file
     return readPcmFile(path);
 }

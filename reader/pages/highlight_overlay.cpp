@@ -7,12 +7,12 @@
 
 namespace lumara {
 
-HighlightOverlay::HighlightOverlay(const Setting &setting, ReaderState &state, QWidget *parent)
-    : QWidget(parent), _setting(setting), _state(state), _watcher([this] { rebuild(); })
+HighlightOverlay::HighlightOverlay(const Setting &setting, const ReaderState &state, QWidget *parent)
+    : QWidget(parent), _setting(setting), _state(state)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    _watcher.watch(_state.locationIndex);
+    connect(&_state, &ReaderState::locationIndexChanged, this, qOverload<>(&QWidget::update));
 }
 
 void HighlightOverlay::setPageIndex(int pageIndex)
@@ -20,24 +20,22 @@ void HighlightOverlay::setPageIndex(int pageIndex)
     if (pageIndex == _pageIndex)
         return;
     _pageIndex = pageIndex;
-    markNeedsRebuild();
+    update();
 }
 
-void HighlightOverlay::rebuild()
+MyPainter HighlightOverlay::currentPainter() const
 {
     const int entry = _state.locationIndex;
     // Between a refill of the entries and the re-alignment the index may still name an entry
     // of a longer previous page: nothing is marked then.
-    const bool marked =
-        entry >= 0 && !_state.locations.isEmpty() && entry < _state.locations.size() && _setting.page == _pageIndex;
-    _painter = MyPainter(marked ? _state.locations.at(entry) : Region(), _setting.nightMode);
-    update();
+    const bool marked = entry >= 0 && entry < _state.locations.size() && _setting.page == _pageIndex;
+    return MyPainter(marked ? _state.locations.at(entry) : Region(), _setting.nightMode);
 }
 
 void HighlightOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    _painter.paint(painter, size());
+    currentPainter().paint(painter, size());
 }
 
 } // namespace lumara

@@ -29,14 +29,14 @@ QCoro::Task<> PageChangeHandler::pageChangedAndAligned(std::int64_t page)
     if (!_setting.isHafs())
         co_return;
     if (_setting.suraIndex == -1)
-        co_await _loader.readFile(VerseLocationLoader::pathForPage(page), PlayerRestart::yes);
+        co_await _loader.readFile(VerseLocationLoader::pathForPage(page), kCarryRecitationOver);
     else
         co_await alignChapter(page);
 }
 
 QCoro::Task<> PageChangeHandler::alignChapter(std::int64_t page)
 {
-    co_await _loader.readFile(VerseLocationLoader::pathForPage(page), PlayerRestart::suraChanged);
+    co_await _loader.readFile(VerseLocationLoader::pathForPage(page), kRebuildOnly);
 
     // The chapter, the count and the highlight are read now, after the load.
     const auto chapters = chapterTable();
@@ -54,7 +54,7 @@ QCoro::Task<> PageChangeHandler::alignChapter(std::int64_t page)
 void PageChangeHandler::resized()
 {
     if (_setting.isHafs())
-        runDetached(_loader.readFile(VerseLocationLoader::pathForPage(_setting.page), PlayerRestart::no),
+        runDetached(_loader.readFile(VerseLocationLoader::pathForPage(_setting.page), kKeepPlaylistRestartVerse),
                     QStringLiteral("reload after a resize"));
 }
 
@@ -62,7 +62,7 @@ void PageChangeHandler::rebuilt()
 {
     if (!_setting.qiraatPending || !_setting.isHafs())
         return;
-    runDetached(_loader.readFile(VerseLocationLoader::pathForPage(_setting.page), PlayerRestart::qiraatChanged),
+    runDetached(_loader.readFile(VerseLocationLoader::pathForPage(_setting.page), kRebuildAtFirstVerse),
                 QStringLiteral("reload after a reading change"));
     _setting.qiraatPending = false;
 }

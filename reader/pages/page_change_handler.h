@@ -7,7 +7,7 @@ namespace lumara {
 
 class AudioPlayer;
 class VerseLocationLoader;
-struct ReaderState;
+class ReaderState;
 struct Setting;
 
 // What the pager does, apart from drawing, when its page changes, its size changes or it is

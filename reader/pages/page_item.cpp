@@ -35,7 +35,7 @@ PageImageKey PageItem::imageKey() const
 void PageItem::refresh()
 {
     _overlay->setVisible(_setting.isHafs());
-    _overlay->markNeedsRebuild();
+    _overlay->update();
     updateAspectRatio();
     layoutImage();
     update();

@@ -8,7 +8,7 @@ namespace lumara {
 
 class HighlightOverlay;
 class PageImageRenderer;
-struct ReaderState;
+class ReaderState;
 struct Setting;
 
 // One page of the pager: the page image drawn at the item's width with the picture's own

@@ -10,7 +10,7 @@ class QPainter;
 namespace lumara {
 
 // Paints the highlight of one entry: its region filled with a translucent colour over the
-// page image. Made anew on every rebuild of its overlay and not changed afterwards; it shares
+// page image. Made anew every time its overlay paints and not changed afterwards; it shares
 // the region with the entry list, so the region stays valid after the list is refilled.
 class MyPainter {
 public:

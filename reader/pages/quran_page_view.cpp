@@ -66,13 +66,6 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
     layoutItems();
 }
 
-QuranPageView::~QuranPageView()
-{
-    // The pages go before the renderer they draw from.
-    qDeleteAll(_items);
-    _items.clear();
-}
-
 int QuranPageView::currentPage() const
 {
     return int(std::lround(_scroll));
@@ -155,7 +148,7 @@ void QuranPageView::reportPage()
         _handler->pageChanged(page);
     // The highlight belongs to the current page only: every built page looks again.
     for (PageItem *item : _items)
-        item->overlay()->markNeedsRebuild();
+        item->overlay()->update();
     emit pageChanged(page);
 }
 

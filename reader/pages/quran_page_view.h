@@ -15,7 +15,7 @@ namespace lumara {
 class PageChangeHandler;
 class PageImageRenderer;
 class PageItem;
-struct ReaderState;
+class ReaderState;
 struct Setting;
 
 // The pager: the 604 mushaf pages side by side from right to left (page index 0 at the right
@@ -38,7 +38,6 @@ public:
 
     // assetsFolder holds <reading>/<n>.svg and db/<n>; the pager starts on the setting's page.
     QuranPageView(Setting &setting, ReaderState &state, QString assetsFolder, QWidget *parent = nullptr);
-    ~QuranPageView() override;
 
     // Receives every reported page change, every size change after the first layout (once
     // the size has settled) and every rebuild.

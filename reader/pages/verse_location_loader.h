@@ -9,7 +9,7 @@
 namespace lumara {
 
 class AssetReader;
-struct ReaderState;
+class ReaderState;
 
 // Loads the current page's verse-location file into the shared lists sura, aya and
 // locations, then hands over to the re-alignment of playback selected by the restart value.

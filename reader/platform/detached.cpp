@@ -9,12 +9,6 @@ namespace lumara {
 
 namespace {
 
-std::function<void(const QString &, const QString &)> &listener()
-{
-    static std::function<void(const QString &, const QString &)> current;
-    return current;
-}
-
 QCoro::Task<> reportFailure(QCoro::Task<> task, QString operation)
 {
     try {
@@ -40,13 +34,13 @@ void reportUnhandledError(const QString &operation, const QString &error)
 {
     std::fprintf(stderr, "lumara: unhandled error in %s: %s\n", qPrintable(operation), qPrintable(error));
     std::fflush(stderr);
-    if (listener())
-        listener()(operation, error);
+    emit UnhandledErrorReporter::instance().reported(operation, error);
 }
 
-void setUnhandledErrorListener(std::function<void(const QString &, const QString &)> newListener)
+UnhandledErrorReporter &UnhandledErrorReporter::instance()
 {
-    listener() = std::move(newListener);
+    static UnhandledErrorReporter reporter;
+    return reporter;
 }
 
 } // namespace lumara

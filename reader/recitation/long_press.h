@@ -6,7 +6,7 @@
 namespace lumara {
 
 class Recitation;
-struct ReaderState;
+class ReaderState;
 struct Setting;
 
 // A long press on the page image at position (relative to the image's top-left corner): in

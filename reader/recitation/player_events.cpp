@@ -29,13 +29,18 @@ QCoro::Task<> PlayerEvents::init(VerseLocationLoader &loader)
         // The player's own failure leaves it usable: carry on as if attached.
     }
 
-    _playerStates = player.onPlayerState([this](PlayerStateReport report) { playerStateReported(report); });
-    _playingFlags = player.onPlaying([this](bool playing) { playingReported(playing); });
-    _currentItems = player.onCurrentIndex([this](std::optional<int> item) { currentItemReported(item); });
+    connect(&player, &AudioPlayer::playerStateChanged, this, &PlayerEvents::playerStateReported);
+    connect(&player, &AudioPlayer::playingChanged, this, &PlayerEvents::playingReported);
+    connect(&player, &AudioPlayer::currentIndexReported, this, &PlayerEvents::currentItemReported);
+    // Reports made before this point: what the player holds now.
+    playerStateReported({player.playing(), player.processingState()});
+    playingReported(player.playing());
+    if (player.currentIndex())
+        currentItemReported(player.currentIndex());
     loader.setRealignment([this](PlayerRestart restart) { return realign(restart); });
 
     if (_context.setting.isHafs())
-        co_await loader.readFile(VerseLocationLoader::pathForPage(_context.setting.page), PlayerRestart::yes);
+        co_await loader.readFile(VerseLocationLoader::pathForPage(_context.setting.page), kCarryRecitationOver);
 }
 
 void PlayerEvents::currentItemReported(std::optional<int> item)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "reader/platform/audio/player_reports.h"
-#include "reader/platform/audio/report_subscription.h"
 #include "reader/state/player_restart.h"
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <optional>
 
 namespace lumara {
@@ -16,13 +16,14 @@ struct RecitationContext;
 // Keeps the shared reader state in step with the player's reports (track, locationIndex,
 // isPlaying), turns the page when its last verse has been recited, and re-aligns the player
 // with a page whose verse locations have just been loaded.
-class PlayerEvents {
+class PlayerEvents : public QObject {
+    Q_OBJECT
 public:
     PlayerEvents(const RecitationContext &context, PlaylistEditor &editor);
 
     // Attaches the playlist (a PlayerException is ignored, any other failure ends here),
-    // subscribes to the player's reports, makes realign() the loader's last step, and in
-    // "hafs" loads the current page with PlayerRestart::yes.
+    // follows the player's reports (starting from the values the player holds now), makes realign() the loader's last
+    // step, and in "hafs" loads the current page with PlayerRestart::yes.
     QCoro::Task<> init(VerseLocationLoader &loader);
 
     // The step that ends every page load:
@@ -46,9 +47,6 @@ private:
 
     const RecitationContext &_context;
     PlaylistEditor &_editor;
-    ReportSubscription _playerStates;
-    ReportSubscription _playingFlags;
-    ReportSubscription _currentItems;
 };
 
 } // namespace lumara

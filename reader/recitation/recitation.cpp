@@ -27,8 +27,8 @@ QCoro::Task<> Recitation::updateLocationAndSeek(int entry)
 
 QCoro::Task<> Recitation::repetitionStep()
 {
-    Observable<int> &count = _context.state.repetitionCount;
-    count = count == kMaxRepetitions ? 1 : count + 1;
+    ReaderState &state = _context.state;
+    state.repetitionCount = state.repetitionCount == kMaxRepetitions ? 1 : state.repetitionCount + 1;
     co_await _editor.updatePlayList();
 }
 

@@ -21,7 +21,7 @@ public:
     Recitation(const Recitation &) = delete;
     Recitation &operator=(const Recitation &) = delete;
 
-    // Attaches the playlist, subscribes to the player's reports, becomes the loader's
+    // Attaches the playlist, connects to the player's reports, becomes the loader's
     // re-alignment, then in "hafs" loads the current page (PlayerRestart::yes) and waits for it.
     QCoro::Task<> init(VerseLocationLoader &loader);
 

@@ -8,7 +8,7 @@ class AudioPlayer;
 class ConcatenatingPlaylist;
 class PageNavigator;
 class ReciterCatalogue;
-struct ReaderState;
+class ReaderState;
 struct Setting;
 
 // Everything recitation works on, owned elsewhere (the screen's state and the shared reader

@@ -5,7 +5,7 @@
 namespace lumara {
 
 class ConcatenatingPlaylist;
-struct ReaderState;
+class ReaderState;
 
 // In-place edits of the runs of the playlist (stretches of consecutive items with equal
 // addresses in playListSrc), item by item, so that the item being played goes on without a

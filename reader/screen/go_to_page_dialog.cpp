@@ -13,23 +13,23 @@
 namespace lumara {
 
 namespace {
-constexpr QRgb kBarrierColour = 0x8A000000; // black at opacity 0.54 over the screen
-constexpr int kCardWidth = 300;
-constexpr QRgb kActionColour = 0xFF2196F3; // the theme's primary colour
+constexpr QRgb kDimColour = 0x8A000000; // black at opacity 0.54 over the screen
+constexpr int kPanelWidth = 300;
+constexpr QRgb kActionColour = 0xFF2196F3; // blue, the colour of the button's label
 } // namespace
 
 GoToPageDialog::GoToPageDialog(const QString &text, QWidget *screen)
-    : QWidget(screen), _card(new QFrame(this)), _field(new PageNumberField(_card)),
-      _goButton(new QPushButton(QStringLiteral("اذهب"), _card))
+    : QWidget(screen), _panel(new QFrame(this)), _field(new PageNumberField(_panel)),
+      _goButton(new QPushButton(QStringLiteral("اذهب"), _panel))
 {
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(screen->rect());
     screen->installEventFilter(this);
 
-    _card->setObjectName(QStringLiteral("goToPageCard"));
-    _card->setStyleSheet(QStringLiteral("#goToPageCard { background: white; border-radius: 12px; }"));
-    _card->setFixedWidth(kCardWidth);
+    _panel->setObjectName(QStringLiteral("goToPagePanel"));
+    _panel->setStyleSheet(QStringLiteral("#goToPagePanel { background: white; border-radius: 12px; }"));
+    _panel->setFixedWidth(kPanelWidth);
 
     auto *content = new QVBoxLayout;
     content->setContentsMargins(50, 16, 50, 24);
@@ -46,17 +46,17 @@ GoToPageDialog::GoToPageDialog(const QString &text, QWidget *screen)
     actions->addStretch();
     actions->addWidget(_goButton);
 
-    auto *column = new QVBoxLayout(_card);
+    auto *column = new QVBoxLayout(_panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(content);
     column->addLayout(actions);
 
     auto *centring = new QGridLayout(this);
-    centring->addWidget(_card, 0, 0, Qt::AlignCenter);
+    centring->addWidget(_panel, 0, 0, Qt::AlignCenter);
 
-    _field->setValue(text);
-    connect(_field, &PageNumberField::valueEdited, this, &GoToPageDialog::textEdited);
+    _field->setText(text);
+    connect(_field, &QLineEdit::textChanged, this, &GoToPageDialog::textEdited);
     connect(_field, &QLineEdit::returnPressed, this, &GoToPageDialog::submitted);
     connect(_goButton, &QPushButton::clicked, this, &GoToPageDialog::submitted);
 }
@@ -70,13 +70,13 @@ bool GoToPageDialog::eventFilter(QObject *watched, QEvent *event)
 
 void GoToPageDialog::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), QColor::fromRgba(kBarrierColour));
+    QPainter(this).fillRect(rect(), QColor::fromRgba(kDimColour));
 }
 
 void GoToPageDialog::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (!_card->geometry().contains(event->position().toPoint()))
+    if (!_panel->geometry().contains(event->position().toPoint()))
         emit dismissed();
 }
 

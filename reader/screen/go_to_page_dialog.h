@@ -9,9 +9,10 @@ namespace lumara {
 
 class PageNumberField;
 
-// The go-to-page dialog, drawn inside the screen: a modal barrier over the whole screen with a
-// card in its centre holding the page-number field and the button "اذهب". It has no title
-// and no logic of its own: the screen keeps the text and decides what submitting means.
+// The go-to-page dialog, drawn inside the screen: a dimmed layer over the whole screen that
+// takes every click and key, with a panel in its centre holding the page-number field and the
+// button "اذهب". It has no title and no logic of its own: the screen keeps the text and
+// decides what submitting means.
 class GoToPageDialog : public QWidget {
     Q_OBJECT
 public:
@@ -20,12 +21,12 @@ public:
 
     PageNumberField *field() const { return _field; }
     QPushButton *goButton() const { return _goButton; }
-    QFrame *card() const { return _card; }
+    QFrame *panel() const { return _panel; }
 
 signals:
-    void textEdited(const QString &text); // the field's text after every filtered edit
+    void textEdited(const QString &text); // the field's text whenever it changes
     void submitted();                     // Enter in the field or the button
-    void dismissed();                     // a click outside the card or Escape
+    void dismissed();                     // a click outside the panel or Escape
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -35,7 +36,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QFrame *_card;
+    QFrame *_panel;
     PageNumberField *_field;
     QPushButton *_goButton;
 };

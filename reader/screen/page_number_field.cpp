@@ -1,5 +1,8 @@
 #include "reader/screen/page_number_field.h"
 
+#include "reader/screen/services.h"
+#include "reader/state/mushaf_tables.h"
+
 #include <QProxyStyle>
 
 namespace lumara {
@@ -27,43 +30,7 @@ PageNumberField::PageNumberField(QWidget *parent) : QLineEdit(parent)
     setAlignment(Qt::AlignCenter);
     setPlaceholderText(QStringLiteral("الصفحة"));
     setInputMethodHints(Qt::ImhDigitsOnly);
-    connect(this, &QLineEdit::textEdited, this, &PageNumberField::filterEdit);
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int position) {
-        if (text() == _accepted.text)
-            _accepted.cursor = position;
-    });
-}
-
-void PageNumberField::setValue(const QString &text)
-{
-    setText(text);
-    _accepted = {text, cursorPosition()};
-}
-
-TextEditingValue PageNumberField::digitsOnly(const TextEditingValue &value)
-{
-    TextEditingValue digits;
-    digits.cursor = value.cursor < 0 ? -1 : 0;
-    for (qsizetype i = 0; i < value.text.size(); ++i) {
-        const QChar c = value.text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            continue;
-        digits.text.append(c);
-        if (value.cursor > i)
-            ++digits.cursor;
-    }
-    return digits;
-}
-
-void PageNumberField::filterEdit(const QString &text)
-{
-    const TextEditingValue edited = digitsOnly({text, cursorPosition()});
-    const TextEditingValue result = _formatter.formatEditUpdate(_accepted, edited);
-    if (result.text != this->text())
-        setText(result.text);
-    setCursorPosition(result.cursor < 0 ? int(result.text.size()) : result.cursor);
-    _accepted = {result.text, cursorPosition()};
-    emit valueEdited(result.text);
+    setValidator(new NumericalRangeFormatter(1, kPageCount, this));
 }
 
 } // namespace lumara

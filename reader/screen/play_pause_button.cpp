@@ -1,6 +1,7 @@
 #include "reader/screen/play_pause_button.h"
 
 #include "reader/screen/screen_colors.h"
+#include "reader/state/reader_state.h"
 
 namespace lumara {
 
@@ -11,11 +12,11 @@ Glyph glyphFor(bool playing)
 }
 } // namespace
 
-PlayPauseButton::PlayPauseButton(Observable<bool> &isPlaying, QWidget *parent)
-    : BarButton(glyphFor(isPlaying.value()), playerBarIconColor(), QString(), parent), _isPlaying(isPlaying),
-      _watcher([this] { setGlyph(glyphFor(_isPlaying.value())); })
+PlayPauseButton::PlayPauseButton(const ReaderState &readerState, QWidget *parent)
+    : BarButton(glyphFor(readerState.isPlaying), playerBarIconColor(), QString(), parent)
 {
-    _watcher.watch(isPlaying);
+    connect(&readerState, &ReaderState::isPlayingChanged, this,
+            [this, &readerState] { setGlyph(glyphFor(readerState.isPlaying)); });
 }
 
 } // namespace lumara

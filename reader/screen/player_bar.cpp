@@ -9,10 +9,10 @@
 
 namespace lumara {
 
-PlayerBar::PlayerBar(ReaderState &state, const QStringList &reciterNames, QWidget *parent)
-    : Bar(parent), _repeat(new RepeatButton(state.repetitionCount, this)),
+PlayerBar::PlayerBar(const ReaderState &readerState, const QStringList &reciterNames, QWidget *parent)
+    : Bar(parent), _repeat(new RepeatButton(readerState, this)),
       _previous(new BarButton(Glyph::skipNext, playerBarIconColor(), QString(), this)),
-      _playPause(new PlayPauseButton(state.isPlaying, this)),
+      _playPause(new PlayPauseButton(readerState, this)),
       _stop(new BarButton(Glyph::stop, playerBarIconColor(), QString(), this)),
       _next(new BarButton(Glyph::skipPrevious, playerBarIconColor(), QString(), this)),
       _reciter(new BarButton(Glyph::speakingHead, playerBarIconColor(), QStringLiteral("القارئ"), this)),

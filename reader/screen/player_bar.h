@@ -8,14 +8,14 @@ class BarButton;
 class PlayPauseButton;
 class PopupMenu;
 class RepeatButton;
-struct ReaderState;
+class ReaderState;
 
 // The bottom player bar: one centred row of six controls, right to left: repeat, previous
 // verse, play/pause, stop, next verse, reciter menu. It only reports what was pressed.
 class PlayerBar : public Bar {
     Q_OBJECT
 public:
-    PlayerBar(ReaderState &state, const QStringList &reciterNames, QWidget *parent = nullptr);
+    PlayerBar(const ReaderState &readerState, const QStringList &reciterNames, QWidget *parent = nullptr);
 
     RepeatButton *repeatButton() const { return _repeat; }
     BarButton *previousVerseButton() const { return _previous; }

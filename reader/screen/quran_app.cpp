@@ -20,24 +20,24 @@
 
 namespace lumara {
 
-QuranApp::QuranApp(Setting &setting, ReaderState &state, const ReaderEnvironment &environment, QWidget *parent)
-    : QWidget(parent), _setting(setting), _readerState(state),
-      _state(std::make_unique<QuranAppState>(setting, state, environment, this)), _topBar(new TopBar(this)),
-      _playerBar(new PlayerBar(state, ReciterCatalogue::builtIn().displayNames(), this)),
-      _banner(new MessageBanner(this)), _topBarWatcher([this] { _topBar->setVisible(_state->barsVisible); }),
-      _playerBarWatcher([this] { _playerBar->setVisible(_state->playerBarVisible); }),
-      _screenRebuild([this] { rebuild(); })
+QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvironment &environment, QWidget *parent)
+    : QWidget(parent), _setting(setting), _readerState(readerState),
+      _appState(std::make_unique<QuranAppState>(setting, readerState, environment, this)), _topBar(new TopBar(this)),
+      _playerBar(new PlayerBar(readerState, ReciterCatalogue::builtIn().displayNames(), this)),
+      _banner(new MessageBanner(this))
 {
     setLayoutDirection(Qt::RightToLeft);
     setFocusPolicy(Qt::StrongFocus);
-    _topBarWatcher.watch(_state->barsVisible);
-    _playerBarWatcher.watch(_state->playerBarVisible);
+    connect(_appState.get(), &QuranAppState::barsVisibleChanged, this,
+            [this] { _topBar->setVisible(_appState->barsVisible); });
+    connect(_appState.get(), &QuranAppState::playerBarVisibleChanged, this,
+            [this] { _playerBar->setVisible(_appState->playerBarVisible); });
     applyColours();
 
-    QuranPageView *view = &_state->pager();
+    QuranPageView *view = &_appState->pager();
     connect(view, &QuranPageView::tapped, this, &QuranApp::toggleBars);
     connect(view, &QuranPageView::longPressed, this, [this](QPointF position) {
-        runDetached(handleLongPress(_setting, _readerState, _state->recitation(), position),
+        runDetached(handleLongPress(_setting, _readerState, _appState->recitation(), position),
                     QStringLiteral("long press"));
     });
 
@@ -47,7 +47,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &state, const ReaderEnvironment
     connect(_topBar, &TopBar::chapterChosen, this, &QuranApp::chooseChapter);
     connect(_topBar, &TopBar::partChosen, this, &QuranApp::choosePart);
 
-    Recitation &recitation = _state->recitation();
+    Recitation &recitation = _appState->recitation();
     connect(_playerBar, &PlayerBar::repeatPressed, this,
             [&recitation] { runDetached(recitation.repetitionStep(), QStringLiteral("repetition step")); });
     connect(_playerBar, &PlayerBar::previousVersePressed, this, [&recitation] { recitation.previousVerse(); });
@@ -61,12 +61,13 @@ QuranApp::QuranApp(Setting &setting, ReaderState &state, const ReaderEnvironment
 
     // A failed verse (server unreachable, missing file, certificate refused) has already
     // stopped the player; the user is told why there is no sound.
-    _audioErrors = _state->player().onPlaybackEvent(
-        [](PlaybackEvent) {},
-        [this](PlaybackError error) { showMessage(QStringLiteral("تعذّر تشغيل التلاوة\n%1").arg(error.cause)); });
-    setUnhandledErrorListener([this](const QString &operation, const QString &error) {
-        showMessage(QStringLiteral("حدث خطأ (%1)\n%2").arg(operation, error));
+    connect(&_appState->player(), &AudioPlayer::playbackFailed, this, [this](const PlaybackError &error) {
+        showMessage(QStringLiteral("تعذّر تشغيل التلاوة\n%1").arg(error.cause));
     });
+    connect(&UnhandledErrorReporter::instance(), &UnhandledErrorReporter::reported, this,
+            [this](const QString &operation, const QString &error) {
+                showMessage(QStringLiteral("حدث خطأ (%1)\n%2").arg(operation, error));
+            });
 
     addShortcut(QKeySequence(Qt::Key_Left), [this] { pager().animateToNextPage(); });
     addShortcut(QKeySequence(Qt::Key_PageDown), [this] { pager().animateToNextPage(); });
@@ -76,34 +77,30 @@ QuranApp::QuranApp(Setting &setting, ReaderState &state, const ReaderEnvironment
     addShortcut(QKeySequence(Qt::Key_End), [this] { goToPageIndex(kLastPageIndex); });
     addShortcut(QKeySequence(Qt::Key_Space), [this] {
         if (_setting.isHafs())
-            _state->recitation().playPause();
+            _appState->recitation().playPause();
     });
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), [this] { openGoToPage(); });
 }
 
-QuranApp::~QuranApp()
-{
-    setUnhandledErrorListener({});
-    _audioErrors.reset();
-    delete _dialog;
-    _state.reset();
-}
+// The screen's state goes before the child widgets; the pager it made has let go of the
+// page-change handler by then.
+QuranApp::~QuranApp() = default;
 
 QuranPageView &QuranApp::pager() const
 {
-    return _state->pager();
+    return _appState->pager();
 }
 
 void QuranApp::toggleBars()
 {
-    _state->barsVisible = !_state->barsVisible;
-    _state->playerBarVisible = _setting.isHafs() && _state->barsVisible;
+    _appState->barsVisible = !_appState->barsVisible;
+    _appState->playerBarVisible = _setting.isHafs() && _appState->barsVisible;
 }
 
 void QuranApp::toggleNightMode()
 {
     _setting.nightMode = !_setting.nightMode;
-    _screenRebuild.markNeedsRebuild();
+    rebuild();
 }
 
 void QuranApp::chooseReading(const QString &label)
@@ -114,13 +111,13 @@ void QuranApp::chooseReading(const QString &label)
     _setting.qiraat = readingTable()[row].id.toString();
     _setting.qiraatPending = true;
     _readerState.locationIndex = -1;
-    AudioPlayer &player = _state->player();
+    AudioPlayer &player = _appState->player();
     if (player.playing()) {
         runDetached(player.stop(), QStringLiteral("stop"));
         runDetached(player.seekToCurrentStart(), QStringLiteral("seek"));
     }
-    _state->playerBarVisible = row == 0 && _state->barsVisible;
-    _screenRebuild.markNeedsRebuild();
+    _appState->playerBarVisible = row == 0 && _appState->barsVisible;
+    rebuild();
 }
 
 void QuranApp::chooseChapter(const QString &name)
@@ -135,9 +132,9 @@ void QuranApp::chooseChapter(const QString &name)
     // The chapter opens on the page already shown: no page change would come to align
     // recitation with it, so the alignment runs now.
     if (pageShown)
-        runDetached(_state->pageChangeHandler().pageChangedAndAligned(pageIndex), QStringLiteral("page change"));
+        runDetached(_appState->pageChangeHandler().pageChangedAndAligned(pageIndex), QStringLiteral("page change"));
     else
-        _state->jumpTo(pageIndex);
+        _appState->jumpTo(pageIndex);
 }
 
 void QuranApp::choosePart(const QString &name)
@@ -151,15 +148,15 @@ void QuranApp::choosePart(const QString &name)
 void QuranApp::goToPageIndex(int pageIndex)
 {
     _setting.page = pageIndex;
-    _state->jumpTo(pageIndex);
+    _appState->jumpTo(pageIndex);
 }
 
 void QuranApp::openGoToPage()
 {
     if (_dialog)
         return;
-    _dialog = new GoToPageDialog(_state->pageText, this);
-    connect(_dialog, &GoToPageDialog::textEdited, this, [this](const QString &text) { _state->pageText = text; });
+    _dialog = new GoToPageDialog(_appState->pageText, this);
+    connect(_dialog, &GoToPageDialog::textEdited, this, [this](const QString &text) { _appState->pageText = text; });
     connect(_dialog, &GoToPageDialog::submitted, this, &QuranApp::goTo);
     connect(_dialog, &GoToPageDialog::dismissed, this, &QuranApp::closeGoToPage);
     setShortcutsEnabled(false);
@@ -168,7 +165,7 @@ void QuranApp::openGoToPage()
 
 void QuranApp::goTo()
 {
-    const QString text = _state->pageText;
+    const QString text = _appState->pageText;
     if (!text.isEmpty()) {
         bool parsed = false;
         const qlonglong number = text.toLongLong(&parsed);
@@ -177,7 +174,7 @@ void QuranApp::goTo()
             goToPageIndex(int(number - 1));
     }
     closeGoToPage();
-    _state->pageText.clear();
+    _appState->pageText.clear();
 }
 
 void QuranApp::closeGoToPage()

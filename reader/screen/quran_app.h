@@ -1,8 +1,6 @@
 #pragma once
 
-#include "reader/platform/audio/report_subscription.h"
 #include "reader/screen/reader_environment.h"
-#include "reader/state/frame_watcher.h"
 
 #include <QList>
 #include <QWidget>
@@ -18,7 +16,7 @@ class PlayerBar;
 class QuranAppState;
 class QuranPageView;
 class TopBar;
-struct ReaderState;
+class ReaderState;
 struct Setting;
 
 // The reader screen: the page pager over the whole screen, the top bar and the bottom player
@@ -32,10 +30,11 @@ struct Setting;
 class QuranApp : public QWidget {
     Q_OBJECT
 public:
-    QuranApp(Setting &setting, ReaderState &state, const ReaderEnvironment &environment, QWidget *parent = nullptr);
+    QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvironment &environment,
+             QWidget *parent = nullptr);
     ~QuranApp() override;
 
-    QuranAppState &appState() const { return *_state; }
+    QuranAppState &appState() const { return *_appState; }
     QuranPageView &pager() const;
     TopBar *topBar() const { return _topBar; }
     PlayerBar *playerBar() const { return _playerBar; }
@@ -71,16 +70,12 @@ private:
 
     Setting &_setting;
     ReaderState &_readerState;
-    std::unique_ptr<QuranAppState> _state;
+    std::unique_ptr<QuranAppState> _appState;
     TopBar *_topBar;
     PlayerBar *_playerBar;
     MessageBanner *_banner;
     GoToPageDialog *_dialog = nullptr;
     QList<QShortcut *> _shortcuts;
-    FrameWatcher _topBarWatcher;
-    FrameWatcher _playerBarWatcher;
-    FrameWatcher _screenRebuild;
-    ReportSubscription _audioErrors;
 };
 
 } // namespace lumara

@@ -8,14 +8,14 @@
 
 namespace lumara {
 
-QuranAppState::QuranAppState(Setting &setting, ReaderState &state, const ReaderEnvironment &environment,
+QuranAppState::QuranAppState(Setting &setting, ReaderState &readerState, const ReaderEnvironment &environment,
                              QWidget *screen)
-    : setting(setting), state(state), _player(environment.createPlayer()),
-      _pager(new QuranPageView(setting, state, environment.assetsFolder, screen)), _assets(environment.assetsFolder),
-      _loader(state, _assets, [pager = _pager] { return pager->pageWidth(); }),
-      _recitation(RecitationContext {state, setting, *_player, _playlist, *_pager, ReciterCatalogue::builtIn(),
+    : _player(environment.createPlayer()),
+      _pager(new QuranPageView(setting, readerState, environment.assetsFolder, screen)),
+      _assets(environment.assetsFolder), _loader(readerState, _assets, [pager = _pager] { return pager->pageWidth(); }),
+      _recitation(RecitationContext {readerState, setting, *_player, _playlist, *_pager, ReciterCatalogue::builtIn(),
                                      environment.audioBase}),
-      _pageChangeHandler(setting, state, _loader, *_player)
+      _pageChangeHandler(setting, readerState, _loader, *_player)
 {
     jumpTo = [pager = _pager](int pageIndex) {
         pager->jumpToPage(pageIndex);
@@ -27,8 +27,7 @@ QuranAppState::QuranAppState(Setting &setting, ReaderState &state, const ReaderE
 QuranAppState::~QuranAppState()
 {
     _pager->setPageChangeHandler(nullptr);
-    _player->dispose();
-    delete _pager;
+    _player->shutDown();
 }
 
 } // namespace lumara

@@ -6,8 +6,9 @@
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/recitation/recitation.h"
 #include "reader/screen/reader_environment.h"
-#include "reader/state/observable.h"
 
+#include <QObject>
+#include <QProperty>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -18,26 +19,30 @@ namespace lumara {
 
 class AudioPlayer;
 class QuranPageView;
-struct ReaderState;
+class ReaderState;
 struct Setting;
 
 // The state of the reader screen: the objects it creates once and owns until it goes (the
-// audio player, the text of the go-to-page dialog, the pager, the playlist, and the page
-// loading and recitation built on them) and the two bar flags.
-class QuranAppState {
+// audio player, the text of the go-to-page dialog, the playlist, and the page loading and
+// recitation built on them), the pager it creates inside the screen (a child widget of the
+// screen, which owns it), and the two bar flags.
+class QuranAppState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool barsVisible MEMBER barsVisible)
+    Q_PROPERTY(bool playerBarVisible MEMBER playerBarVisible)
+
+signals:
+    void barsVisibleChanged();
+    void playerBarVisibleChanged();
+
 public:
     // Creates, in order: the player, the dialog text, the pager (inside `screen`, on the
     // setting's page), the playlist, the verse-location loader, the recitation and the
     // page-change handler; then hands the handler to the pager and starts `_init`.
-    QuranAppState(Setting &setting, ReaderState &state, const ReaderEnvironment &environment, QWidget *screen);
-    // Releases the player (its shutdown is not awaited), then the pager.
-    ~QuranAppState();
-
-    QuranAppState(const QuranAppState &) = delete;
-    QuranAppState &operator=(const QuranAppState &) = delete;
-
-    Setting &setting;
-    ReaderState &state;
+    QuranAppState(Setting &setting, ReaderState &readerState, const ReaderEnvironment &environment, QWidget *screen);
+    // Releases the player (its shutdown is not awaited) and detaches the pager from the
+    // page-change handler.
+    ~QuranAppState() override;
 
     AudioPlayer &player() { return *_player; }
     QuranPageView &pager() { return *_pager; }
@@ -48,9 +53,11 @@ public:
 
     // The text of the go-to-page dialog, kept between openings until goTo clears it.
     QString pageText;
-    // The top bar is shown; the bottom player bar is shown.
-    Observable<bool> barsVisible {true};
-    Observable<bool> playerBarVisible {true};
+    // The top bar is shown; the bottom player bar is shown. Assigning a different value emits
+    // the flag's changed signal.
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(QuranAppState, bool, barsVisible, true, &QuranAppState::barsVisibleChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(QuranAppState, bool, playerBarVisible, true,
+                                         &QuranAppState::playerBarVisibleChanged)
     // The pager's jump to a page index, without animation.
     std::function<void(int)> jumpTo;
 

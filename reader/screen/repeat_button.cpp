@@ -1,6 +1,7 @@
 #include "reader/screen/repeat_button.h"
 
 #include "reader/screen/screen_colors.h"
+#include "reader/state/reader_state.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -8,25 +9,26 @@
 namespace lumara {
 
 namespace {
-constexpr QRgb kBadgeColour = 0xFFB3261E; // the theme's error colour
-constexpr QRgb kBadgeLabel = 0xFFFFFFFF;  // content on the error colour
+constexpr QRgb kBadgeColour = 0xFFB3261E; // a deep red that stands out on the bar
+constexpr QRgb kBadgeLabel = 0xFFFFFFFF;
 constexpr int kBadgeHeight = 16;
 } // namespace
 
-RepeatButton::RepeatButton(Observable<int> &repetitionCount, QWidget *parent)
-    : BarButton(Glyph::repeat, playerBarIconColor(), QString(), parent), _count(repetitionCount),
-      _badge(QString::number(repetitionCount.value())), _watcher([this] {
-          _badge = QString::number(_count.value());
-          update();
-      })
+RepeatButton::RepeatButton(const ReaderState &readerState, QWidget *parent)
+    : BarButton(Glyph::repeat, playerBarIconColor(), QString(), parent), _readerState(readerState)
 {
-    _watcher.watch(repetitionCount);
+    connect(&readerState, &ReaderState::repetitionCountChanged, this, qOverload<>(&QWidget::update));
+}
+
+QString RepeatButton::badgeText() const
+{
+    return QString::number(_readerState.repetitionCount);
 }
 
 QRect RepeatButton::badgeRect() const
 {
     // At the top end corner of the glyph: top left in a right-to-left layout.
-    const int width = std::max(kBadgeHeight, fontMetrics().horizontalAdvance(_badge) + 8);
+    const int width = std::max(kBadgeHeight, fontMetrics().horizontalAdvance(badgeText()) + 8);
     const int top = 4;
     const int x = isRightToLeft() ? 6 : this->width() - 6 - width;
     return QRect(x, top, width, kBadgeHeight);
@@ -45,7 +47,7 @@ void RepeatButton::paintEvent(QPaintEvent *event)
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(kBadgeLabel));
-    painter.drawText(badge, Qt::AlignCenter, _badge);
+    painter.drawText(badge, Qt::AlignCenter, badgeText());
 }
 
 } // namespace lumara

@@ -17,7 +17,7 @@ inline ScreenColors screenColors(bool nightMode)
     return {QColor::fromRgba(0xFFFFFFF2), QColor::fromRgba(0x66000000)};
 }
 
-// Icons of the player bar: content on the primary colour. Glyphs of the top bar: white at 0.9.
+// Icons of the player bar: white. Glyphs of the top bar: white at 0.9.
 inline QColor playerBarIconColor()
 {
     return QColor::fromRgba(0xFFFFFFFF);

@@ -2,22 +2,48 @@
 
 namespace lumara {
 
-TextEditingValue NumericalRangeFormatter::formatEditUpdate(const TextEditingValue &oldValue,
-                                                           const TextEditingValue &newValue) const
+namespace {
+
+// Removes every character that is not 0-9, moving the cursor back by those before it.
+void keepDigits(QString &input, int &cursor)
 {
-    if (newValue.text.isEmpty())
-        return newValue;
+    QString digits;
+    int digitsBeforeCursor = 0;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const QChar c = input.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            continue;
+        digits.append(c);
+        if (cursor > i)
+            ++digitsBeforeCursor;
+    }
+    input = digits;
+    cursor = digitsBeforeCursor;
+}
+
+} // namespace
+
+NumericalRangeFormatter::NumericalRangeFormatter(int min, int max, QObject *parent)
+    : QValidator(parent), _min(min), _max(max)
+{
+}
+
+QValidator::State NumericalRangeFormatter::validate(QString &input, int &cursor) const
+{
+    keepDigits(input, cursor);
+    if (input.isEmpty())
+        return Acceptable;
     bool parsed = false;
-    const qlonglong number = newValue.text.toLongLong(&parsed);
-    // Digits only reach this filter, so a failed parse means a run too long for 64 bits: as
-    // far above max as a number can be.
-    if (!parsed)
-        return oldValue;
-    if (number < _min)
-        return TextEditingValue {QString::number(_min), -1};
-    if (number > _max)
-        return oldValue;
-    return newValue;
+    const qlonglong number = input.toLongLong(&parsed);
+    // Only digits are left, so a failed parse means a run too long for 64 bits: as far above
+    // max as a number can be.
+    if (!parsed || number > _max)
+        return Invalid;
+    if (number < _min) {
+        input = QString::number(_min);
+        cursor = int(input.size());
+    }
+    return Acceptable;
 }
 
 } // namespace lumara

@@ -1,26 +1,19 @@
 #pragma once
 
-#include <QString>
+#include <QValidator>
 
 namespace lumara {
 
-// The value of a text field as an input filter sees it: the text and the cursor position
-// (the selection collapsed to one point; -1 when the value carries none).
-struct TextEditingValue {
-    QString text;
-    int cursor = -1;
-
-    friend bool operator==(const TextEditingValue &, const TextEditingValue &) = default;
-};
-
-// Keeps a field of decimal digits within [min, max]: a number below min becomes min, an edit
-// that would exceed max (or overflow a 64-bit integer) is refused and the old value kept.
-// Meant to run after a filter that lets only digits through.
-class NumericalRangeFormatter {
+// Keeps a field of decimal digits within [min, max]: every character that is not 0-9 is
+// dropped (the cursor stays after the same digits), a number below min becomes min with the
+// cursor at its end, and an edit that would exceed max (or overflow a 64-bit integer) is
+// refused, so the field keeps its old text. An empty field is acceptable.
+class NumericalRangeFormatter : public QValidator {
+    Q_OBJECT
 public:
-    NumericalRangeFormatter(int min, int max) : _min(min), _max(max) { }
+    NumericalRangeFormatter(int min, int max, QObject *parent = nullptr);
 
-    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue, const TextEditingValue &newValue) const;
+    State validate(QString &input, int &cursor) const override;
 
     int min() const { return _min; }
     int max() const { return _max; }

@@ -11,22 +11,26 @@ namespace lumara {
 
 class QuranApp;
 
+// The one Setting record and the one shared reader state of the reader. ReaderRoot derives
+// from it before QWidget, so both are made before the screen and outlive it: the screen is a
+// child widget and goes with ~QWidget.
+struct ReaderData {
+    Setting setting;
+    ReaderState readerState;
+};
+
 // The reader once the saved page is known: a right-to-left scope holding the reader screen,
 // with the one Setting record (the saved page, reading "hafs", night mode off) and the one
 // shared reader state.
-class ReaderRoot : public QWidget {
-    Q_OBJECT
+class ReaderRoot : private ReaderData, public QWidget {
 public:
     ReaderRoot(std::int64_t page, const ReaderEnvironment &environment, QWidget *parent = nullptr);
-    ~ReaderRoot() override;
 
-    Setting &setting() { return _setting; }
-    ReaderState &readerState() { return _state; }
+    Setting &setting() { return ReaderData::setting; }
+    ReaderState &readerState() { return ReaderData::readerState; }
     QuranApp &app() const { return *_app; }
 
 private:
-    Setting _setting;
-    ReaderState _state;
     QuranApp *_app;
 };
 

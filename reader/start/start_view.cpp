@@ -21,14 +21,20 @@ StartView::StartView(ReaderEnvironment environment, QWidget *parent)
 
 QCoro::Task<> StartView::start()
 {
+    // The window may close while the preferences are read: the start then ends with it.
+    const Lifetime::Watch alive = _lifetime.watch();
     std::int64_t page = 0;
     try {
         page = co_await getPage();
     } catch (const std::exception &) {
         // An unreadable store or value opens the first page, like a first start.
     }
-    if (_environment.audioBase.isEmpty())
-        _environment.audioBase = co_await chooseConfiguredAudioBase();
+    alive.ensureAlive();
+    if (_environment.audioBase.isEmpty()) {
+        QString audioBase = co_await chooseConfiguredAudioBase();
+        alive.ensureAlive();
+        _environment.audioBase = std::move(audioBase);
+    }
     _root = new ReaderRoot(page, _environment, this);
     _stack->addWidget(_root);
     _stack->setCurrentWidget(_root);

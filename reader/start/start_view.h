@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/platform/lifetime.h"
 #include "reader/screen/reader_environment.h"
 
 #include <QCoro/QCoroTask>
@@ -32,6 +33,7 @@ private:
     QStackedLayout *_stack;
     ProgressIndicator *_progress;
     ReaderRoot *_root = nullptr;
+    Lifetime _lifetime;
 };
 
 // The audio server base address: LUMARA_AUDIO_BASE, else the preferences' "audio/base", else

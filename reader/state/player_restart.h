@@ -10,4 +10,10 @@ enum class PlayerRestart {
     suraChanged,   // rebuild the playlist only; the caller positions the player
 };
 
+// The restart values named by what they do, for the places that start a load.
+inline constexpr PlayerRestart kCarryRecitationOver = PlayerRestart::yes;
+inline constexpr PlayerRestart kKeepPlaylistRestartVerse = PlayerRestart::no;
+inline constexpr PlayerRestart kRebuildAtFirstVerse = PlayerRestart::qiraatChanged;
+inline constexpr PlayerRestart kRebuildOnly = PlayerRestart::suraChanged;
+
 } // namespace lumara

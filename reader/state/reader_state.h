@@ -1,10 +1,11 @@
 #pragma once
 
-#include "reader/state/observable.h"
 #include "reader/state/player_restart.h"
 #include "reader/state/region.h"
 
 #include <QList>
+#include <QObject>
+#include <QProperty>
 #include <QStringList>
 
 namespace lumara {
@@ -13,7 +14,23 @@ namespace lumara {
 // position, the repetition count, the selected reciter and the two coordination flags.
 // Exactly one instance exists for the reader; every part reads and writes it directly on the
 // UI thread.
-struct ReaderState {
+//
+// locationIndex, isPlaying and repetitionCount are bindable properties: assigning an equal
+// value does nothing; assigning a different value stores it and emits the property's changed
+// signal before the assignment returns. A widget that shows one of them connects the signal
+// to its update(), so it repaints once at the next frame with the value current then.
+class ReaderState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int locationIndex MEMBER locationIndex)
+    Q_PROPERTY(bool isPlaying MEMBER isPlaying)
+    Q_PROPERTY(int repetitionCount MEMBER repetitionCount)
+
+signals:
+    void locationIndexChanged();
+    void isPlayingChanged();
+    void repetitionCountChanged();
+
+public:
     // Chapter number, verse number (0 for a chapter opening) and highlight region of each
     // entry of the current page, in file order. Same length after every successful load.
     QList<int> sura;
@@ -21,14 +38,14 @@ struct ReaderState {
     QList<Region> locations;
 
     // Highlighted entry of the current page; -1 when none. Not -1 means recitation is active.
-    Observable<int> locationIndex {-1};
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(ReaderState, int, locationIndex, -1, &ReaderState::locationIndexChanged)
     // Playlist item last reported by the player; -1 when it reported none.
     int track = -1;
     // Audio address of each playlist item, item by item.
     QStringList playListSrc;
-    Observable<bool> isPlaying {false};
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(ReaderState, bool, isPlaying, false, &ReaderState::isPlayingChanged)
     // How many times each verse is played in a row, 1..7.
-    Observable<int> repetitionCount {1};
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(ReaderState, int, repetitionCount, 1, &ReaderState::repetitionCountChanged)
     // Row of the selected reciter in the catalogue.
     int reciterIndex = 0;
     // Set when the previous-verse action leaves the first entry of a page backwards.

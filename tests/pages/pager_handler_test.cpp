@@ -35,7 +35,8 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(text.toUtf8());
         }
-        setUnhandledErrorListener(
+        QObject::connect(
+            &UnhandledErrorReporter::instance(), &UnhandledErrorReporter::reported, &listening,
             [this](const QString &operation, const QString &error) { errors << operation + ": " + error; });
         loader.setRealignment([this](PlayerRestart restart) -> QCoro::Task<> {
             loads.append({restart, state.entryCount()});
@@ -47,7 +48,7 @@ protected:
         view->resize(kWidth, kHeight);
         view->setPageChangeHandler(&handler);
         // As the screen does: the first load starts with the pager, before its first layout.
-        testing::waitFor(loader.readFile(VerseLocationLoader::pathForPage(setting.page), PlayerRestart::yes));
+        testing::waitFor(loader.readFile(VerseLocationLoader::pathForPage(setting.page), kCarryRecitationOver));
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         ASSERT_TRUE(waitForImages());
@@ -56,7 +57,6 @@ protected:
     void TearDown() override
     {
         PagerFixture::TearDown();
-        setUnhandledErrorListener({});
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     }
 
@@ -76,6 +76,7 @@ protected:
     PageChangeHandler handler {setting, state, loader, player};
     QList<Load> loads;
     QStringList errors;
+    QObject listening;
 };
 
 TEST_F(PagerHandlerTest, TheFirstLoadAndLayoutUseTheWindowWidthAndReloadNothing)
@@ -96,7 +97,7 @@ TEST_F(PagerHandlerTest, AFirstLayoutNarrowerThanTheWindowReloadsForItsWidth)
     window.resize(kWidth, kHeight);
     view = std::make_unique<QuranPageView>(setting, state, dir.path(), &window);
     view->setPageChangeHandler(&handler);
-    testing::waitFor(loader.readFile(VerseLocationLoader::pathForPage(setting.page), PlayerRestart::yes));
+    testing::waitFor(loader.readFile(VerseLocationLoader::pathForPage(setting.page), kCarryRecitationOver));
     EXPECT_EQ(state.locations.first().boundingRect().width(), double(kWidth));
 
     view->setGeometry(0, 0, 150, kHeight); // the window keeps a margin beside the pages

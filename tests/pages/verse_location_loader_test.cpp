@@ -62,7 +62,7 @@ TEST_F(VerseLocationLoaderTest, ClearsAtOnceThenFillsAndRealigns)
     state.aya = {1, 2};
     state.locations = {Region(), Region()};
 
-    auto load = loader.readFile(VerseLocationLoader::pathForPage(11), PlayerRestart::suraChanged);
+    auto load = loader.readFile(VerseLocationLoader::pathForPage(11), kRebuildOnly);
     EXPECT_TRUE(state.sura.isEmpty() && state.aya.isEmpty() && state.locations.isEmpty())
         << "the lists are empty while the file is read";
     lumara::testing::waitFor(std::move(load));
@@ -79,7 +79,7 @@ TEST_F(VerseLocationLoaderTest, FailedLoadKeepsCompleteEntriesAndDoesNotRealign)
 {
     write("db/4", entries(2, 5) + "3" + kSep.toUtf8() + "x" + kSep.toUtf8() + "\n" + entries(1, 5));
     try {
-        lumara::testing::waitFor(loader.readFile("db/4", PlayerRestart::yes));
+        lumara::testing::waitFor(loader.readFile("db/4", kCarryRecitationOver));
         FAIL() << "the load must fail";
     } catch (const FormatError &error) {
         EXPECT_TRUE(error.message().startsWith("db/4 line 3: ")) << error.what();
@@ -99,7 +99,7 @@ TEST_F(VerseLocationLoaderTest, MissingOrUndecodableAssetsFailNamingThePath)
     };
     for (const Case &c : {Case {"db/77", false}, Case {"db/8", true}}) {
         try {
-            lumara::testing::waitFor(loader.readFile(c.path, PlayerRestart::yes));
+            lumara::testing::waitFor(loader.readFile(c.path, kCarryRecitationOver));
             ADD_FAILURE() << "no error for " << c.path.toStdString();
         } catch (const FormatError &error) {
             EXPECT_TRUE(c.format);
@@ -120,8 +120,8 @@ TEST_F(VerseLocationLoaderTest, OverlappingLoadsEndWithThePageRequestedLast)
     lumara::testing::waitFor(assets.readText("db/2")); // cached: the second load needs no wait
     realigned.clear();
 
-    auto older = loader.readFile("db/1", PlayerRestart::yes);
-    auto newer = loader.readFile("db/2", PlayerRestart::no);
+    auto older = loader.readFile("db/1", kCarryRecitationOver);
+    auto newer = loader.readFile("db/2", kKeepPlaylistRestartVerse);
     lumara::testing::waitFor(std::move(newer));
     lumara::testing::waitFor(std::move(older)); // its file arrives last and is discarded
 

@@ -27,12 +27,13 @@ QCoro::Task<> awaitAndFail()
 
 struct UnhandledErrors : ::testing::Test {
     std::vector<std::pair<QString, QString>> reported;
+    QObject listening;
     void SetUp() override
     {
-        setUnhandledErrorListener(
+        QObject::connect(
+            &UnhandledErrorReporter::instance(), &UnhandledErrorReporter::reported, &listening,
             [this](const QString &operation, const QString &error) { reported.emplace_back(operation, error); });
     }
-    void TearDown() override { setUnhandledErrorListener({}); }
 };
 
 TEST_F(UnhandledErrors, DetachedFailureIsReportedOnceWithItsOperation)

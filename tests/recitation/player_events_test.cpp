@@ -6,6 +6,7 @@
 #include "reader/platform/audio/player_exception.h"
 #include "reader/recitation/playlist_editor.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace lumara;
@@ -189,7 +190,7 @@ TEST_F(RecitationFlowTest, LoadsWhileRecitingCarryItToTheRightEntry)
             fresh.await(fresh.player.pause());
         fresh.state.goingBack = c.goingBack;
 
-        fresh.await(fresh.loader.readFile(VerseLocationLoader::pathForPage(21), PlayerRestart::yes));
+        fresh.await(fresh.loader.readFile(VerseLocationLoader::pathForPage(21), kCarryRecitationOver));
 
         EXPECT_EQ(fresh.state.locationIndex, c.highlightedAfter);
         EXPECT_EQ(fresh.player.currentIndex(), c.itemAfter);
@@ -209,7 +210,7 @@ TEST_F(RecitationFlowTest, ReachingAPageWithoutEntriesSeeksNowhere)
         fresh.playAt(0);
         fresh.state.goingBack = goingBack;
 
-        fresh.await(fresh.loader.readFile(VerseLocationLoader::pathForPage(19), PlayerRestart::yes));
+        fresh.await(fresh.loader.readFile(VerseLocationLoader::pathForPage(19), kCarryRecitationOver));
 
         EXPECT_EQ(fresh.state.locationIndex, -1);
         EXPECT_FALSE(fresh.state.goingBack);
@@ -223,7 +224,7 @@ TEST_F(RecitationFlowTest, GoingBackWaitsForAnActiveRecitation)
     rig.writePage(20, 3);
     rig.start(20);
     rig.state.goingBack = true;
-    rig.await(rig.loader.readFile(VerseLocationLoader::pathForPage(20), PlayerRestart::yes));
+    rig.await(rig.loader.readFile(VerseLocationLoader::pathForPage(20), kCarryRecitationOver));
     EXPECT_TRUE(rig.state.goingBack) << "nothing was highlighted, so nothing consumed the flag";
     EXPECT_EQ(rig.state.locationIndex, -1);
 }
@@ -233,14 +234,13 @@ TEST_F(RecitationFlowTest, ResizeRedrawsTheHighlightAndRestartsTheVerse)
     rig.writePage(10, 6);
     rig.start(10);
     rig.playAt(4);
-    int notifications = 0;
-    ListenerHandle listening = rig.state.locationIndex.listen([&] { ++notifications; });
+    const QSignalSpy notifications(&rig.state, &ReaderState::locationIndexChanged);
     rig.fake->clearRecords();
 
     rig.pageChanges.resized();
     rig.settle();
 
-    EXPECT_EQ(notifications, 2);
+    EXPECT_EQ(notifications.count(), 2);
     EXPECT_EQ(rig.state.locationIndex, 4);
     EXPECT_EQ(rig.fake->commands(), QStringList {"load 4 " + rig.address(2, 5) + " playing"});
     EXPECT_EQ(rig.state.playListSrc.size(), 6) << "the playlist stays";

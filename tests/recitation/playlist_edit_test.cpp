@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -75,13 +76,12 @@ TEST_F(PlaylistEditTest, BuilderRestoresTheHighlightThatThePlayerReportsMoved)
     rig.playAt(5);
     ASSERT_EQ(rig.state.locationIndex, 5);
 
-    int notifications = 0;
-    ListenerHandle listening = rig.state.locationIndex.listen([&] { ++notifications; });
+    const QSignalSpy notifications(&rig.state, &ReaderState::locationIndexChanged);
     // The re-alignment that keeps the playlist of the page and only rebuilds it.
-    rig.await(rig.loader.readFile(VerseLocationLoader::pathForPage(10), PlayerRestart::suraChanged));
+    rig.await(rig.loader.readFile(VerseLocationLoader::pathForPage(10), kRebuildOnly));
 
     EXPECT_EQ(rig.state.locationIndex, 5);
-    EXPECT_EQ(notifications, 2) << "moved to entry 0 by the append's report, then put back";
+    EXPECT_EQ(notifications.count(), 2) << "moved to entry 0 by the append's report, then put back";
     EXPECT_FALSE(rig.player.playing());
     EXPECT_EQ(rig.state.track, 0);
     expectLayout(8, 1);
@@ -197,7 +197,8 @@ TEST_F(PlaylistEditTest, ItemReportsDuringAnEditDoNotMoveTheHighlight)
     rig.start(10);
     rig.playAt(1);
     std::vector<std::pair<int, int>> seen; // track, locationIndex at each report during the edit
-    ReportSubscription watching = rig.player.onCurrentIndex([&](std::optional<int>) {
+    QObject receiver;
+    QObject::connect(&rig.player, &AudioPlayer::currentIndexReported, &receiver, [&](std::optional<int>) {
         if (rig.state.updatingPlayList)
             seen.emplace_back(rig.state.track, rig.state.locationIndex.value());
     });
@@ -258,7 +259,7 @@ TEST(PlaylistEditOrderTest, APressDuringAPageLoadEditsTheNewPagePlaylist)
     rig.writePage(11, 4, 3);
     rig.start(10);
 
-    auto load = rig.loader.readFile(VerseLocationLoader::pathForPage(11), PlayerRestart::yes);
+    auto load = rig.loader.readFile(VerseLocationLoader::pathForPage(11), kCarryRecitationOver);
     auto press = rig.recitation.repetitionStep();
     rig.await(std::move(load));
     rig.await(std::move(press));
@@ -281,7 +282,7 @@ TEST(PlaylistEditOrderTest, PlayDuringAPageLoadKeepsTheHighlightOfThePlayedVerse
     ASSERT_EQ(rig.state.locationIndex, -1);
 
     bool loaded = false;
-    rig.loader.readFile(VerseLocationLoader::pathForPage(11), PlayerRestart::yes).then([&] { loaded = true; });
+    rig.loader.readFile(VerseLocationLoader::pathForPage(11), kCarryRecitationOver).then([&] { loaded = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.playlist.length() == 4 && rig.state.track == 0; }));
     ASSERT_FALSE(loaded) << "the rebuild is still waiting for the engine";
     rig.recitation.playPause();

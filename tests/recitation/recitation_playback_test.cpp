@@ -49,12 +49,12 @@ bool servesSubfolders(const HttpsTestServer &server, const QString &path)
     lumara::testing::waitFor(playlist.addAll({makePlaylistItem(server.url(path).toString())}));
     bool answered = false;
     bool notFound = false;
-    ReportSubscription failing = probe->onPlaybackEvent([](PlaybackEvent) {},
-                                                        [&](PlaybackError error) {
-                                                            answered = true;
-                                                            notFound = error.cause.contains("404");
-                                                        });
-    ReportSubscription states = probe->onPlayerState([&](PlayerStateReport report) {
+    QObject receiver;
+    QObject::connect(probe.get(), &AudioPlayer::playbackFailed, &receiver, [&](PlaybackError error) {
+        answered = true;
+        notFound = error.cause.contains("404");
+    });
+    QObject::connect(probe.get(), &AudioPlayer::playerStateChanged, &receiver, [&](PlayerStateReport report) {
         answered = answered || report.processingState == ProcessingState::ready
             || report.processingState == ProcessingState::completed;
     });
@@ -105,7 +105,8 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
 
     // The highlighted entry (page index * 10 + entry) whenever audio flows while playing.
     QList<int> recited;
-    ReportSubscription watching = player->onPlayerState([&](PlayerStateReport report) {
+    QObject receiver;
+    QObject::connect(player.get(), &AudioPlayer::playerStateChanged, &receiver, [&](PlayerStateReport report) {
         if (!report.playing || report.processingState != ProcessingState::ready || state.locationIndex == -1)
             return;
         const int entry = int(setting.page) * 10 + state.locationIndex;
@@ -113,11 +114,11 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
             recited << entry;
     });
     QStringList failures;
-    ReportSubscription failing = player->onPlaybackEvent(
-        [](PlaybackEvent) {},
-        [&](PlaybackError error) { failures << QStringLiteral("item %1: %2").arg(error.index).arg(error.cause); });
+    QObject::connect(player.get(), &AudioPlayer::playbackFailed, &receiver, [&](PlaybackError error) {
+        failures << QStringLiteral("item %1: %2").arg(error.index).arg(error.cause);
+    });
     QStringList log;
-    ReportSubscription logging = player->onPlayerState([&](PlayerStateReport report) {
+    QObject::connect(player.get(), &AudioPlayer::playerStateChanged, &receiver, [&](PlayerStateReport report) {
         log << QStringLiteral("%1 %2 item %3 entry %4")
                    .arg(report.playing)
                    .arg(processingStateName(report.processingState))

@@ -37,15 +37,13 @@ RecitationRig::RecitationRig(Engine engine, QString base)
 {
     QDir(dir.path()).mkpath(QStringLiteral("db"));
     pager.setHandler(&pageChanges);
-    setUnhandledErrorListener([this](const QString &operation, const QString &error) {
-        unhandledErrors << operation + QStringLiteral(": ") + error;
-    });
+    QObject::connect(&UnhandledErrorReporter::instance(), &UnhandledErrorReporter::reported, &_listening,
+                     [this](const QString &operation, const QString &error) {
+                         unhandledErrors << operation + QStringLiteral(": ") + error;
+                     });
 }
 
-RecitationRig::~RecitationRig()
-{
-    setUnhandledErrorListener({});
-}
+RecitationRig::~RecitationRig() = default;
 
 void RecitationRig::writePage(std::int64_t pageIndex, const QList<Entry> &entries)
 {

@@ -75,6 +75,9 @@ public:
     Recitation recitation;
     PageChangeHandler pageChanges {setting, state, loader, player};
     QStringList unhandledErrors;
+
+private:
+    QObject _listening;
 };
 
 } // namespace lumara

@@ -103,7 +103,7 @@ TEST_F(BarsTest, ColoursByDayAndAtNight)
             QTest::mouseClick(rig.app->topBar()->nightModeButton(), Qt::LeftButton);
         }
         ASSERT_EQ(rig.setting.nightMode, c.nightMode);
-        ScreenRig::settle(); // the screen rebuilds at the next turn of the event loop
+        ScreenRig::settle(); // the screen repaints at the next turn of the event loop
         ASSERT_TRUE(rig.waitForPageImage());
         const QImage screen = rig.grab();
         EXPECT_EQ(screen.pixel(kBackground), c.background) << c.name;
@@ -123,7 +123,7 @@ TEST_F(BarsTest, NightModeTwiceRestoresEveryColour)
     const QImage before = rig.grab();
     for (int press = 0; press < 2; ++press) {
         QTest::mouseClick(rig.app->topBar()->nightModeButton(), Qt::LeftButton);
-        ScreenRig::settle(); // the screen rebuilds at the next turn of the event loop
+        ScreenRig::settle(); // the screen repaints at the next turn of the event loop
         ASSERT_TRUE(rig.waitForPageImage());
     }
     EXPECT_FALSE(rig.setting.nightMode);

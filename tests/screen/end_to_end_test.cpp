@@ -12,7 +12,6 @@
 #include "reader/screen/message_banner.h"
 #include "reader/screen/play_pause_button.h"
 #include "reader/screen/player_bar.h"
-#include "reader/state/frame_watcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,15 +105,18 @@ TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
     ASSERT_TRUE(
         ScreenRig::waitFor([&] { return app.appState().playlist().length() == page.size() && state.track == 0; }));
 
-    // The highlighted entry as the screen shows it (frame by frame, as the overlay does),
-    // with the page it was on.
+    // The highlighted entry as the screen shows it (the overlay paints at the next turn of the
+    // event loop with the values current then), with the page it was on.
     QList<std::pair<std::int64_t, int>> highlights;
-    FrameWatcher watcher([&] {
-        const std::pair<std::int64_t, int> shown {setting.page, state.locationIndex.value()};
-        if (shown.second >= 0 && (highlights.isEmpty() || highlights.last() != shown))
-            highlights.append(shown);
-    });
-    watcher.watch(state.locationIndex);
+    QObject watching;
+    QObject::connect(
+        &state, &ReaderState::locationIndexChanged, &watching,
+        [&] {
+            const std::pair<std::int64_t, int> shown {setting.page, state.locationIndex.value()};
+            if (shown.second >= 0 && (highlights.isEmpty() || highlights.last() != shown))
+                highlights.append(shown);
+        },
+        Qt::QueuedConnection);
 
     QTest::mouseClick(app.playerBar()->playPauseButton(), Qt::LeftButton);
     const bool carriedOver =

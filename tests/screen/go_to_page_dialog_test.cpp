@@ -60,7 +60,7 @@ TEST_F(GoToPageDialogTest, FiltersEveryEditToAPageNumber)
     GoToPageDialog *dialog = open();
     ASSERT_NE(dialog, nullptr);
     for (const EditCase &c : cases) {
-        dialog->field()->setValue(c.before);
+        dialog->field()->setText(c.before);
         if (c.how == EditCase::typing)
             type(c.input);
         else
@@ -81,7 +81,7 @@ TEST_F(GoToPageDialogTest, IsRightToLeftWithTheHintAndTheMarginsAndTakesTheFocus
     EXPECT_TRUE(dialog->field()->hasFocus());
     const QRect field = dialog->field()->geometry();
     EXPECT_EQ(field.left(), 50);
-    EXPECT_EQ(dialog->card()->width() - field.right() - 1, 50);
+    EXPECT_EQ(dialog->panel()->width() - field.right() - 1, 50);
     EXPECT_EQ(field.top(), 16);
 }
 

@@ -144,13 +144,14 @@ TEST_F(StartTest, ClosingTheReaderDuringAPageLoadAndAPlaylistEditEndsCleanly)
     view.reset();
 
     QStringList errors;
-    setUnhandledErrorListener([&errors](const QString &operation, const QString &error) {
-        errors << operation + QStringLiteral(": ") + error;
-    });
+    QObject listening;
+    QObject::connect(&UnhandledErrorReporter::instance(), &UnhandledErrorReporter::reported, &listening,
+                     [&errors](const QString &operation, const QString &error) {
+                         errors << operation + QStringLiteral(": ") + error;
+                     });
     // The file read on its thread finishes after the reader is gone.
     QThreadPool::globalInstance()->waitForDone();
     testing::runQueued();
-    setUnhandledErrorListener({});
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

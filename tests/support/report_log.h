@@ -4,11 +4,10 @@
 
 #include <QStringList>
 #include <optional>
-#include <vector>
 
 namespace lumara::testing {
 
-// Records a player's reports as lines, in the order of delivery: every current index,
+// Records a player's reports as lines, in the order they are emitted: every current index,
 // playing flag and error, and the processing state whenever it changes. Errors are recorded
 // as "error N CAUSE", or as "error N" with the cause kept in `causes` when the causes vary
 // (they quote the sound engine's own messages).
@@ -18,23 +17,23 @@ public:
 
     explicit ReportLog(AudioPlayer &player, ErrorLines errorLines = ErrorLines::withCause)
     {
-        _subscriptions.push_back(
-            player.onCurrentIndex([this](std::optional<int> index) { _lines << indexReportLine(index); }));
-        _subscriptions.push_back(player.onPlaying([this](bool playing) { _lines << playingReportLine(playing); }));
-        _subscriptions.push_back(player.onPlayerState([this](PlayerStateReport report) {
+        QObject::connect(&player, &AudioPlayer::currentIndexReported, &_receiver,
+                         [this](std::optional<int> index) { _lines << indexReportLine(index); });
+        QObject::connect(&player, &AudioPlayer::playingChanged, &_receiver,
+                         [this](bool playing) { _lines << playingReportLine(playing); });
+        QObject::connect(&player, &AudioPlayer::playerStateChanged, &_receiver, [this](PlayerStateReport report) {
             if (report.processingState != _lastState)
                 _lines << stateReportLine(report.processingState);
             _lastState = report.processingState;
-        }));
-        _subscriptions.push_back(player.onPlaybackEvent([](PlaybackEvent) {},
-                                                        [this, errorLines](PlaybackError error) {
-                                                            if (errorLines == ErrorLines::withCause) {
-                                                                _lines << errorReportLine(error);
-                                                                return;
-                                                            }
-                                                            _lines << QStringLiteral("error %1").arg(error.index);
-                                                            causes << error.cause;
-                                                        }));
+        });
+        QObject::connect(&player, &AudioPlayer::playbackFailed, &_receiver, [this, errorLines](PlaybackError error) {
+            if (errorLines == ErrorLines::withCause) {
+                _lines << errorReportLine(error);
+                return;
+            }
+            _lines << QStringLiteral("error %1").arg(error.index);
+            causes << error.cause;
+        });
     }
 
     const QStringList &lines() const { return _lines; }
@@ -57,7 +56,7 @@ public:
 private:
     QStringList _lines;
     std::optional<ProcessingState> _lastState;
-    std::vector<ReportSubscription> _subscriptions;
+    QObject _receiver; // the connections end with the log
 };
 
 } // namespace lumara::testing

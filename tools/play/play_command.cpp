@@ -51,23 +51,22 @@ int runPlay(const QStringList &args)
 
     QEventLoop loop;
     std::optional<ProcessingState> lastState;
-    std::vector<ReportSubscription> subscriptions;
-    subscriptions.push_back(
-        player->onCurrentIndex([](std::optional<int> index) { printLine(indexReportLine(index)); }));
-    subscriptions.push_back(player->onPlaying([](bool playing) { printLine(playingReportLine(playing)); }));
-    subscriptions.push_back(player->onPlayerState([&](PlayerStateReport report) {
+    QObject::connect(player.get(), &AudioPlayer::currentIndexReported, &loop,
+                     [](std::optional<int> index) { printLine(indexReportLine(index)); });
+    QObject::connect(player.get(), &AudioPlayer::playingChanged, &loop,
+                     [](bool playing) { printLine(playingReportLine(playing)); });
+    QObject::connect(player.get(), &AudioPlayer::playerStateChanged, &loop, [&](PlayerStateReport report) {
         if (report.processingState == lastState)
             return;
         lastState = report.processingState;
         printLine(stateReportLine(report.processingState));
         if (report.processingState == ProcessingState::completed)
             loop.exit(0);
-    }));
-    subscriptions.push_back(player->onPlaybackEvent([](PlaybackEvent) {},
-                                                    [&](PlaybackError error) {
-                                                        printLine(errorReportLine(error));
-                                                        loop.exit(1);
-                                                    }));
+    });
+    QObject::connect(player.get(), &AudioPlayer::playbackFailed, &loop, [&](PlaybackError error) {
+        printLine(errorReportLine(error));
+        loop.exit(1);
+    });
 
     QList<PlaylistItem> items;
     for (const auto &address : addresses)
@@ -78,7 +77,7 @@ int runPlay(const QStringList &args)
         &loop, [&] { start(player.get(), &playlist, std::move(items), &loop); }, Qt::QueuedConnection);
     const int exitCode = loop.exec();
 
-    subscriptions.clear();
+    QObject::disconnect(player.get(), nullptr, &loop, nullptr);
     // Destroying the player closes the engine at once, which also completes a PCM file.
     player.reset();
     return exitCode;

@@ -83,7 +83,7 @@ PageComposer::PageComposer(const ReadingSource &source, ComposerOptions options)
     for (int page = 1; page <= kOpeningPages; ++page) {
         double scale = kLargestOpeningScale;
         for (const SetLine &line : _pages[std::size_t(page - 1)]) {
-            if (line.role != LineRole::Verses)
+            if (line.role != LineRole::verses)
                 continue;
             std::vector<const ShapedWord *> shapes;
             for (const SetWord &word : line.words)
@@ -266,9 +266,9 @@ void PageComposer::setPage(int page, const PageText &text, const std::vector<int
                     QStringLiteral("%1: no free line %2 for the chapter opening").arg(where(chapter, 1)).arg(line));
         }
         const QString title = kChapterWord + u' ' + _chapterNames.at(chapter - 1);
-        setLines[titleLine] = {titleLine, LineRole::ChapterTitle, chapter, setWords(title, chapter)};
+        setLines[titleLine] = {titleLine, LineRole::chapterTitle, chapter, setWords(title, chapter)};
         if (!titleOnly)
-            setLines[titleLine + 1] = {titleLine + 1, LineRole::Basmala, chapter, setWords(_basmala, chapter)};
+            setLines[titleLine + 1] = {titleLine + 1, LineRole::basmala, chapter, setWords(_basmala, chapter)};
     }
     for (std::size_t w = 0; w < text.words.size(); ++w) {
         const int number = lineOfWord[w];
@@ -296,7 +296,7 @@ std::vector<PrintedLine> PageComposer::verseLines(int page) const
 {
     std::vector<PrintedLine> lines;
     for (const SetLine &line : _pages.at(std::size_t(page - 1))) {
-        if (line.role == LineRole::Verses && !line.words.empty())
+        if (line.role == LineRole::verses && !line.words.empty())
             lines.push_back({line.number, line.words.front().ref, line.words.back().ref});
     }
     return lines;
@@ -311,9 +311,9 @@ LaidLine PageComposer::layLine(int page, const SetLine &set, double blockLeft, d
     line.bandTop = blockTop + (set.number - 1) * geometry::kLineHeight;
     line.bandHeight = geometry::kLineHeight;
     line.baseline = line.bandTop + geometry::kLineHeight * geometry::kBaselineInBand;
-    line.scale = set.role == LineRole::ChapterTitle ? _fontScale * kTitleScale : _fontScale;
+    line.scale = set.role == LineRole::chapterTitle ? _fontScale * kTitleScale : _fontScale;
     const double textScale =
-        page <= kOpeningPages && set.role == LineRole::Verses ? _openingScales[std::size_t(page - 1)] : 1.0;
+        page <= kOpeningPages && set.role == LineRole::verses ? _openingScales[std::size_t(page - 1)] : 1.0;
     line.scale *= textScale;
 
     const double space = _shaper->spaceAdvance();
@@ -323,7 +323,7 @@ LaidLine PageComposer::layLine(int page, const SetLine &set, double blockLeft, d
         total += word.shape->advance;
     total += space * double(gaps.size());
     std::vector<std::vector<Elongation>> elongations(set.words.size());
-    if (set.role == LineRole::Verses) {
+    if (set.role == LineRole::verses) {
         std::vector<JustifiedWord> words;
         for (const SetWord &word : set.words)
             words.push_back({word.shape, word.kashidas});

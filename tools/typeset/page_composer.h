@@ -45,7 +45,7 @@ private:
     };
     struct SetLine {
         int number = 0;
-        LineRole role = LineRole::Verses;
+        LineRole role = LineRole::verses;
         int chapter = 0;
         std::vector<SetWord> words;
     };

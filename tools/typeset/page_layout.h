@@ -9,7 +9,7 @@
 
 namespace lumara::typeset {
 
-enum class LineRole { Verses, ChapterTitle, Basmala };
+enum class LineRole { verses, chapterTitle, basmala };
 
 // A lengthened join of a placed word: the glyphs from `glyphIndex` on move right by `length`
 // and the join's tatweel glyph, stretched to that length, fills the gap.
@@ -41,7 +41,7 @@ struct PlacedWord {
 // (originX + scale * fx, baseline + scale * fy). Words are in reading order (right to left).
 struct LaidLine {
     int number = 0; // 1..15
-    LineRole role = LineRole::Verses;
+    LineRole role = LineRole::verses;
     int chapter = 0; // the chapter a title or basmala line opens
     double originX = 0;
     double baseline = 0;

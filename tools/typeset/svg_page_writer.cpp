@@ -84,11 +84,11 @@ void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &l
 QByteArray lineClass(const LaidLine &line, const PlacedWord &word)
 {
     switch (line.role) {
-        case LineRole::ChapterTitle:
+        case LineRole::chapterTitle:
             return 't' + QByteArray::number(line.chapter);
-        case LineRole::Basmala:
+        case LineRole::basmala:
             return 'b' + QByteArray::number(line.chapter);
-        case LineRole::Verses:
+        case LineRole::verses:
             break;
     }
     return verseGroupClass(word.sura, word.aya);
@@ -149,7 +149,7 @@ QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
     svg += pageBorderSvg(layout.blockLeft, layout.blockTop, layout.blockWidth, layout.blockHeight,
                          geometry::kBorderMargin);
     for (const LaidLine &line : layout.lines) {
-        if (line.role != LineRole::ChapterTitle)
+        if (line.role != LineRole::chapterTitle)
             continue;
         double nameWidth = 0;
         for (const PlacedWord &word : line.words)

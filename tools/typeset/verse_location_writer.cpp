@@ -12,11 +12,11 @@ constexpr int kDecimals = 2;
 bool isEntry(const LaidLine &line)
 {
     switch (line.role) {
-        case LineRole::Verses:
+        case LineRole::verses:
             return true;
-        case LineRole::Basmala:
+        case LineRole::basmala:
             return line.chapter != 1 && line.chapter != 9;
-        case LineRole::ChapterTitle:
+        case LineRole::chapterTitle:
             return false;
     }
     return false;
@@ -32,8 +32,8 @@ std::vector<VerseLocation> verseLocations(const PageLayout &layout)
         if (!isEntry(line))
             continue;
         for (const PlacedWord &word : line.words) {
-            const int sura = line.role == LineRole::Basmala ? line.chapter : word.sura;
-            const int aya = line.role == LineRole::Basmala ? 0 : word.aya;
+            const int sura = line.role == LineRole::basmala ? line.chapter : word.sura;
+            const int aya = line.role == LineRole::basmala ? 0 : word.aya;
             if (entries.empty() || entries.back().sura != sura || entries.back().aya != aya) {
                 entries.push_back({sura, aya, {}});
                 rectLine.push_back(0);

@@ -11,7 +11,7 @@ namespace lumara {
 
 namespace {
 
-QCoro::Task<> shutDown(std::unique_ptr<AudioBackend> backend)
+QCoro::Task<> finishShutdown(std::unique_ptr<AudioBackend> backend)
 {
     co_await backend->shutdown();
 }
@@ -157,39 +157,9 @@ ProcessingState AudioPlayer::processingState() const
     return _state;
 }
 
-ReportSubscription AudioPlayer::onCurrentIndex(std::function<void(std::optional<int>)> handler)
+void AudioPlayer::shutDown()
 {
-    return _indexChannel.subscribe(std::move(handler));
-}
-
-ReportSubscription AudioPlayer::onPlaying(std::function<void(bool)> handler)
-{
-    return _playingChannel.subscribe(std::move(handler));
-}
-
-ReportSubscription AudioPlayer::onPlayerState(std::function<void(PlayerStateReport)> handler)
-{
-    return _stateChannel.subscribe(std::move(handler));
-}
-
-ReportSubscription AudioPlayer::onPlaybackEvent(std::function<void(PlaybackEvent)> handler,
-                                                std::function<void(PlaybackError)> onError)
-{
-    auto both = std::make_shared<std::pair<ReportSubscription, ReportSubscription>>(
-        _eventChannel.subscribe(std::move(handler)), _errorChannel.subscribe(std::move(onError)));
-    return ReportSubscription([both] {
-        both->first.reset();
-        both->second.reset();
-    });
-}
-
-void AudioPlayer::dispose()
-{
-    _indexChannel.closeAll();
-    _playingChannel.closeAll();
-    _stateChannel.closeAll();
-    _eventChannel.closeAll();
-    _errorChannel.closeAll();
+    blockSignals(true);
     _reports.clear();
     if (_playlist) {
         _playlist->_player = nullptr;
@@ -197,7 +167,7 @@ void AudioPlayer::dispose()
     }
     if (_backend) {
         _backend->setListener(nullptr);
-        runDetached(shutDown(std::move(_backend)), QStringLiteral("audio shutdown"));
+        runDetached(finishShutdown(std::move(_backend)), QStringLiteral("audio shutdown"));
     }
 }
 
@@ -320,7 +290,7 @@ void AudioPlayer::itemFailed(quint64 itemId, const QString &cause)
         setState(ProcessingState::idle);
     }
     if (wasPlaying)
-        _reports.post([this, error] { _errorChannel.deliver(error); });
+        _reports.post([this, error] { emit playbackFailed(error); });
 }
 
 void AudioPlayer::bufferingChanged(bool buffering)
@@ -367,7 +337,7 @@ void AudioPlayer::openCurrent(Commands &commands)
 void AudioPlayer::setCurrent(std::optional<int> index)
 {
     _currentIndex = index;
-    _reports.post([this, index] { _indexChannel.deliver(index); });
+    _reports.post([this, index] { emit currentIndexReported(index); });
 }
 
 void AudioPlayer::setPlaying(bool playing)
@@ -375,7 +345,7 @@ void AudioPlayer::setPlaying(bool playing)
     if (_playing == playing)
         return;
     _playing = playing;
-    _reports.post([this, playing] { _playingChannel.deliver(playing); });
+    _reports.post([this, playing] { emit playingChanged(playing); });
 }
 
 void AudioPlayer::setState(ProcessingState state)
@@ -388,12 +358,7 @@ void AudioPlayer::publishStateReports()
     const PlayerStateReport state {_playing, _state};
     if (_lastState != state) {
         _lastState = state;
-        _reports.post([this, state] { _stateChannel.deliver(state); });
-    }
-    const PlaybackEvent event {_currentIndex, _state};
-    if (_lastEvent != event) {
-        _lastEvent = event;
-        _reports.post([this, event] { _eventChannel.deliver(event); });
+        _reports.post([this, state] { emit playerStateChanged(state); });
     }
 }
 

@@ -3,9 +3,7 @@
 #include "reader/platform/audio/audio_backend.h"
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/platform/audio/player_reports.h"
-#include "reader/platform/audio/report_channel.h"
 #include "reader/platform/audio/report_queue.h"
-#include "reader/platform/audio/report_subscription.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -20,15 +18,18 @@ namespace lumara {
 //
 // The player keeps the model: the playlist's items, the current item, the playing flag and
 // the processing state. Every operation changes the model, gives the engine its commands,
-// and delivers the reports it caused before it completes, so code that awaits an operation
-// runs after that operation's reports. All on the UI thread.
+// and emits the reports it caused before it completes, so code that awaits an operation
+// runs after that operation's reports. All on the UI thread. The report signals are emitted
+// in the order they were made, to every receiver alike, also when a receiver commands the
+// player (see ReportQueue). A receiver connected later reads the current values through
+// currentIndex(), playing() and processingState().
 //
-// Reports:
+// Reports (signals):
 // - current index: after every change of the current item, and after every seek even to the
 //   index already current; none when the playlist has no items.
 // - playing: when the flag changes (true after play, false after pause, stop or a failure).
-// - player state and playback events: when one of their values changes.
-// - errors (with the playback events): an item that fails stops the player at that item
+// - player state: when the playing flag or the processing state changes.
+// - playback failures: an item that fails while playing stops the player at that item
 //   (playing false, state idle); the next play retries it.
 //
 // Playlist edits: an insert at or before the current index raises it by one, a removal before
@@ -75,25 +76,26 @@ public:
     std::optional<int> currentIndex() const;
     ProcessingState processingState() const;
 
-    // Each new subscriber first receives the latest report of its kind (if one was made),
-    // then every new one in order.
-    ReportSubscription onCurrentIndex(std::function<void(std::optional<int>)> handler);
-    ReportSubscription onPlaying(std::function<void(bool)> handler);
-    ReportSubscription onPlayerState(std::function<void(PlayerStateReport)> handler);
-    ReportSubscription onPlaybackEvent(std::function<void(PlaybackEvent)> handler,
-                                       std::function<void(PlaybackError)> onError);
-
     // Ends all reports, lets go of the playlist and starts shutting the engine down without
     // waiting for it. Later operations end with ObjectGone (see lifetime.h), quietly when
     // detached.
-    void dispose();
+    void shutDown();
+
+signals:
+    // The current item: after every change of it and after every seek, even to the index
+    // already current; nullopt when the playlist has no items.
+    void currentIndexReported(std::optional<int> index);
+    void playingChanged(bool playing);
+    void playerStateChanged(PlayerStateReport report);
+    // An item failed while playing; the player has stopped at it.
+    void playbackFailed(PlaybackError error);
 
 private:
     friend class ConcatenatingPlaylist;
     using Commands = std::vector<QCoro::Task<>>;
 
     // One change of the model: reports made during it wait, the state reports are made once
-    // from the final values, and all are delivered when it ends.
+    // from the final values, and all are emitted when it ends.
     class ModelChange {
     public:
         explicit ModelChange(AudioPlayer &player);
@@ -136,13 +138,7 @@ private:
     ProcessingState _state = ProcessingState::idle;
 
     ReportQueue _reports;
-    ReportChannel<std::optional<int>> _indexChannel {true};
-    ReportChannel<bool> _playingChannel {true};
-    ReportChannel<PlayerStateReport> _stateChannel {true};
-    ReportChannel<PlaybackEvent> _eventChannel {true};
-    ReportChannel<PlaybackError> _errorChannel {false};
     std::optional<PlayerStateReport> _lastState;
-    std::optional<PlaybackEvent> _lastEvent;
     std::optional<QString> _engineFailure;
 };
 

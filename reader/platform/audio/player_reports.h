@@ -21,15 +21,7 @@ struct PlayerStateReport {
     friend bool operator==(const PlayerStateReport &, const PlayerStateReport &) = default;
 };
 
-// One playback event: the current item and the processing state.
-struct PlaybackEvent {
-    std::optional<int> currentIndex;
-    ProcessingState processingState = ProcessingState::idle;
-
-    friend bool operator==(const PlaybackEvent &, const PlaybackEvent &) = default;
-};
-
-// A failure of one item, delivered on the error channel of the playback events.
+// A failure of one item while playing (AudioPlayer::playbackFailed).
 struct PlaybackError {
     int index = -1;
     QString cause;

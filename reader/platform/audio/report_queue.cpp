@@ -20,9 +20,9 @@ ReportQueue::Hold ReportQueue::hold()
     return Hold(this);
 }
 
-void ReportQueue::post(std::function<void()> delivery)
+void ReportQueue::post(std::function<void()> emission)
 {
-    _pending.push_back(std::move(delivery));
+    _pending.push_back(std::move(emission));
     deliverPending();
 }
 

@@ -5,11 +5,13 @@
 
 namespace lumara {
 
-// Delivers reports one after the other in the order they were made. A report made while
-// another is being delivered (by a handler that commands the player) waits until that
-// delivery is over, so that every subscriber sees all reports in the same order. While the
-// queue is held, reports wait too: the player holds it while it changes its model and gives
-// the engine its commands, and delivers the reports when the change is complete.
+// Emits the player's report signals one after the other in the order they were made. Qt emits
+// a signal at once, so a slot that commands the player would otherwise emit the next report
+// to every receiver before the earlier report reached the receivers after it. A report made
+// while another is being emitted waits until that emission is over, so that every receiver
+// sees all reports in the same order. While the queue is held, reports wait too: the player
+// holds it while it changes its model and gives the engine its commands, and emits the
+// reports when the change is complete.
 class ReportQueue {
 public:
     class Hold {
@@ -24,7 +26,7 @@ public:
     };
 
     [[nodiscard]] Hold hold();
-    void post(std::function<void()> delivery);
+    void post(std::function<void()> emission);
     void clear();
 
 private:

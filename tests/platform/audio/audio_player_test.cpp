@@ -60,15 +60,16 @@ TEST_F(AudioPlayerTest, AttachingPreloadsTheFirstItemPaused)
     EXPECT_TRUE(log.take().contains("index 0"));
 }
 
-TEST_F(AudioPlayerTest, NewSubscriberFirstReceivesTheLatestReport)
+TEST_F(AudioPlayerTest, AReceiverConnectedLaterReadsTheCurrentIndexThenHearsWhileConnected)
 {
     attach(3);
     lumara::testing::waitFor(player->seek(2));
 
-    std::vector<std::optional<int>> seen;
-    auto subscription = player->onCurrentIndex([&](auto index) { seen.push_back(index); });
+    std::vector<std::optional<int>> seen {player->currentIndex()};
+    const QMetaObject::Connection connection = QObject::connect(
+        player.get(), &AudioPlayer::currentIndexReported, [&](std::optional<int> index) { seen.push_back(index); });
     lumara::testing::waitFor(player->seek(1));
-    subscription.reset();
+    QObject::disconnect(connection);
     lumara::testing::waitFor(player->seek(0));
 
     EXPECT_EQ(seen, (std::vector<std::optional<int>> {2, 1}));
@@ -367,17 +368,19 @@ TEST_F(AudioPlayerTest, BufferingIsReportedWhileTheItemIsOpen)
 }
 
 // A handler that commands the player while a report is delivered (as the reader does on
-// completion of the last page): every subscriber still sees every report in the same order.
+// completion of the last page): every receiver still sees every report in the same order.
 TEST_F(AudioPlayerTest, CommandsFromHandlersKeepTheReportOrder)
 {
-    attach(2);
-    auto rewind = player->onPlayerState([this](PlayerStateReport report) {
+    QObject rewinding;
+    QObject::connect(player.get(), &AudioPlayer::playerStateChanged, &rewinding, [this](PlayerStateReport report) {
         if (report.processingState == ProcessingState::completed) {
             player->stop();
             player->seek(0);
         }
     });
+    // Connected after the handler that commands the player, and from the start like `log`.
     ReportLog second(*player);
+    attach(2);
     second.take();
 
     lumara::testing::waitFor(player->seek(1));
@@ -392,10 +395,10 @@ TEST_F(AudioPlayerTest, CommandsFromHandlersKeepTheReportOrder)
     EXPECT_EQ(fake->commands().last(), "load 0 https://audio.test/0.mp3 paused");
 }
 
-TEST_F(AudioPlayerTest, DisposeEndsReportsAndLaterOperationsFail)
+TEST_F(AudioPlayerTest, ShutDownEndsReportsAndLaterOperationsFail)
 {
     attach(2);
-    player->dispose();
+    player->shutDown();
     // The player's life as far as operations go has ended: they end with ObjectGone.
     EXPECT_THROW(lumara::testing::waitFor(player->play()), ObjectGone);
     lumara::testing::waitFor(playlist.addAll(makeItems(1)));

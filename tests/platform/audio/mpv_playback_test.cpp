@@ -350,12 +350,12 @@ TEST_F(MpvPlaybackTest, UntrustedCertificateIsRefused)
     EXPECT_FALSE(distrusting->playing());
 }
 
-TEST_F(MpvPlaybackTest, DisposeWhilePlayingEndsQuietly)
+TEST_F(MpvPlaybackTest, ShutDownWhilePlayingEndsQuietly)
 {
     attach({"long.mp3"});
     lumara::testing::waitFor(player->play());
     ASSERT_TRUE(waitForReport("state ready"));
-    player->dispose();
+    player->shutDown();
     // The player's life as far as operations go has ended: they end with ObjectGone.
     EXPECT_THROW(lumara::testing::waitFor(player->play()), ObjectGone);
     // The engine shuts down on a worker thread; let it finish before the next test's player.

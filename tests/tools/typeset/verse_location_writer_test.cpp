@@ -32,12 +32,12 @@ protected:
 TEST_F(VerseLocationWriterTest, ListsOpeningAndVersesWithOneRectanglePerLine)
 {
     PageLayout page;
-    page.lines.push_back(line(1, LineRole::ChapterTitle, 2, {{&wide, 0, 2, 0, {}}}));
-    page.lines.push_back(line(2, LineRole::Basmala, 2, {{&narrow, 1100, 2, 0, {}}, {&wide, 0, 2, 0, {}}}));
+    page.lines.push_back(line(1, LineRole::chapterTitle, 2, {{&wide, 0, 2, 0, {}}}));
+    page.lines.push_back(line(2, LineRole::basmala, 2, {{&narrow, 1100, 2, 0, {}}, {&wide, 0, 2, 0, {}}}));
     // Words in reading order, right to left: verse 1, then the start of verse 2.
     page.lines.push_back(
-        line(3, LineRole::Verses, 0, {{&narrow, 1500, 2, 1, {}}, {&narrow, 900, 2, 2, {}}, {&narrow, 0, 2, 2, {}}}));
-    page.lines.push_back(line(4, LineRole::Verses, 0, {{&wide, 600, 2, 2, {}}, {&narrow, 0, 2, 3, {}}}));
+        line(3, LineRole::verses, 0, {{&narrow, 1500, 2, 1, {}}, {&narrow, 900, 2, 2, {}}, {&narrow, 0, 2, 2, {}}}));
+    page.lines.push_back(line(4, LineRole::verses, 0, {{&wide, 600, 2, 2, {}}, {&narrow, 0, 2, 3, {}}}));
 
     const QByteArray text = writeVerseLocations(verseLocations(page));
     EXPECT_EQ(text,
@@ -65,10 +65,10 @@ TEST_F(VerseLocationWriterTest, ListsOpeningAndVersesWithOneRectanglePerLine)
 TEST_F(VerseLocationWriterTest, OpeningsOfChaptersOneAndNineAreNoEntries)
 {
     PageLayout page;
-    page.lines.push_back(line(1, LineRole::Basmala, 1, {{&wide, 0, 1, 0, {}}}));
-    page.lines.push_back(line(2, LineRole::Verses, 0, {{&wide, 0, 1, 1, {}}}));
-    page.lines.push_back(line(3, LineRole::ChapterTitle, 9, {{&wide, 0, 9, 0, {}}}));
-    page.lines.push_back(line(4, LineRole::Verses, 0, {{&wide, 0, 9, 1, {}}}));
+    page.lines.push_back(line(1, LineRole::basmala, 1, {{&wide, 0, 1, 0, {}}}));
+    page.lines.push_back(line(2, LineRole::verses, 0, {{&wide, 0, 1, 1, {}}}));
+    page.lines.push_back(line(3, LineRole::chapterTitle, 9, {{&wide, 0, 9, 0, {}}}));
+    page.lines.push_back(line(4, LineRole::verses, 0, {{&wide, 0, 9, 1, {}}}));
 
     const std::vector<VerseLocation> entries = verseLocations(page);
     ASSERT_EQ(entries.size(), 2u);
@@ -85,7 +85,7 @@ TEST_F(VerseLocationWriterTest, RectanglesCoverTheInkOfTheirWords)
     tall.glyphs.push_back({1, 0, 0, 500, 0, {-100, -1200, 600, 100}});
     tall.ink = tall.glyphs.front().ink;
     PageLayout page;
-    page.lines.push_back(line(2, LineRole::Verses, 0, {{&narrow, 700, 2, 1, {}}, {&tall, 0, 2, 2, {}}}));
+    page.lines.push_back(line(2, LineRole::verses, 0, {{&narrow, 700, 2, 1, {}}, {&tall, 0, 2, 2, {}}}));
 
     const std::vector<VerseLocation> entries = verseLocations(page);
     ASSERT_EQ(entries.size(), 2u);
