@@ -10,7 +10,7 @@ namespace lumara {
 
 QuranAppState::QuranAppState(Setting &setting, ReaderState &readerState, const ReaderEnvironment &environment,
                              QWidget *screen)
-    : _player(environment.createPlayer()),
+    : _player(environment.createPlayer(environment)),
       _pager(new QuranPageView(setting, readerState, environment.assetsFolder, screen)),
       _assets(environment.assetsFolder), _loader(readerState, _assets, [pager = _pager] { return pager->pageWidth(); }),
       _recitation(RecitationContext {readerState, setting, *_player, _playlist, *_pager, ReciterCatalogue::builtIn(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 
@@ -14,8 +15,10 @@ struct ReaderEnvironment {
     QString assetsFolder;
     // The audio server base address, ending in "/".
     QString audioBase;
-    // Makes the screen's audio player (tests give one over a fake engine).
-    std::function<std::unique_ptr<AudioPlayer>()> createPlayer;
+    // Makes the screen's audio player for this environment (tests give one over a fake engine).
+    std::function<std::unique_ptr<AudioPlayer>(const ReaderEnvironment &)> createPlayer;
+    // How many bytes of verse audio the player may keep on disk.
+    qint64 verseCacheBytes = 500LL * 1024 * 1024;
 };
 
 } // namespace lumara

@@ -18,8 +18,8 @@ StartView *startReader(QMainWindow &window, ProcessClock processClock)
     installPlatformServices();
     ReaderEnvironment environment;
     environment.assetsFolder = findAssetsFolder();
-    environment.createPlayer = [] {
-        std::unique_ptr<AudioPlayer> player = AudioPlayer::createDefault();
+    environment.createPlayer = [](const ReaderEnvironment &configured) {
+        std::unique_ptr<AudioPlayer> player = AudioPlayer::createDefault(nullptr, configured.verseCacheBytes);
         if (player->engineFailure())
             reportServiceFailure(QStringLiteral("audio playback"), *player->engineFailure());
         return player;

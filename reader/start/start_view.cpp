@@ -2,6 +2,7 @@
 
 #include "reader/platform/detached.h"
 #include "reader/platform/preferences_store.h"
+#include "reader/platform/reader_error.h"
 #include "reader/recitation/audio_address.h"
 #include "reader/start/get_page.h"
 #include "reader/start/progress_indicator.h"
@@ -35,6 +36,9 @@ QCoro::Task<> StartView::start()
         alive.ensureAlive();
         _environment.audioBase = std::move(audioBase);
     }
+    const qint64 verseCacheBytes = co_await configuredVerseCacheBytes();
+    alive.ensureAlive();
+    _environment.verseCacheBytes = verseCacheBytes;
     _root = new ReaderRoot(page, _environment, this);
     _stack->addWidget(_root);
     _stack->setCurrentWidget(_root);
@@ -60,6 +64,33 @@ QCoro::Task<QString> chooseConfiguredAudioBase()
         std::fflush(stderr);
     }
     co_return base.address;
+}
+
+QCoro::Task<qint64> configuredVerseCacheBytes()
+{
+    constexpr qint64 megabyte = 1024 * 1024;
+    constexpr qint64 defaultMegabytes = 500;
+    // From a megabyte (little more than a page of verses) to a terabyte.
+    constexpr qint64 leastMegabytes = 1;
+    constexpr qint64 mostMegabytes = 1024 * 1024;
+    std::optional<std::int64_t> configured;
+    try {
+        const auto store = co_await PreferencesStore::open();
+        configured = store->intValue(QStringLiteral("audio/cacheMegabytes"));
+    } catch (const FormatError &) {
+        std::fprintf(stderr, "lumara: audio/cacheMegabytes is not a whole number; using %lld\n",
+                     static_cast<long long>(defaultMegabytes));
+    } catch (const std::exception &) {
+        // Without preferences the default decides.
+    }
+    if (configured && (*configured < leastMegabytes || *configured > mostMegabytes)) {
+        std::fprintf(stderr, "lumara: audio/cacheMegabytes %lld is outside %lld..%lld; using %lld\n",
+                     static_cast<long long>(*configured), static_cast<long long>(leastMegabytes),
+                     static_cast<long long>(mostMegabytes), static_cast<long long>(defaultMegabytes));
+        configured.reset();
+    }
+    std::fflush(stderr);
+    co_return configured.value_or(defaultMegabytes) * megabyte;
 }
 
 } // namespace lumara

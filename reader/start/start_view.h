@@ -40,4 +40,9 @@ private:
 // the default. A refused address is reported on stderr.
 QCoro::Task<QString> chooseConfiguredAudioBase();
 
+// The bytes of verse audio kept on disk: the preferences' "audio/cacheMegabytes" (1 to
+// 1048576), else 500 MB. A value outside that range or not a whole number is reported on
+// stderr and the default used.
+QCoro::Task<qint64> configuredVerseCacheBytes();
+
 } // namespace lumara

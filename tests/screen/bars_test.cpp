@@ -235,7 +235,7 @@ TEST(UnavailableSoundTest, PlayFailsWithAMessageAndTheReaderGoesOn)
     Setting setting;
     ReaderState state;
     const ReaderEnvironment environment {
-        TinyBook::folder(), QStringLiteral("https://audio.test/"), [] {
+        TinyBook::folder(), QStringLiteral("https://audio.test/"), [](const ReaderEnvironment &) {
             return std::make_unique<AudioPlayer>(
                 std::make_unique<UnavailableAudioBackend>(QStringLiteral("no sound device")));
         }};

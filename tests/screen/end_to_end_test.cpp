@@ -92,7 +92,7 @@ TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
     Setting setting;
     setting.page = kFirstPage;
     ReaderState state;
-    ReaderEnvironment environment {assets, server.url("").toString(), [] {
+    ReaderEnvironment environment {assets, server.url("").toString(), [](const ReaderEnvironment &) {
                                        return AudioPlayer::createDefault();
                                    }};
     QuranApp app(setting, state, environment);

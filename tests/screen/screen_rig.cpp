@@ -18,7 +18,7 @@ ScreenRig::ScreenRig(std::int64_t page)
     ReaderEnvironment environment;
     environment.assetsFolder = TinyBook::folder();
     environment.audioBase = QStringLiteral("https://audio.test/");
-    environment.createPlayer = [this] {
+    environment.createPlayer = [this](const ReaderEnvironment &) {
         auto backend = std::make_unique<FakeAudioBackend>();
         fake = backend.get();
         return std::make_unique<AudioPlayer>(std::move(backend));

@@ -53,7 +53,7 @@ protected:
         ReaderEnvironment environment;
         environment.assetsFolder = TinyBook::folder();
         environment.audioBase = QStringLiteral("https://audio.test/");
-        environment.createPlayer = [slowEngine] {
+        environment.createPlayer = [slowEngine](const ReaderEnvironment &) {
             std::unique_ptr<AudioBackend> engine;
             if (slowEngine)
                 engine = std::make_unique<SlowAudioBackend>();
@@ -96,6 +96,33 @@ TEST_F(StartTest, GetPageReadsTheSavedIndex)
         } else {
             EXPECT_ANY_THROW(awaitTask(getPage())) << c.name;
         }
+    }
+}
+
+TEST_F(StartTest, TheVerseCacheSizeComesFromThePreferencesWithinItsRange)
+{
+    constexpr qint64 megabyte = 1024 * 1024;
+    const struct {
+        const char *name;
+        QVariant stored;
+        qint64 expectedBytes;
+    } cases[] = {
+        {"nothing stored", QVariant(), 500 * megabyte},
+        {"fifty megabytes", 50, 50 * megabyte},
+        {"a terabyte", 1024 * 1024, 1024 * 1024 * megabyte},
+        {"zero", 0, 500 * megabyte},
+        {"negative", -20, 500 * megabyte},
+        {"beyond a terabyte", 2 * 1024 * 1024, 500 * megabyte},
+        {"not a number", QStringLiteral("lots"), 500 * megabyte},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(file());
+        QSettings settings(file(), QSettings::IniFormat);
+        if (c.stored.isValid())
+            settings.setValue(QStringLiteral("audio/cacheMegabytes"), c.stored);
+        settings.sync();
+        PreferencesStore::resetShared();
+        EXPECT_EQ(awaitTask(configuredVerseCacheBytes()), c.expectedBytes) << c.name;
     }
 }
 

@@ -54,8 +54,10 @@ public:
     // LUMARA_AUDIO_OUTPUT ("null", "pcm:FILE" for a WAV file, or unset for the system's
     // default output). When libmpv cannot start, the player stands on an engine whose every
     // attempt to play fails with libmpv's error (see engineFailure()), so a reader goes on and
-    // recitation fails visibly where it is used.
-    static std::unique_ptr<AudioPlayer> createDefault(QObject *parent = nullptr);
+    // recitation fails visibly where it is used. Verse files are kept in the verse cache
+    // (VerseCache::defaultFolder()), `verseCacheBytes` at most.
+    static std::unique_ptr<AudioPlayer> createDefault(QObject *parent = nullptr,
+                                                      qint64 verseCacheBytes = 500LL * 1024 * 1024);
     // Why the default engine could not start; nullopt when it did (or for any other engine).
     const std::optional<QString> &engineFailure() const { return _engineFailure; }
 

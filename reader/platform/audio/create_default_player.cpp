@@ -5,9 +5,10 @@
 
 namespace lumara {
 
-std::unique_ptr<AudioPlayer> AudioPlayer::createDefault(QObject *parent)
+std::unique_ptr<AudioPlayer> AudioPlayer::createDefault(QObject *parent, qint64 verseCacheBytes)
 {
     MpvAudioBackend::Settings settings;
+    settings.cacheLimitBytes = verseCacheBytes;
     settings.caFile = qEnvironmentVariable("LUMARA_CA_FILE");
     settings.output = qEnvironmentVariable("LUMARA_AUDIO_OUTPUT");
     std::unique_ptr<AudioBackend> engine;
