@@ -1,19 +1,17 @@
 #include "reader/pages/page_change_handler.h"
 
 #include "reader/pages/verse_location_loader.h"
-#include "reader/platform/audio/audio_player.h"
 #include "reader/platform/detached.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/platform/reader_error.h"
 #include "reader/state/mushaf_tables.h"
-#include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
+
+#include <utility>
 
 namespace lumara {
 
-PageChangeHandler::PageChangeHandler(Setting &setting, ReaderState &state, VerseLocationLoader &loader,
-                                     AudioPlayer &player)
-    : _setting(setting), _state(state), _loader(loader), _player(player)
+PageChangeHandler::PageChangeHandler(Setting &setting, VerseLocationLoader &loader) : _setting(setting), _loader(loader)
 {
 }
 
@@ -26,29 +24,17 @@ QCoro::Task<> PageChangeHandler::pageChangedAndAligned(std::int64_t page)
 {
     _setting.page = page;
     runDetached(setPage(page), QStringLiteral("saving page index %1").arg(page));
+    // A chapter chosen from the menu applies to this page change alone, in whatever reading.
+    const std::int64_t chapter = std::exchange(_setting.suraIndex, -1);
     if (!_setting.isHafs())
         co_return;
-    if (_setting.suraIndex == -1)
+    if (chapter == -1) {
         co_await _loader.readFile(VerseLocationLoader::pathForPage(page), kCarryRecitationOver);
-    else
-        co_await alignChapter(page);
-}
-
-QCoro::Task<> PageChangeHandler::alignChapter(std::int64_t page)
-{
-    co_await _loader.readFile(VerseLocationLoader::pathForPage(page), kRebuildOnly);
-
-    // The chapter, the count and the highlight are read now, after the load.
-    const auto chapters = chapterTable();
-    if (_setting.suraIndex < 0 || std::size_t(_setting.suraIndex) >= chapters.size())
-        throw RangeError(QStringLiteral("no chapter row %1").arg(_setting.suraIndex));
-    const int firstEntry = chapters[std::size_t(_setting.suraIndex)].firstEntryOffset;
-    co_await _player.seek(firstEntry * _state.repetitionCount);
-    if (_state.locationIndex != -1) {
-        _state.locationIndex = firstEntry;
-        runDetached(_player.play(), QStringLiteral("play"));
+        co_return;
     }
-    _setting.suraIndex = -1;
+    if (chapter < 0 || std::size_t(chapter) >= chapterTable().size())
+        throw RangeError(QStringLiteral("no chapter row %1").arg(chapter));
+    co_await _loader.readFile(VerseLocationLoader::pathForPage(page), kRebuildOnly, chapter);
 }
 
 void PageChangeHandler::resized()

@@ -2,6 +2,7 @@
 
 #include "reader/pages/verse_location_parser.h"
 #include "reader/platform/asset_reader.h"
+#include "reader/platform/superseded.h"
 #include "reader/state/reader_state.h"
 
 namespace lumara {
@@ -16,7 +17,7 @@ QString VerseLocationLoader::pathForPage(std::int64_t pageIndex)
     return QStringLiteral("db/%1").arg(pageIndex + 1);
 }
 
-QCoro::Task<> VerseLocationLoader::readFile(QString path, PlayerRestart restart)
+QCoro::Task<> VerseLocationLoader::readFile(QString path, PlayerRestart restart, std::int64_t chapterRow)
 {
     _state.sura.clear();
     _state.aya.clear();
@@ -24,18 +25,46 @@ QCoro::Task<> VerseLocationLoader::readFile(QString path, PlayerRestart restart)
     const double width = _windowWidth();
     const std::uint64_t load = ++_latestLoad;
 
-    const QString text = co_await _assets.readText(path);
-    if (load != _latestLoad)
-        co_return;
+    if (!_pending) {
+        _pending = Pending {path, restart, chapterRow};
+    } else {
+        _pending->restart = strongerRestart(_pending->restart, restart);
+        // A chapter jump belongs to the loads of its own page.
+        if (chapterRow != -1 || _pending->path != path)
+            _pending->chapterRow = chapterRow;
+        _pending->path = path;
+    }
 
-    parseVerseLocations(text, width, path, [this](VerseLocationEntry &&entry) {
-        _state.aya.append(entry.aya);
-        _state.sura.append(entry.sura);
-        _state.locations.append(std::move(entry.region));
-    });
+    try {
+        const QString text = co_await _assets.readText(path);
+        ensureCurrent(PageLoad {load});
+        parseVerseLocations(text, width, path, [this](VerseLocationEntry &&entry) {
+            _state.aya.append(entry.aya);
+            _state.sura.append(entry.sura);
+            _state.locations.append(std::move(entry.region));
+        });
+        if (_realignment)
+            co_await _realignment(PageLoad {load, _pending->restart, _pending->chapterRow});
+    } catch (const Superseded &) {
+        throw; // the load that overtook this one carries its requests
+    } catch (...) {
+        clearPendingOf(load);
+        throw;
+    }
+    clearPendingOf(load);
+}
 
-    if (_realignment)
-        co_await _realignment(restart);
+void VerseLocationLoader::ensureCurrent(const PageLoad &load) const
+{
+    if (load.id != _latestLoad)
+        throw Superseded {};
+}
+
+void VerseLocationLoader::clearPendingOf(std::uint64_t load)
+{
+    // A later load has taken the pending requests over and still needs them.
+    if (load == _latestLoad)
+        _pending.reset();
 }
 
 } // namespace lumara

@@ -1,6 +1,7 @@
 #include "reader/platform/detached.h"
 
 #include "reader/platform/lifetime.h"
+#include "reader/platform/superseded.h"
 
 #include <cstdio>
 #include <exception>
@@ -15,6 +16,8 @@ QCoro::Task<> reportFailure(QCoro::Task<> task, QString operation)
         co_await std::move(task);
     } catch (const ObjectGone &) {
         // The object the operation worked on went first: the operation ends with it.
+    } catch (const Superseded &) {
+        // Newer work took the operation's place: it ends without a word.
     } catch (const std::exception &error) {
         reportUnhandledError(operation, QString::fromUtf8(error.what()));
     } catch (...) {

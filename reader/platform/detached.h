@@ -9,7 +9,8 @@ namespace lumara {
 // Starts an operation without waiting for it. A failure it ends with is not passed to
 // anyone: it goes to the unhandled-error reporter, which writes one line to stderr naming the
 // operation and the error, then emits UnhandledErrorReporter::reported. An operation whose
-// object went first (ObjectGone, see lifetime.h) ends without a report.
+// object went first (ObjectGone, see lifetime.h) or that newer work replaced (Superseded, see
+// superseded.h) ends without a report.
 void runDetached(QCoro::Task<> task, const QString &operation);
 
 // Reports a failure that nobody awaited. Used by runDetached; public for the same purpose

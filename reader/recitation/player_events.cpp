@@ -1,10 +1,10 @@
 #include "reader/recitation/player_events.h"
 
-#include "reader/pages/verse_location_loader.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/platform/audio/player_exception.h"
 #include "reader/platform/detached.h"
+#include "reader/platform/reader_error.h"
 #include "reader/pages/page_navigator.h"
 #include "reader/recitation/playlist_editor.h"
 #include "reader/recitation/recitation_context.h"
@@ -37,7 +37,8 @@ QCoro::Task<> PlayerEvents::init(VerseLocationLoader &loader)
     playingReported(player.playing());
     if (player.currentIndex())
         currentItemReported(player.currentIndex());
-    loader.setRealignment([this](PlayerRestart restart) { return realign(restart); });
+    _loader = &loader;
+    loader.setRealignment([this](PageLoad load) { return realign(load); });
 
     if (_context.setting.isHafs())
         co_await loader.readFile(VerseLocationLoader::pathForPage(_context.setting.page), kCarryRecitationOver);
@@ -61,8 +62,10 @@ void PlayerEvents::playingReported(bool playing)
 {
     ReaderState &state = _context.state;
     if (playing) {
-        // Integer division truncates toward zero: track -1 gives -1 at count 1, 0 above it.
-        state.locationIndex = state.track / state.repetitionCount;
+        // Without a current item (play pressed while the playlist is being rebuilt) playback
+        // starts at item 0 once it is there: its entry is marked, so the page is recited
+        // highlighted and carries on at its end.
+        state.locationIndex = state.track < 0 ? 0 : state.track / state.repetitionCount;
         state.isPlaying = true;
     } else {
         state.isPlaying = false;
@@ -88,12 +91,16 @@ void PlayerEvents::playerStateReported(PlayerStateReport report)
     }
 }
 
-QCoro::Task<> PlayerEvents::realign(PlayerRestart restart)
+QCoro::Task<> PlayerEvents::realign(PageLoad load)
 {
     ReaderState &state = _context.state;
-    switch (restart) {
+    if (load.chapterRow != -1) {
+        co_await alignChapter(load);
+        co_return;
+    }
+    switch (load.restart) {
         case PlayerRestart::yes:
-            co_await realignToPage();
+            co_await realignToPage(load);
             break;
         case PlayerRestart::no: {
             // Two changes of value: the highlight is redrawn over the regions of the new width.
@@ -105,7 +112,8 @@ QCoro::Task<> PlayerEvents::realign(PlayerRestart restart)
         }
         case PlayerRestart::qiraatChanged:
             co_await _editor.prepareList();
-            startSeekToItem(_context.player, _context.playlist, 0);
+            _loader->ensureCurrent(load);
+            co_await standAtFirstItem(load);
             break;
         case PlayerRestart::suraChanged:
             co_await _editor.prepareList();
@@ -113,12 +121,13 @@ QCoro::Task<> PlayerEvents::realign(PlayerRestart restart)
     }
 }
 
-QCoro::Task<> PlayerEvents::realignToPage()
+QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
 {
     ReaderState &state = _context.state;
     if (state.locationIndex == -1) {
         co_await _editor.prepareList();
-        startSeekToItem(_context.player, _context.playlist, 0);
+        _loader->ensureCurrent(load);
+        co_await standAtFirstItem(load);
         co_return;
     }
 
@@ -127,23 +136,61 @@ QCoro::Task<> PlayerEvents::realignToPage()
         state.goingBack = false;
         target = state.entryCount() - 1;
     }
+    // A rebuild stops the player: playback it stopped, for this page or for a page this load
+    // overtook, goes on here.
     const bool wasPlaying = _context.player.playing();
     co_await _editor.prepareList();
+    _loader->ensureCurrent(load);
+    const bool resume = _editor.takeStoppedPlayback() || wasPlaying;
     // From -1, moving to the target is a change even when it equals the old index, so the
     // highlight is redrawn over the new page's region.
     state.locationIndex = -1;
     if (target < 0 || _context.playlist.length() == 0)
         co_return; // a page without entries: nothing to recite here
     co_await updateLocationAndSeek(target);
-    if (wasPlaying)
+    if (resume)
         runDetached(_context.player.play(), QStringLiteral("play"));
+}
+
+QCoro::Task<> PlayerEvents::standAtFirstItem(PageLoad load)
+{
+    // Play pressed while the page was being loaded: the rebuild stopped it, and it starts
+    // again from the page's first verse.
+    if (_editor.takeStoppedPlayback() && _context.playlist.length() > 0) {
+        co_await updateLocationAndSeek(0);
+        _loader->ensureCurrent(load);
+        runDetached(_context.player.play(), QStringLiteral("play"));
+        co_return;
+    }
+    startSeekToItem(_context.player, _context.playlist, 0);
+}
+
+QCoro::Task<> PlayerEvents::alignChapter(PageLoad load)
+{
+    ReaderState &state = _context.state;
+    const auto chapters = chapterTable();
+    if (load.chapterRow < 0 || std::size_t(load.chapterRow) >= chapters.size())
+        throw RangeError(QStringLiteral("no chapter row %1").arg(load.chapterRow));
+    const int firstEntry = chapters[std::size_t(load.chapterRow)].firstEntryOffset;
+
+    co_await _editor.prepareList();
+    _loader->ensureCurrent(load);
+    _editor.takeStoppedPlayback(); // the chapter plays when a verse was highlighted
+    // The highlight is read now, after the rebuild.
+    co_await _context.player.seek(firstEntry * _editor.layoutCount());
+    _loader->ensureCurrent(load);
+    if (state.locationIndex != -1) {
+        state.locationIndex = firstEntry;
+        runDetached(_context.player.play(), QStringLiteral("play"));
+    }
 }
 
 QCoro::Task<> PlayerEvents::updateLocationAndSeek(int entry)
 {
     ReaderState &state = _context.state;
     state.locationIndex = entry;
-    co_await _context.player.seek(entry * state.repetitionCount);
+    // In the playlist's layout: a repeat press may have changed the count, its edit still to come.
+    co_await _context.player.seek(entry * _editor.layoutCount());
 }
 
 } // namespace lumara

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "reader/pages/verse_location_loader.h"
 #include "reader/platform/audio/player_reports.h"
-#include "reader/state/player_restart.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -10,7 +10,6 @@
 namespace lumara {
 
 class PlaylistEditor;
-class VerseLocationLoader;
 struct RecitationContext;
 
 // Keeps the shared reader state in step with the player's reports (track, locationIndex,
@@ -26,14 +25,17 @@ public:
     // step, and in "hafs" loads the current page with PlayerRestart::yes.
     QCoro::Task<> init(VerseLocationLoader &loader);
 
-    // The step that ends every page load:
+    // The step that ends every page load, by the load's restart:
     //   yes: rebuild; an active recitation moves to the page's first entry (its last one after
     //        a backward step) and plays on if the player was playing; otherwise the player
     //        stands at item 0 and nothing is highlighted.
     //   no: keep the playlist, redraw the highlight, restart the current item.
     //   qiraatChanged: rebuild and stand at item 0.
-    //   suraChanged: rebuild only; the caller positions the player.
-    QCoro::Task<> realign(PlayerRestart restart);
+    //   suraChanged: rebuild only.
+    // A load that carries a chapter jump instead rebuilds and stands at the first item of the
+    // chapter's first entry, highlighting it and playing there when a verse was highlighted.
+    // After each wait, a step whose load a later one overtook ends with Superseded.
+    QCoro::Task<> realign(PageLoad load);
 
     // Highlights entry k and waits for the player to stand at its first item.
     QCoro::Task<> updateLocationAndSeek(int entry);
@@ -43,10 +45,16 @@ public:
     void playerStateReported(PlayerStateReport report);
 
 private:
-    QCoro::Task<> realignToPage();
+    QCoro::Task<> realignToPage(PageLoad load);
+    QCoro::Task<> alignChapter(PageLoad load);
+    // After a rebuild that recites nothing yet: stands at item 0, or plays from the first
+    // entry when the rebuild stopped playback started while the page was loading.
+    QCoro::Task<> standAtFirstItem(PageLoad load);
 
     const RecitationContext &_context;
     PlaylistEditor &_editor;
+    // Set by init: the loader whose loads this re-aligns.
+    const VerseLocationLoader *_loader = nullptr;
 };
 
 } // namespace lumara

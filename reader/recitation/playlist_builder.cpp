@@ -9,18 +9,18 @@
 
 namespace lumara {
 
-QCoro::Task<> prepareList(const RecitationContext &context)
+QCoro::Task<> prepareList(const RecitationContext &context, PageEntries entries)
 {
     ReaderState &state = context.state;
 
     // All addresses in one pass without a wait: one reciter and one count for the whole page.
     state.playListSrc.clear();
     QList<PlaylistItem> items;
-    for (int entry = 0; entry < state.sura.size(); ++entry) {
-        if (entry >= state.aya.size())
+    for (int entry = 0; entry < entries.sura.size(); ++entry) {
+        if (entry >= entries.aya.size())
             throw RangeError(QStringLiteral("entry %1 has a chapter number but no verse number").arg(entry));
         const QString address = audioAddress(context.audioBase, context.catalogue, state.reciterIndex,
-                                             state.sura.at(entry), state.aya.at(entry));
+                                             entries.sura.at(entry), entries.aya.at(entry));
         const int copies = state.repetitionCount < 2 ? 1 : state.repetitionCount.value();
         for (int copy = 0; copy < copies; ++copy) {
             state.playListSrc.append(address);

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QList>
 
 namespace lumara {
 
 struct RecitationContext;
 
-// Replaces the player's playlist with the recitation of the current page and rebuilds
+// The chapter and verse numbers of a page's entries, as they stood when a rebuild was asked for.
+struct PageEntries {
+    QList<int> sura;
+    QList<int> aya;
+};
+
+// Replaces the player's playlist with the recitation of the page's entries and rebuilds
 // playListSrc to match: with c = repetitionCount (below 2 counts as 1), entry k owns the c
 // items k*c .. k*c + c - 1, all playing the entry's audio address for the selected reciter.
 //
@@ -15,6 +22,6 @@ struct RecitationContext;
 // operations could move it, unless playback was started meanwhile (then it marks the verse
 // playing). Neither seeks nor plays, and leaves track alone. A failed player
 // operation ends the run with that failure, before locationIndex is restored.
-QCoro::Task<> prepareList(const RecitationContext &context);
+QCoro::Task<> prepareList(const RecitationContext &context, PageEntries entries);
 
 } // namespace lumara

@@ -1,6 +1,7 @@
 #include "reader/recitation/playlist_editor.h"
 
 #include "reader/platform/audio/audio_player.h"
+#include "reader/platform/superseded.h"
 #include "reader/recitation/playlist_builder.h"
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/run_editor.h"
@@ -14,8 +15,9 @@ namespace {
 
 // Holds updatingPlayList true for as long as it lives. At the end, while playing, track takes
 // the player's current item, which the ignored reports had moved: an edit queued next starts
-// its shrink from the item really being played, and the verse steps count from it. An edit
-// that ends because the editor is gone leaves everything alone.
+// its shrink from the item really being played, and the verse steps count from it; a
+// highlight moves to that item's entry. An edit that ends because the editor is gone leaves
+// everything alone.
 class UpdatingFlag {
 public:
     UpdatingFlag(ReaderState &state, const AudioPlayer &player, Lifetime::Watch editor)
@@ -33,6 +35,9 @@ public:
         const std::optional<int> current = _player.currentIndex();
         if (_state.isPlaying && current)
             _state.track = *current;
+        // The reports ignored meanwhile may have moved the player on: the highlight follows.
+        if (_state.locationIndex != -1 && current)
+            _state.locationIndex = *current / std::max(1, _state.repetitionCount.value());
     }
 
 private:
@@ -49,11 +54,28 @@ PlaylistEditor::PlaylistEditor(const RecitationContext &context) : _context(cont
 
 QCoro::Task<> PlaylistEditor::prepareList()
 {
-    co_await _queue.run([this]() -> QCoro::Task<> {
-        // The builder lays the page out for the count it reads before its first wait.
-        _layoutCount = std::max(1, _context.state.repetitionCount.value());
-        co_await lumara::prepareList(_context);
-    });
+    const ReaderState &state = _context.state;
+    const std::uint64_t rebuild = ++_latestRebuild;
+    PageEntries entries;
+    entries.sura = state.sura;
+    entries.aya = state.aya;
+    // The edit is a plain function returning the coroutine, whose frame holds its own copy of
+    // the entries: nothing it uses lives in the function object.
+    std::function<QCoro::Task<>()> edit = [this, rebuild, entries] {
+        return rebuildFor(rebuild, entries);
+    };
+    co_await _queue.run(std::move(edit));
+}
+
+QCoro::Task<> PlaylistEditor::rebuildFor(std::uint64_t rebuild, PageEntries entries)
+{
+    if (rebuild != _latestRebuild)
+        throw Superseded {};
+    // The builder lays the page out for the count it reads before its first wait, and stops
+    // the player first.
+    _layoutCount = std::max(1, _context.state.repetitionCount.value());
+    _stoppedPlayback = _stoppedPlayback || _context.player.playing();
+    co_await lumara::prepareList(_context, std::move(entries));
 }
 
 QCoro::Task<> PlaylistEditor::updatePlayList()

@@ -2,9 +2,13 @@
 
 #include "reader/platform/lifetime.h"
 
+#include "reader/recitation/playlist_builder.h"
 #include "reader/recitation/playlist_edit_queue.h"
 
 #include <QCoro/QCoroTask>
+#include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace lumara {
 
@@ -17,8 +21,21 @@ class PlaylistEditor {
 public:
     explicit PlaylistEditor(const RecitationContext &context);
 
-    // Rebuilds the playlist for the current page (prepareList), after the edits before it.
+    // Rebuilds the playlist (prepareList) for the entries of the current page as they are now,
+    // after the edits before it. A rebuild still waiting for its turn when a later one is asked
+    // for is replaced by it: it ends with Superseded without touching the playlist.
     QCoro::Task<> prepareList();
+
+    // The number of items per entry of the playlist as it stands: repetitionCount once the
+    // edits asked for have run, the count of the last layout until then.
+    int layoutCount() const { return _layoutCount; }
+
+    // Runs `step` once the edits asked for before it have ended, before any asked for after.
+    QCoro::Task<> afterEdits(std::function<QCoro::Task<>()> step) { co_await _queue.run(std::move(step)); }
+
+    // Whether a rebuild stopped playback since the last call: the step after a rebuild
+    // (or after the rebuild that replaced it) decides whether it goes on.
+    bool takeStoppedPlayback() { return std::exchange(_stoppedPlayback, false); }
 
     // Edits the playlist in place, after the edits before it, until every run has
     // repetitionCount items (the count read when the edit starts): a count of 1 shrinks every
@@ -29,12 +46,16 @@ public:
     QCoro::Task<> updatePlayList();
 
 private:
+    QCoro::Task<> rebuildFor(std::uint64_t rebuild, PageEntries entries);
     QCoro::Task<> bringRunsToCount();
 
     const RecitationContext &_context;
     PlaylistEditQueue _queue;
     // The number of items per run of the playlist as it stands.
     int _layoutCount = 1;
+    // Numbers the rebuilds in the order they were asked for.
+    std::uint64_t _latestRebuild = 0;
+    bool _stoppedPlayback = false;
     // Last, so it ends first: edits the queue ends on its way out find the editor gone.
     Lifetime _lifetime;
 };

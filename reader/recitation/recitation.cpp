@@ -1,6 +1,7 @@
 #include "reader/recitation/recitation.h"
 
 #include "reader/platform/audio/audio_player.h"
+#include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/state/reader_state.h"
 
 namespace lumara {
@@ -22,7 +23,20 @@ QCoro::Task<> Recitation::init(VerseLocationLoader &loader)
 
 QCoro::Task<> Recitation::updateLocationAndSeek(int entry)
 {
-    co_await _events.updateLocationAndSeek(entry);
+    // After the playlist edits already asked for, so that the entry's items are in place. When
+    // the page's entries changed meanwhile (another page was loaded), the entry is no longer
+    // the one asked for and nothing happens.
+    const ReaderState &state = _context.state;
+    std::function<QCoro::Task<>()> step = [this, entry, sura = state.sura, aya = state.aya] {
+        const ReaderState &now = _context.state;
+        const bool samePage = now.sura == sura && now.aya == aya;
+        if (!samePage || entry < 0 || entry * _editor.layoutCount() >= _context.playlist.length())
+            return QCoro::Task<>([]() -> QCoro::Task<> {
+                co_return;
+            }());
+        return _events.updateLocationAndSeek(entry);
+    };
+    co_await _editor.afterEdits(std::move(step));
 }
 
 QCoro::Task<> Recitation::repetitionStep()

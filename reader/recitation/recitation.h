@@ -25,7 +25,9 @@ public:
     // re-alignment, then in "hafs" loads the current page (PlayerRestart::yes) and waits for it.
     QCoro::Task<> init(VerseLocationLoader &loader);
 
-    // Highlights the entry and waits for the player to stand at its first item.
+    // Highlights the entry and waits for the player to stand at its first item, once the
+    // playlist edits asked for before have ended; nothing when the playlist then holds no
+    // such entry.
     QCoro::Task<> updateLocationAndSeek(int entry);
     // The repeat control: the count goes 1, 2, ..., 7, 1; the playlist follows in place.
     QCoro::Task<> repetitionStep();
@@ -35,6 +37,9 @@ public:
     QCoro::Task<> stop() { return _controls.stop(); }
     void nextVerse() { _controls.nextVerse(); }
     QCoro::Task<> chooseReciter(QString displayName) { return _controls.chooseReciter(std::move(displayName)); }
+    // A reading change ends the recitation: playback a rebuild in progress stopped does not
+    // go on after it.
+    void endForReadingChange() { _editor.takeStoppedPlayback(); }
     // Starts or resumes playback of the current item.
     QCoro::Task<> play();
 

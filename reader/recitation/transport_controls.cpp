@@ -72,6 +72,7 @@ void TransportControls::stepEntry(int step)
 void TransportControls::playPause()
 {
     AudioPlayer &player = _context.player;
+    _editor.takeStoppedPlayback(); // whatever a rebuild stopped, the user decides now
     if (player.playing())
         runDetached(player.pause(), QStringLiteral("pause"));
     else
@@ -81,6 +82,7 @@ void TransportControls::playPause()
 QCoro::Task<> TransportControls::stop()
 {
     ReaderState &state = _context.state;
+    _editor.takeStoppedPlayback(); // nothing stopped by a rebuild goes on after a stop
     co_await _context.player.stop();
     state.locationIndex = -1;
     if (state.repetitionCount == 1) {
@@ -100,6 +102,7 @@ QCoro::Task<> TransportControls::chooseReciter(QString displayName)
         throw RangeError(QStringLiteral("no reciter is named \"%1\"").arg(displayName));
     state.reciterIndex = row;
     co_await _editor.prepareList();
+    _editor.takeStoppedPlayback(); // it plays on in any case
     co_await _context.player.seekToCurrentStart();
     runDetached(_context.player.play(), QStringLiteral("play"));
 }

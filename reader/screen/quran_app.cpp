@@ -111,6 +111,7 @@ void QuranApp::chooseReading(const QString &label)
     _setting.qiraat = readingTable()[row].id.toString();
     _setting.qiraatPending = true;
     _readerState.locationIndex = -1;
+    _appState->recitation().endForReadingChange();
     AudioPlayer &player = _appState->player();
     if (player.playing()) {
         runDetached(player.stop(), QStringLiteral("stop"));

@@ -15,7 +15,7 @@ QuranAppState::QuranAppState(Setting &setting, ReaderState &readerState, const R
       _assets(environment.assetsFolder), _loader(readerState, _assets, [pager = _pager] { return pager->pageWidth(); }),
       _recitation(RecitationContext {readerState, setting, *_player, _playlist, *_pager, ReciterCatalogue::builtIn(),
                                      environment.audioBase}),
-      _pageChangeHandler(setting, readerState, _loader, *_player)
+      _pageChangeHandler(setting, _loader)
 {
     jumpTo = [pager = _pager](int pageIndex) {
         pager->jumpToPage(pageIndex);

@@ -38,8 +38,8 @@ protected:
         QObject::connect(
             &UnhandledErrorReporter::instance(), &UnhandledErrorReporter::reported, &listening,
             [this](const QString &operation, const QString &error) { errors << operation + ": " + error; });
-        loader.setRealignment([this](PlayerRestart restart) -> QCoro::Task<> {
-            loads.append({restart, state.entryCount()});
+        loader.setRealignment([this](PageLoad load) -> QCoro::Task<> {
+            loads.append({load.restart, state.entryCount()});
             co_return;
         });
 
@@ -73,7 +73,7 @@ protected:
     VerseLocationLoader loader {state, assets, [this] {
                                     return view->pageWidth();
                                 }};
-    PageChangeHandler handler {setting, state, loader, player};
+    PageChangeHandler handler {setting, loader};
     QList<Load> loads;
     QStringList errors;
     QObject listening;

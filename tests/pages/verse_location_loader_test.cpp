@@ -1,6 +1,7 @@
 #include "reader/pages/verse_location_loader.h"
 #include "reader/platform/asset_reader.h"
 #include "reader/platform/reader_error.h"
+#include "reader/platform/superseded.h"
 #include "reader/state/reader_state.h"
 
 #include "support/wait_for.h"
@@ -23,8 +24,9 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath("db");
-        loader.setRealignment([this](PlayerRestart restart) -> QCoro::Task<> {
-            realigned.push_back({restart, state.entryCount()});
+        loader.setRealignment([this](PageLoad load) -> QCoro::Task<> {
+            realigned.push_back({load.restart, state.entryCount()});
+            chapters.push_back(load.chapterRow);
             co_return;
         });
     }
@@ -53,6 +55,7 @@ protected:
                                     return 250.0;
                                 }};
     std::vector<std::pair<PlayerRestart, int>> realigned;
+    std::vector<std::int64_t> chapters;
 };
 
 TEST_F(VerseLocationLoaderTest, ClearsAtOnceThenFillsAndRealigns)
@@ -113,22 +116,79 @@ TEST_F(VerseLocationLoaderTest, MissingOrUndecodableAssetsFailNamingThePath)
     EXPECT_TRUE(realigned.empty());
 }
 
-TEST_F(VerseLocationLoaderTest, OverlappingLoadsEndWithThePageRequestedLast)
+// A load started before another re-aligned overtakes it: the older ends with Superseded, the
+// lists end with the page requested last, and its re-alignment does what both asked for.
+TEST_F(VerseLocationLoaderTest, OverlappingLoadsEndWithThePageRequestedLastAndWhatBothAskedFor)
 {
     write("db/1", entries(7, 1));
     write("db/2", entries(2, 2));
-    lumara::testing::waitFor(assets.readText("db/2")); // cached: the second load needs no wait
+    struct Load {
+        QString path;
+        PlayerRestart restart;
+        std::int64_t chapter;
+    };
+    struct Case {
+        const char *name;
+        Load older;
+        Load newer;
+        PlayerRestart restart;
+        std::int64_t chapter;
+    };
+    const Case cases[] = {
+        {"a resize after a page turn still carries recitation over",
+         {"db/1", kCarryRecitationOver, -1},
+         {"db/2", kKeepPlaylistRestartVerse, -1},
+         PlayerRestart::yes,
+         -1},
+        {"a resize keeps a chapter jump on its page",
+         {"db/2", kRebuildOnly, 82},
+         {"db/2", kKeepPlaylistRestartVerse, -1},
+         PlayerRestart::suraChanged,
+         82},
+        {"a turn to another page drops the chapter jump",
+         {"db/2", kRebuildOnly, 82},
+         {"db/1", kCarryRecitationOver, -1},
+         PlayerRestart::yes,
+         -1},
+        {"a resize after a reading change still rebuilds",
+         {"db/2", kRebuildAtFirstVerse, -1},
+         {"db/2", kKeepPlaylistRestartVerse, -1},
+         PlayerRestart::qiraatChanged,
+         -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        realigned.clear();
+        chapters.clear();
+        // A reader of its own: both files are still to be read when the newer load starts.
+        AssetReader fresh {dir.path()};
+        VerseLocationLoader loader {state, fresh, [] {
+                                        return 250.0;
+                                    }};
+        loader.setRealignment([this](PageLoad load) -> QCoro::Task<> {
+            realigned.push_back({load.restart, state.entryCount()});
+            chapters.push_back(load.chapterRow);
+            co_return;
+        });
+
+        auto older = loader.readFile(c.older.path, c.older.restart, c.older.chapter);
+        auto newer = loader.readFile(c.newer.path, c.newer.restart, c.newer.chapter);
+        lumara::testing::waitFor(std::move(newer));
+        EXPECT_THROW(lumara::testing::waitFor(std::move(older)), Superseded);
+
+        EXPECT_EQ(state.entryCount(), c.newer.path == "db/1" ? 7 : 2);
+        ASSERT_EQ(realigned.size(), 1u) << "only the load requested last re-aligns";
+        EXPECT_EQ(realigned[0].first, c.restart);
+        EXPECT_EQ(chapters[0], c.chapter);
+    }
+
+    // Nothing is left pending once a load has re-aligned, nor after a load that failed.
     realigned.clear();
-
-    auto older = loader.readFile("db/1", kCarryRecitationOver);
-    auto newer = loader.readFile("db/2", kKeepPlaylistRestartVerse);
-    lumara::testing::waitFor(std::move(newer));
-    lumara::testing::waitFor(std::move(older)); // its file arrives last and is discarded
-
-    EXPECT_EQ(state.sura, QList<int>({2, 2}));
-    EXPECT_EQ(state.locations.size(), 2);
-    ASSERT_EQ(realigned.size(), 1u) << "only the load requested last re-aligns";
+    EXPECT_ANY_THROW(lumara::testing::waitFor(loader.readFile("db/9", kCarryRecitationOver, 3)));
+    lumara::testing::waitFor(loader.readFile("db/2", kKeepPlaylistRestartVerse));
+    ASSERT_EQ(realigned.size(), 1u);
     EXPECT_EQ(realigned[0].first, PlayerRestart::no);
+    EXPECT_EQ(chapters.back(), -1);
 }
 
 } // namespace

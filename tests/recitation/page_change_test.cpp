@@ -82,21 +82,6 @@ TEST(PageChangeTest, ChapterChoiceAlignsThePlayerWithTheChapterOpening)
     }
 }
 
-TEST(PageChangeTest, AFailedChapterLoadLeavesTheChapterPending)
-{
-    RecitationRig rig;
-    rig.writePage(40, 6);
-    rig.start(40);
-    rig.setting.suraIndex = 1;
-
-    rig.pageChanges.pageChanged(1); // db/2 does not exist
-    ASSERT_EVENTUALLY_EQ(rig.unhandledErrors.size(), 1);
-
-    EXPECT_EQ(rig.setting.page, 1);
-    EXPECT_EQ(rig.setting.suraIndex, 1);
-    EXPECT_TRUE(rig.unhandledErrors[0].contains("db/2")) << rig.unhandledErrors[0].toStdString();
-}
-
 TEST(PageChangeTest, ResizeReloadsInHafsOnly)
 {
     for (const QString reading : {"hafs", "warsh"}) {

@@ -67,9 +67,10 @@ TEST(PlayerReportsTest, NoCurrentItemForgetsTrackOnly)
     EXPECT_EQ(rig.state.locationIndex, 6);
 }
 
-TEST(PlayerReportsTest, PlayingWithoutCurrentItemHighlightsByTruncatedDivision)
+// Play pressed while the playlist is being rebuilt: playback starts at item 0 once it is there.
+TEST(PlayerReportsTest, PlayingWithoutCurrentItemMarksTheFirstEntry)
 {
-    for (const auto &[count, expected] : {std::pair {1, -1}, std::pair {2, 0}}) {
+    for (const auto &[count, expected] : {std::pair {1, 0}, std::pair {2, 0}}) {
         RecitationRig rig;
         PlaylistEditor editor(rig.recitation.context());
         PlayerEvents events(rig.recitation.context(), editor);

@@ -95,7 +95,7 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
     VerseLocationLoader loader(state, assets, [] { return 400.0; });
     Recitation recitation(RecitationContext {state, setting, *player, playlist, pager, ReciterCatalogue::builtIn(),
                                              server.url("").toString()});
-    PageChangeHandler pageChanges(setting, state, loader, *player);
+    PageChangeHandler pageChanges(setting, loader);
     pager.setHandler(&pageChanges);
 
     setting.page = 10;

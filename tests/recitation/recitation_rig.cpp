@@ -1,13 +1,12 @@
 #include "recitation_rig.h"
 
-#include "slow_audio_backend.h"
-
 #include "reader/platform/detached.h"
 #include "reader/recitation/audio_address.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <tuple>
 
 namespace lumara {
 
@@ -18,21 +17,26 @@ const ReciterCatalogue &catalogue()
     return ReciterCatalogue::builtIn();
 }
 
-std::unique_ptr<FakeAudioBackend> newFake(RecitationRig::Engine engine, FakeAudioBackend *&keep)
+std::unique_ptr<FakeAudioBackend> newFake(RecitationRig::Engine engine)
 {
-    std::unique_ptr<FakeAudioBackend> owned;
     if (engine == RecitationRig::Engine::slow)
-        owned = std::make_unique<SlowAudioBackend>();
-    else
-        owned = std::make_unique<FakeAudioBackend>();
-    keep = owned.get();
-    return owned;
+        return std::make_unique<SlowAudioBackend>();
+    return std::make_unique<FakeAudioBackend>();
 }
 
 } // namespace
 
-RecitationRig::RecitationRig(Engine engine, QString base)
-    : audioBase(std::move(base)), player(newFake(engine, fake)),
+RecitationRig::RecitationRig(Engine engine, QString base) : RecitationRig(newFake(engine), std::move(base))
+{
+}
+
+RecitationRig::RecitationRig(SlowAudioBackend::Turns turns)
+    : RecitationRig(std::make_unique<SlowAudioBackend>(std::move(turns)), QStringLiteral("https://audio.test/"))
+{
+}
+
+RecitationRig::RecitationRig(std::unique_ptr<FakeAudioBackend> engine, QString base)
+    : audioBase(std::move(base)), fake(engine.get()), player(std::move(engine)),
       recitation(RecitationContext {state, setting, player, playlist, pager, catalogue(), audioBase})
 {
     QDir(dir.path()).mkpath(QStringLiteral("db"));
@@ -47,6 +51,12 @@ RecitationRig::~RecitationRig() = default;
 
 void RecitationRig::writePage(std::int64_t pageIndex, const QList<Entry> &entries)
 {
+    writePageFile(pageIndex, entries);
+    lumara::testing::waitFor(assets.readText(VerseLocationLoader::pathForPage(pageIndex)));
+}
+
+void RecitationRig::writePageFile(std::int64_t pageIndex, const QList<Entry> &entries)
+{
     const QString path = VerseLocationLoader::pathForPage(pageIndex);
     QString text;
     for (int i = 0; i < entries.size(); ++i)
@@ -58,7 +68,6 @@ void RecitationRig::writePage(std::int64_t pageIndex, const QList<Entry> &entrie
     file.open(QIODevice::WriteOnly);
     file.write(text.toUtf8());
     file.close();
-    lumara::testing::waitFor(assets.readText(path));
 }
 
 void RecitationRig::writePage(std::int64_t pageIndex, int count, int chapter, int firstVerse)
@@ -78,6 +87,20 @@ void RecitationRig::start(std::int64_t pageIndex)
 void RecitationRig::settle()
 {
     lumara::testing::runQueued();
+}
+
+void RecitationRig::settleUntilQuiet()
+{
+    auto seen = [this] {
+        return std::make_tuple(fake->commands().size(), player.currentIndex(), player.playing(),
+                               state.locationIndex.value(), state.track, state.updatingPlayList, state.entryCount(),
+                               setting.page, unhandledErrors.size());
+    };
+    for (int round = 0, quiet = 0; round < 500 && quiet < 3; ++round) {
+        const auto before = seen();
+        settle();
+        quiet = seen() == before ? quiet + 1 : 0;
+    }
 }
 
 void RecitationRig::await(QCoro::Task<> task)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_audio_backend.h"
+#include "slow_audio_backend.h"
 #include "wait_for.h"
 #include "fake_pager.h"
 #include "support/temporary_preferences.h"
@@ -34,11 +35,15 @@ public:
 
     explicit RecitationRig(Engine engine = Engine::immediate,
                            QString audioBase = QStringLiteral("https://audio.test/"));
+    // The slow engine whose replies take `turns` turns of the event loop each.
+    explicit RecitationRig(SlowAudioBackend::Turns turns);
     ~RecitationRig();
 
     // Writes db/<pageIndex + 1> with these entries and reads it once, so that later loads
     // of the page complete without waiting.
     void writePage(std::int64_t pageIndex, const QList<Entry> &entries);
+    // Only writes the file: the first load of the page waits for it to be read.
+    void writePageFile(std::int64_t pageIndex, const QList<Entry> &entries);
     // `count` verses of one chapter, from verse `firstVerse` on.
     void writePage(std::int64_t pageIndex, int count, int chapter = 2, int firstVerse = 1);
 
@@ -46,6 +51,10 @@ public:
     void start(std::int64_t pageIndex);
     // Lets queued work run: hand-overs of the edit queue, page turns, detached operations.
     void settle();
+    // Lets queued work run until a few rounds in a row change nothing that can be seen (the
+    // engine's commands, the player, the shared state, the page, the errors). Waits for no
+    // clock: for an engine whose replies take turns of the event loop, not milliseconds.
+    void settleUntilQuiet();
     // Awaits a task on an event loop, then settles.
     void await(QCoro::Task<> task);
 
@@ -73,10 +82,12 @@ public:
                                     return 400.0;
                                 }};
     Recitation recitation;
-    PageChangeHandler pageChanges {setting, state, loader, player};
+    PageChangeHandler pageChanges {setting, loader};
     QStringList unhandledErrors;
 
 private:
+    RecitationRig(std::unique_ptr<FakeAudioBackend> engine, QString audioBase);
+
     QObject _listening;
 };
 

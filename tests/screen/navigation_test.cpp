@@ -65,21 +65,21 @@ TEST(ChapterMenuTest, AlignsRecitationWithTheChaptersFirstEntry)
     }
 }
 
-TEST(PartMenuTest, GoesToThePartsFirstPageAndLeavesTheChapterRequestAlone)
+// A chapter request applies to the page change it was made for: one left over from a reading
+// where it was never used ("warsh" loads no verse locations) is dropped by the part menu's page
+// change, and none is made by it.
+TEST(PartMenuTest, GoesToThePartsFirstPageAndLeavesNoChapterRequest)
 {
-    // In "warsh" no page change consumes a chapter request, so the part menu is seen to
-    // leave it as it was.
     for (const QString &reading : {QStringLiteral("حفص"), QStringLiteral("ورش")}) {
         ScreenRig rig(5);
         choose(rig.app->topBar()->readingMenu(), reading);
         ScreenRig::settle();
-        const std::int64_t request = rig.setting.isHafs() ? -1 : 7;
-        rig.setting.suraIndex = request;
+        rig.setting.suraIndex = rig.setting.isHafs() ? -1 : 7;
         choose(rig.app->topBar()->partMenu(), QStringLiteral("الجزء الثاني"));
         EXPECT_EVENTUALLY_EQ(rig.setting.page, 21);
         EXPECT_EVENTUALLY_EQ(rig.pager().currentPage(), 21);
         ScreenRig::settle();
-        EXPECT_EQ(rig.setting.suraIndex, request);
+        EXPECT_EQ(rig.setting.suraIndex, -1);
     }
 }
 

@@ -1,0 +1,212 @@
+// Page loads, re-alignments and playlist rebuilds that overlap: whatever the order in which
+// they finish, recitation ends on the page asked for last, with its playlist, its highlight and
+// the playback state the user had, and nothing reports an error.
+#include "recitation_rig.h"
+#include "support/eventually.h"
+
+#include "reader/state/mushaf_tables.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace lumara;
+
+namespace {
+
+constexpr int kChapterPageEntries = 25;
+
+// Page 40 (six verses of chapter 4), page 41 (four verses of chapter 5), page 42 (three verses
+// of chapter 6) and the opening page of chapter 83 (entries of chapter 83 from its first verse).
+// The engine's replies each take two turns of the event loop, so that rebuilds wait at
+// every playlist operation and overlap with what comes after them.
+struct Pipeline {
+    Pipeline() : rig([] { return 2; })
+    {
+        chapterRow = chapterRowByName(QStringLiteral(u"المطففين"));
+        chapterPage = chapterTable()[std::size_t(chapterRow)].startPage - 1;
+        chapterFirstEntry = chapterTable()[std::size_t(chapterRow)].firstEntryOffset;
+        rig.writePage(chapterPage, kChapterPageEntries, chapterRow + 1);
+        rig.writePage(40, 6, 4);
+        rig.writePage(41, 4, 5);
+        rig.writePage(42, 3, 6);
+    }
+
+    // Starts on page 40 reciting its verse 3 (item 2 x count).
+    void startReciting(int count = 1)
+    {
+        rig.state.repetitionCount = count;
+        rig.start(40);
+        rig.playAt(2 * count);
+        ASSERT_EQ(rig.state.locationIndex, 2);
+    }
+
+    // Runs the event loop until every load, rebuild and seek has ended.
+    void settleAll() { rig.settleUntilQuiet(); }
+
+    // The page's addresses, `count` copies each, for the selected reciter.
+    QStringList addresses(int chapter, int verses, int count = 1, int firstVerse = 1) const
+    {
+        QStringList list;
+        for (int verse = firstVerse; verse < firstVerse + verses; ++verse)
+            for (int copy = 0; copy < count; ++copy)
+                list << rig.address(chapter, verse);
+        return list;
+    }
+
+    void expectNoErrors() const
+    {
+        EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join('\n').toStdString();
+    }
+
+    RecitationRig rig;
+    int chapterRow = -1;
+    std::int64_t chapterPage = -1;
+    int chapterFirstEntry = -1;
+};
+
+class PagePipelineTest : public ::testing::Test, protected Pipeline { };
+
+TEST_F(PagePipelineTest, AChapterJumpOvertakenByAPageTurnEndsOnTheNewPage)
+{
+    startReciting();
+
+    // The chapter menu sets the chapter and the pager jumps; a page turn follows at once.
+    rig.setting.suraIndex = chapterRow;
+    rig.pageChanges.pageChanged(chapterPage);
+    rig.pageChanges.pageChanged(41);
+    settleAll();
+
+    expectNoErrors();
+    EXPECT_EQ(rig.setting.suraIndex, -1);
+    EXPECT_EQ(rig.state.entryCount(), 4);
+    EXPECT_EQ(rig.queue(), addresses(5, 4));
+    EXPECT_EQ(rig.state.locationIndex, 0) << "the recitation carries on at the new page's first verse";
+    EXPECT_EQ(rig.player.currentIndex(), 0);
+    EXPECT_TRUE(rig.player.playing());
+}
+
+TEST(ResizeDuringALoadTest, KeepsWhatTheLoadAskedFor)
+{
+    struct Case {
+        const char *name;
+        bool chapter;
+    };
+    for (const Case c : {Case {"a page turn", false}, Case {"a chapter jump", true}}) {
+        SCOPED_TRACE(c.name);
+        Pipeline fixture;
+        RecitationRig &rig = fixture.rig;
+        fixture.startReciting(2);
+
+        const std::int64_t page = c.chapter ? fixture.chapterPage : 41;
+        if (c.chapter)
+            rig.setting.suraIndex = fixture.chapterRow;
+        rig.pageChanges.pageChanged(page);
+        rig.setting.page = page;
+        rig.pageChanges.resized(); // its load overtakes the page's own
+        fixture.settleAll();
+
+        fixture.expectNoErrors();
+        EXPECT_EQ(rig.setting.suraIndex, -1);
+        const int firstEntry = c.chapter ? fixture.chapterFirstEntry : 0;
+        EXPECT_EQ(rig.queue(),
+                  c.chapter ? fixture.addresses(fixture.chapterRow + 1, kChapterPageEntries, 2)
+                            : fixture.addresses(5, 4, 2))
+            << "the playlist is the new page's";
+        EXPECT_EQ(rig.state.locationIndex, firstEntry);
+        EXPECT_EQ(rig.player.currentIndex(), firstEntry * 2);
+        EXPECT_TRUE(rig.player.playing());
+    }
+}
+
+// A page's rebuild waits behind a repeat press; meanwhile the next page turn empties the lists
+// and waits for its file.
+TEST_F(PagePipelineTest, FastPagingBehindAPlaylistEditKeepsTheRecitationGoing)
+{
+    rig.writePageFile(43, {{7, 1}, {7, 2}, {7, 3}});
+    startReciting();
+
+    auto press = rig.recitation.repetitionStep(); // count 2: an edit that takes a while
+    rig.pageChanges.pageChanged(41);
+    rig.pageChanges.pageChanged(43);
+    ASSERT_TRUE(rig.state.sura.isEmpty()) << "page 43's file is still being read";
+    rig.await(std::move(press));
+    ASSERT_EVENTUALLY_EQ(rig.state.entryCount(), 3);
+    settleAll();
+
+    expectNoErrors();
+    EXPECT_EQ(rig.queue(), addresses(7, 3, 2));
+    EXPECT_EQ(rig.state.locationIndex, 0);
+    EXPECT_EQ(rig.player.currentIndex(), 0);
+    EXPECT_TRUE(rig.player.playing()) << "paging while reciting does not stop the recitation";
+    EXPECT_FALSE(rig.state.updatingPlayList);
+}
+
+// Play pressed after the old playlist was cleared and before the new one is there. The engine
+// takes a millisecond per edit here, so that the moment between the two can be caught.
+TEST(PlayDuringARebuildTest, PlayBetweenThePlaylistClearAndItsFillMarksTheVerseAndCarriesOn)
+{
+    RecitationRig rig(RecitationRig::Engine::slow);
+    rig.writePage(40, 6, 4);
+    rig.writePage(41, 4, 5);
+    rig.writePage(42, 3, 6);
+    rig.start(40);
+    ASSERT_EQ(rig.state.locationIndex, -1);
+
+    bool loaded = false;
+    rig.setting.page = 41;
+    rig.loader.readFile(VerseLocationLoader::pathForPage(41), kCarryRecitationOver).then([&] { loaded = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.playlist.length() == 0 && rig.state.track == -1; }));
+    rig.recitation.playPause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }));
+    ASSERT_EVENTUALLY_EQ(rig.player.currentIndex(), 0);
+
+    EXPECT_TRUE(rig.player.playing());
+    EXPECT_EQ(rig.state.locationIndex, 0) << "the verse being recited is marked";
+    for (int item = 0; item < 4; ++item) {
+        rig.fake->startCurrent();
+        rig.fake->finishCurrent();
+    }
+    EXPECT_EVENTUALLY_EQ(rig.setting.page, 42) << "the page's end turns to the next";
+}
+
+// A chapter chosen while another reading is shown opens its page there; it must not come back
+// to move the player when the reader returns to "hafs" and turns a page.
+TEST_F(PagePipelineTest, AChapterChosenInAnotherReadingIsForgottenWithItsPageChange)
+{
+    rig.start(40);
+    rig.setting.qiraat = QStringLiteral("warsh");
+    rig.setting.suraIndex = chapterRow;
+    rig.pageChanges.pageChanged(chapterPage);
+    settleAll();
+    EXPECT_EQ(rig.setting.suraIndex, -1);
+
+    rig.setting.qiraat = QStringLiteral("hafs");
+    rig.setting.qiraatPending = true;
+    rig.pageChanges.rebuilt();
+    settleAll();
+    rig.pageChanges.pageChanged(42);
+    settleAll();
+
+    expectNoErrors();
+    EXPECT_EQ(rig.queue(), addresses(6, 3));
+    EXPECT_EQ(rig.player.currentIndex(), 0);
+    EXPECT_EQ(rig.state.locationIndex, -1);
+}
+
+TEST_F(PagePipelineTest, AFailedChapterLoadDropsTheChapter)
+{
+    rig.start(40);
+    rig.setting.suraIndex = chapterRow;
+    rig.pageChanges.pageChanged(1); // db/2 does not exist
+    ASSERT_EVENTUALLY_EQ(rig.unhandledErrors.size(), 1);
+    EXPECT_TRUE(rig.unhandledErrors[0].contains("db/2")) << rig.unhandledErrors[0].toStdString();
+    EXPECT_EQ(rig.setting.suraIndex, -1);
+
+    rig.pageChanges.pageChanged(41);
+    settleAll();
+    EXPECT_EQ(rig.unhandledErrors.size(), 1);
+    EXPECT_EQ(rig.queue(), addresses(5, 4));
+    EXPECT_EQ(rig.player.currentIndex(), 0);
+}
+
+} // namespace

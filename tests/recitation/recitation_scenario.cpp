@@ -1,0 +1,258 @@
+#include "recitation_scenario.h"
+
+#include "recitation_rig.h"
+
+#include "reader/platform/detached.h"
+#include "reader/recitation/long_press.h"
+#include "reader/state/mushaf_tables.h"
+
+#include <QCoreApplication>
+#include <random>
+
+namespace lumara {
+
+namespace {
+
+// Pages 0..13 have verse-location files. The actions themselves go no further than page 11,
+// and items are finished and verses stepped only below it, so a recitation carried on by
+// itself ends on a written page too.
+constexpr std::int64_t kWrittenPages = 14;
+constexpr std::int64_t kActionPages = 12;
+const QString kFailureCause = QStringLiteral("HTTP 404 from the scenario");
+
+// Chapter 1 on page 0; chapter 2 from page 1 on, three to seven verses a page.
+QList<RecitationRig::Entry> pageEntries(std::int64_t page)
+{
+    QList<RecitationRig::Entry> entries;
+    if (page == 0) {
+        for (int verse = 1; verse <= 7; ++verse)
+            entries.append({1, verse});
+        return entries;
+    }
+    int firstVerse = 1;
+    for (std::int64_t earlier = 1; earlier < page; ++earlier)
+        firstVerse += 3 + int(earlier * 7 % 5);
+    for (int verse = firstVerse; verse < firstVerse + 3 + int(page * 7 % 5); ++verse)
+        entries.append({2, verse});
+    return entries;
+}
+
+class Scenario {
+public:
+    explicit Scenario(std::uint64_t seed) : _random(seed), _rig([this] { return below(4); })
+    {
+        for (std::int64_t page = 0; page < kWrittenPages; ++page)
+            _rig.writePage(page, pageEntries(page));
+        QObject::connect(&_rig.player, &AudioPlayer::playbackFailed, &_listening,
+                         [this](const PlaybackError &) { _intent = Intent::any; });
+    }
+
+    ScenarioResult run(std::uint64_t seed, int actionCount)
+    {
+        ScenarioResult result;
+        result.seed = seed;
+        _rig.start(below(int(kActionPages)));
+        for (int action = 0; action < actionCount; ++action) {
+            _log << act();
+            for (int turns = below(4); turns > 0; --turns)
+                QCoreApplication::processEvents();
+        }
+        if (!_rig.setting.isHafs())
+            _log << chooseReading(QStringLiteral("hafs"));
+        _rig.settleUntilQuiet();
+        result.actions = _log;
+        result.failure = brokenInvariant();
+        return result;
+    }
+
+private:
+    // What the user last did to playback: started it (it must still play at the end), or
+    // anything after which either outcome is right.
+    enum class Intent { playing, any };
+
+    int below(int bound) { return int(std::uniform_int_distribution<int>(0, bound - 1)(_random)); }
+
+    QString act()
+    {
+        ReaderState &state = _rig.state;
+        Setting &setting = _rig.setting;
+        AudioPlayer &player = _rig.player;
+        Recitation &recitation = _rig.recitation;
+        const bool belowLastPages = setting.page < kActionPages - 1;
+        // A page change made before a started recitation took hold (nothing highlighted, the
+        // player not yet playing) lets the new page decide: a long press whose page is gone
+        // does nothing.
+        const auto leavePage = [&] {
+            if (!player.playing() && state.locationIndex == -1)
+                _intent = Intent::any;
+        };
+        switch (below(18)) {
+            case 0:
+                if (!belowLastPages)
+                    return QStringLiteral("(no next page)");
+                leavePage();
+                _rig.pager.animateToNextPage();
+                return QStringLiteral("next page");
+            case 1:
+                leavePage();
+                _rig.pager.animateToPreviousPage();
+                return QStringLiteral("previous page");
+            case 2: {
+                const int page = below(int(kActionPages));
+                leavePage();
+                _rig.pageChanges.pageChanged(page);
+                return QStringLiteral("jump to page %1").arg(page);
+            }
+            case 3: {
+                const int row = below(2);
+                const std::int64_t page = chapterTable()[std::size_t(row)].startPage - 1;
+                const bool shown = page == setting.page;
+                leavePage();
+                setting.page = page;
+                setting.suraIndex = row;
+                if (shown)
+                    runDetached(_rig.pageChanges.pageChangedAndAligned(page), QStringLiteral("chapter"));
+                else
+                    _rig.pageChanges.pageChanged(page);
+                if (state.locationIndex != -1)
+                    _intent = Intent::any; // a highlighted chapter choice plays
+                return QStringLiteral("chapter row %1").arg(row);
+            }
+            case 4:
+                _rig.pageChanges.resized();
+                return QStringLiteral("resize");
+            case 5:
+                return chooseReading(setting.isHafs() ? QStringLiteral("warsh") : QStringLiteral("hafs"));
+            case 6:
+                _intent = player.playing() ? Intent::any : Intent::playing;
+                recitation.playPause();
+                return QStringLiteral("play/pause");
+            case 7:
+                _intent = Intent::any;
+                runDetached(recitation.stop(), QStringLiteral("stop"));
+                return QStringLiteral("stop");
+            case 8:
+                if (!belowLastPages)
+                    return QStringLiteral("(no next verse)");
+                recitation.nextVerse();
+                return QStringLiteral("next verse");
+            case 9:
+                recitation.previousVerse();
+                return QStringLiteral("previous verse");
+            case 10:
+                runDetached(recitation.repetitionStep(), QStringLiteral("repeat"));
+                return QStringLiteral("repeat to %1").arg(state.repetitionCount.value());
+            case 11: {
+                const QStringList names = _rig.recitation.context().catalogue.displayNames();
+                const int row = below(int(names.size()));
+                // Choosing a reciter plays; whether a choice overtaken by a page turn still
+                // starts playback is left open, so only a recitation already going is held to it.
+                if (!player.playing())
+                    _intent = Intent::any;
+                runDetached(recitation.chooseReciter(names.at(row)), QStringLiteral("reciter"));
+                return QStringLiteral("reciter %1").arg(row);
+            }
+            case 12: {
+                if (state.locations.isEmpty() || !setting.isHafs())
+                    return QStringLiteral("(long press on a page without entries)");
+                const int entry = below(int(state.locations.size()));
+                _intent = Intent::playing;
+                runDetached(
+                    handleLongPress(setting, state, recitation, state.locations.at(entry).boundingRect().center()),
+                    QStringLiteral("long press"));
+                return QStringLiteral("long press on entry %1").arg(entry);
+            }
+            case 13:
+                _intent = Intent::any;
+                _rig.fake->failCurrent(kFailureCause);
+                return QStringLiteral("item fails");
+            default:
+                if (!belowLastPages)
+                    return QStringLiteral("(no finishing on the last pages)");
+                _rig.fake->startCurrent();
+                _rig.fake->finishCurrent();
+                return QStringLiteral("item finishes");
+        }
+    }
+
+    // What the reading menu does.
+    QString chooseReading(const QString &id)
+    {
+        Setting &setting = _rig.setting;
+        setting.qiraat = id;
+        setting.qiraatPending = true;
+        _rig.state.locationIndex = -1;
+        _rig.recitation.endForReadingChange();
+        if (_rig.player.playing()) {
+            runDetached(_rig.player.stop(), QStringLiteral("stop"));
+            runDetached(_rig.player.seekToCurrentStart(), QStringLiteral("seek"));
+        }
+        _intent = Intent::any;
+        _rig.pageChanges.rebuilt();
+        return QStringLiteral("reading %1").arg(id);
+    }
+
+    QString brokenInvariant() const
+    {
+        const ReaderState &state = _rig.state;
+        for (const QString &error : _rig.unhandledErrors)
+            if (!error.contains(kFailureCause))
+                return QStringLiteral("unhandled error: ") + error;
+        const QList<RecitationRig::Entry> entries = pageEntries(_rig.setting.page);
+        QList<RecitationRig::Entry> loaded;
+        for (int entry = 0; entry < state.entryCount() && entry < state.aya.size(); ++entry)
+            loaded.append({state.sura.at(entry), state.aya.at(entry)});
+        if (loaded != entries)
+            return QStringLiteral("the entries are not those of page %1").arg(_rig.setting.page);
+
+        const int count = state.repetitionCount;
+        QStringList expected;
+        for (const auto &[chapter, verse] : entries)
+            for (int copy = 0; copy < count; ++copy)
+                expected << _rig.address(chapter, verse);
+        if (state.playListSrc != expected)
+            return QStringLiteral("playListSrc is not the page's entries x %1: %2 items")
+                .arg(count)
+                .arg(state.playListSrc.size());
+        if (_rig.queue() != expected)
+            return QStringLiteral("the engine's queue is not the page's entries x %1: %2 items")
+                .arg(count)
+                .arg(_rig.queue().size());
+        if (state.updatingPlayList)
+            return QStringLiteral("updatingPlayList is still true");
+
+        const bool playing = _rig.player.playing();
+        if (state.isPlaying != playing)
+            return QStringLiteral("isPlaying is %1 but the player's flag is %2")
+                .arg(state.isPlaying.value())
+                .arg(playing);
+        if (playing || state.locationIndex != -1) {
+            const std::optional<int> item = _rig.player.currentIndex();
+            if (!item || state.locationIndex != *item / count)
+                return QStringLiteral("the highlight is entry %1 while the player is on item %2 at count %3 (%4)")
+                    .arg(state.locationIndex)
+                    .arg(item.value_or(-1))
+                    .arg(count)
+                    .arg(playing ? "playing" : "not playing");
+        }
+        if (_intent == Intent::playing && !playing)
+            return QStringLiteral("the recitation stopped by itself");
+        return {};
+    }
+
+    std::mt19937_64 _random;
+    RecitationRig _rig;
+    Intent _intent = Intent::any;
+    QStringList _log;
+    QObject _listening;
+};
+
+} // namespace
+
+ScenarioResult runRecitationScenario(std::uint64_t seed, int actionCount)
+{
+    Scenario scenario(seed);
+    return scenario.run(seed, actionCount);
+}
+
+} // namespace lumara

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace lumara {
+
+// What one random sequence of reader actions did.
+struct ScenarioResult {
+    std::uint64_t seed = 0;
+    // The actions taken, one line each, in order.
+    QStringList actions;
+    // The invariant that did not hold once the sequence had settled; empty when all held.
+    QString failure;
+};
+
+// Drives recitation on the fake engine, whose replies each take a random number of event-loop
+// turns, through `actionCount` random actions (page turns and jumps, chapter choices, resizes,
+// reading switches, play, pause, stop, verse steps, repeat presses, reciter changes, long
+// presses, failing and finishing items), letting a random number of turns pass between them.
+// Once everything has settled it checks that the playlist is the current page's entries times
+// the repetition count, that the highlight is the entry of the player's item, that no edit is
+// still marked running, that a recitation the user had playing still plays, and that nothing
+// reported an unexpected error. Everything follows from the seed: running it again replays it.
+ScenarioResult runRecitationScenario(std::uint64_t seed, int actionCount);
+
+} // namespace lumara
