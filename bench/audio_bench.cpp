@@ -4,7 +4,10 @@
 //   PCM output of both items played as one playlist, minus the files' own padding (the
 //   silence at the end of the first and at the start of the second, each played alone);
 // - the time from play to the first audio frame of an item already opened (preloaded): from
-//   the play command to the first samples reaching the PCM output.
+//   the play command to the first samples reaching the PCM output;
+// - how far the player's report of each new item is from the moment it is heard, on the null
+//   output, which plays in real time through a buffer as a sound card does (the PCM output
+//   writes as fast as mpv decodes, so it has no moment of hearing).
 
 #include "audio_pcm_file.h"
 #include "reader/platform/audio/audio_player.h"
@@ -19,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <vector>
 #include <memory>
 
 namespace lumara::bench {
@@ -34,6 +39,8 @@ public:
     {
         writeToneMp3(_files.filePath("a.mp3"), 440, 1.0);
         writeToneMp3(_files.filePath("b.mp3"), 660, 1.0);
+        writeToneMp3(_files.filePath("short-a.mp3"), 440, 0.5);
+        writeToneMp3(_files.filePath("short-b.mp3"), 660, 0.5);
         _server = std::make_unique<HttpsTestServer>(_files.path());
         qputenv("LUMARA_CA_FILE", _server->caFile().toUtf8());
     }
@@ -141,6 +148,51 @@ void BM_PlayToFirstAudioFrame(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PlayToFirstAudioFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Five half-second tones in a row: item k is heard from (play + k x 0.5 s); its report comes
+// when the player announces it as current.
+void BM_ItemReportAgainstHearing(benchmark::State &state)
+{
+    constexpr int items = 5;
+    constexpr double itemSeconds = 0.5;
+    tones();
+    qputenv("LUMARA_AUDIO_OUTPUT", "null");
+    for (auto _ : state) {
+        auto player = AudioPlayer::createDefault();
+        ConcatenatingPlaylist playlist;
+        QList<PlaylistItem> list;
+        for (int item = 0; item < items; ++item)
+            list << tones().item(item % 2 ? "short-b.mp3" : "short-a.mp3");
+        run(playlist.addAll(list));
+        run(player->setAudioSource(playlist));
+        if (!QTest::qWaitFor([&] { return player->processingState() == ProcessingState::ready; }, playTimeoutMs)) {
+            state.SkipWithError("the first item did not open");
+            return;
+        }
+        std::vector<double> reportedAt(items, -1);
+        const auto start = std::chrono::steady_clock::now();
+        QObject::connect(player.get(), &AudioPlayer::currentIndexReported, player.get(), [&](std::optional<int> item) {
+            if (item && *item > 0 && *item < items && reportedAt[*item] < 0)
+                reportedAt[*item] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+        run(player->play());
+        if (!QTest::qWaitFor([&] { return reportedAt[items - 1] >= 0; }, playTimeoutMs)) {
+            state.SkipWithError("the last item was never reported");
+            return;
+        }
+        double worst = 0;
+        double sum = 0;
+        for (int item = 1; item < items; ++item) {
+            const double skew = (reportedAt[item] - item * itemSeconds) * 1000.0;
+            sum += skew;
+            if (std::abs(skew) > std::abs(worst))
+                worst = skew;
+        }
+        state.counters["mean_skew_ms"] = sum / (items - 1);
+        state.counters["worst_skew_ms"] = worst;
+    }
+}
+BENCHMARK(BM_ItemReportAgainstHearing)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
