@@ -74,12 +74,16 @@ TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
     const Reciter &reciter = ReciterCatalogue::builtIn().at(0);
     const QString served = dir.filePath("served");
     QDir().mkpath(served + "/data/" + reciter.serverFolder);
+    // Every verse of both pages is served (the engine fetches a verse ahead of the one heard);
+    // the test pauses at the second verse of the next page.
     QStringList expected;
-    const QList<VerseLocationEntry> recited = page + next.mid(0, 2);
-    for (int i = 0; i < recited.size(); ++i) {
-        const QString path = "/data/" + reciter.serverFolder + "/" + audioFileName(recited[i].sura, recited[i].aya);
+    const QList<VerseLocationEntry> servedVerses = page + next;
+    for (int i = 0; i < servedVerses.size(); ++i) {
+        const QString path =
+            "/data/" + reciter.serverFolder + "/" + audioFileName(servedVerses[i].sura, servedVerses[i].aya);
         writeToneMp3(served + path, 300 + 40 * i, 0.25); // each verse lasts a fraction of a second
-        expected.append(path);
+        if (i < page.size() + 2)
+            expected.append(path);
     }
 
     HttpsTestServer server(served);

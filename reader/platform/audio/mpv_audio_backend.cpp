@@ -9,6 +9,7 @@
 #include <QCoro/QCoroFuture>
 #include <QMetaObject>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <clocale>
 #include <mpv/client.h>
 #include <vector>
@@ -22,6 +23,9 @@ constexpr int quotedLogLines = 3;
 // How long a failure notice waits for the log lines that explain it: mpv writes its log from
 // several threads and hands the lines out after the events.
 constexpr int failureExplanationMs = 150;
+// The audio output plays what mpv decoded this long after at most (its buffer is about 0.4 s):
+// a switch between items whose start the output's position has not dated is told after it.
+constexpr int longestOutputDelayMs = 1500;
 
 void setOption(mpv_handle *mpv, const char *name, const QString &value)
 {
@@ -114,6 +118,7 @@ MpvAudioBackend::MpvAudioBackend(const Settings &settings)
     }
     mpv_request_log_messages(_mpv, "warn");
     mpv_observe_property(_mpv, 0, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(_mpv, 0, "audio-pts", MPV_FORMAT_DOUBLE);
     mpv_set_wakeup_callback(_mpv, wakeUp, this);
     _clock.start();
     _noticeTimer.setSingleShot(true);
@@ -239,8 +244,10 @@ QCoro::Task<> MpvAudioBackend::command(QStringList arguments, CommandRole role)
     const quint64 id = newRequest();
     if (role.appendedItem)
         _itemOfLoadRequest.insert(id, role.appendedItem);
-    if (role.replacesPlayback)
+    if (role.replacesPlayback) {
         _playbackRequests.insert(id);
+        dropHeldNotices();
+    }
     const int status = mpv_command_async(_mpv, id, pointers.data());
     if (status < 0)
         completeRequest(id, status);
@@ -380,7 +387,11 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
             break;
         case MPV_EVENT_FILE_LOADED:
             if (_openingItem && _playbackRequests.isEmpty())
-                _notices.push_back({.kind = Notice::started, .item = _openingItem});
+                _notices.push_back(held({.kind = Notice::started, .item = _openingItem}));
+            break;
+        case MPV_EVENT_IDLE:
+            // Nothing follows the last item: the output has played it to its end.
+            releaseHeldNotices();
             break;
         case MPV_EVENT_END_FILE: {
             const auto *end = static_cast<mpv_event_end_file *>(event.data);
@@ -392,7 +403,7 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
             if (transferFailure && end->reason != MPV_END_FILE_REASON_STOP)
                 failed(item, MPV_ERROR_LOADING_FAILED, transferFailure);
             else if (end->reason == MPV_END_FILE_REASON_EOF)
-                _notices.push_back({.kind = Notice::ended, .item = item});
+                _notices.push_back(held({.kind = Notice::ended, .item = item}));
             else if (end->reason == MPV_END_FILE_REASON_ERROR)
                 failed(item, end->error);
             break;
@@ -410,6 +421,8 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
             if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, "paused-for-cache") == 0)
                 _notices.push_back(
                     {.kind = Notice::bufferingChanged, .buffering = *static_cast<int *>(property->data) != 0});
+            else if (property->format == MPV_FORMAT_DOUBLE && qstrcmp(property->name, "audio-pts") == 0)
+                heardAt(*static_cast<double *>(property->data));
             break;
         }
         default:
@@ -417,9 +430,61 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
     }
 }
 
+MpvAudioBackend::Notice MpvAudioBackend::held(Notice notice) const
+{
+    notice.awaitingOutput = true;
+    notice.dueMs = _clock.elapsed() + longestOutputDelayMs;
+    return notice;
+}
+
+void MpvAudioBackend::heardAt(double position)
+{
+    // The position is that of the file mpv decodes now: the one whose start the last held
+    // started notice tells. Without such a notice the position dates nothing held.
+    const auto isHeldStart = [](const Notice &notice) {
+        return notice.awaitingOutput && notice.kind == Notice::started;
+    };
+    const auto lastStart = std::find_if(_notices.rbegin(), _notices.rend(), isHeldStart);
+    if (lastStart == _notices.rend())
+        return;
+    const auto latestStart = std::prev(lastStart.base());
+    // That switch also holds the end of the file before it, just ahead of its start.
+    auto latestSwitch = latestStart;
+    if (latestSwitch != _notices.begin() && std::prev(latestSwitch)->awaitingOutput
+        && std::prev(latestSwitch)->kind == Notice::ended)
+        --latestSwitch;
+
+    const qint64 heardMs = _clock.elapsed() + qint64(std::max(0.0, -position) * 1000.0);
+    for (auto notice = _notices.begin(); notice <= latestStart; ++notice) {
+        if (!notice->awaitingOutput)
+            continue;
+        notice->awaitingOutput = false;
+        // Switches mpv decoded before the output's position could date them (items shorter
+        // than the output's buffer) are heard before this one: they are told now.
+        notice->dueMs = notice < latestSwitch ? 0 : heardMs;
+    }
+}
+
+void MpvAudioBackend::releaseHeldNotices()
+{
+    for (Notice &notice : _notices) {
+        if (notice.awaitingOutput) {
+            notice.awaitingOutput = false;
+            notice.dueMs = 0;
+        }
+    }
+}
+
+void MpvAudioBackend::dropHeldNotices()
+{
+    std::erase_if(_notices, [](const Notice &notice) { return notice.awaitingOutput; });
+}
+
 void MpvAudioBackend::failed(quint64 item, int error, std::optional<QString> cause)
 {
-    // mpv would go on to the next entry; the failed item's player stops there instead.
+    // mpv would go on to the next entry; the failed item's player stops there instead. The
+    // switch to it, held for the output, is told first.
+    releaseHeldNotices();
     runDetached(command({QStringLiteral("stop"), QStringLiteral("keep-playlist")}, {.replacesPlayback = true}),
                 QStringLiteral("stopping after a failed audio item"));
     _notices.push_back({.kind = Notice::failed,

@@ -69,6 +69,9 @@ private:
         bool buffering = false;
         // Not delivered before this time (milliseconds on _clock).
         qint64 dueMs = 0;
+        // An end or start at a switch from one item to the next, which mpv tells when it
+        // decodes it: held until the audio output plays it (see heardAt), or until dueMs.
+        bool awaitingOutput = false;
         // Why the item failed, when known better than mpv's error says.
         std::optional<QString> cause = {};
     };
@@ -105,6 +108,15 @@ private:
     Q_INVOKABLE void drainEvents();
     void handleEvent(const mpv_event &event);
     void deliverNotices();
+    // The notice held until the audio output plays the switch it tells.
+    Notice held(Notice notice) const;
+    // The audio output's position in the file being played is `position` seconds: the held
+    // notices of the switch to that file are due when the output reaches its start.
+    void heardAt(double position);
+    // The held notices are due now (the output has played everything), or dropped (the
+    // playback they describe was replaced).
+    void releaseHeldNotices();
+    void dropHeldNotices();
     void failed(quint64 item, int error, std::optional<QString> cause = std::nullopt);
     // What mpv is given for the item: a verse stream for a network address.
     QString engineAddress(const PlaylistItem &item);

@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -102,6 +103,30 @@ TEST_F(MpvPlaybackTest, PlaysThreeItemsInOrderAndCompletes)
               (QStringList {"index 0", "playing true", "index 1", "index 2", "state completed"}));
     EXPECT_TRUE(player->playing());
     EXPECT_EQ(server.requestedPaths(), (QStringList {"/a.mp3", "/b.mp3", "/c.mp3"}));
+}
+
+// The null output plays in real time through a buffer, as a sound card does: mpv decodes the
+// next item about 0.4 s before it is heard. Each item is reported when it is heard: the second
+// 2-second item not before 2 s after play, the end of the book not before 4 s (the reports come
+// later on a busy machine, never earlier).
+TEST_F(MpvPlaybackTest, ItemsAreReportedWhenTheyAreHeardNotWhenDecoded)
+{
+    attach({"long.mp3", "long.mp3"});
+    QElapsedTimer sincePlay;
+    qint64 secondReportedMs = -1;
+    QObject watching;
+    QObject::connect(player.get(), &AudioPlayer::currentIndexReported, &watching, [&](std::optional<int> item) {
+        if (item == 1 && secondReportedMs < 0)
+            secondReportedMs = sincePlay.elapsed();
+    });
+    sincePlay.start();
+    lumara::testing::waitFor(player->play());
+    ASSERT_TRUE(waitForReport("state completed")) << log->lines().join(", ").toStdString();
+    const qint64 completedMs = sincePlay.elapsed();
+
+    constexpr qint64 kClockSlackMs = 40;
+    EXPECT_GE(secondReportedMs, 2000 - kClockSlackMs);
+    EXPECT_GE(completedMs, 4000 - kClockSlackMs);
 }
 
 TEST_F(MpvPlaybackTest, SeekAndStepBetweenItems)
