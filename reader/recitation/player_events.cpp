@@ -111,9 +111,7 @@ QCoro::Task<> PlayerEvents::realign(PageLoad load)
             break;
         }
         case PlayerRestart::qiraatChanged:
-            co_await _editor.prepareList();
-            _loader->ensureCurrent(load);
-            co_await standAtFirstItem(load);
+            co_await _editor.prepareList([this, load] { return standAtFirstItem(load); });
             break;
         case PlayerRestart::suraChanged:
             co_await _editor.prepareList();
@@ -125,9 +123,7 @@ QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
 {
     ReaderState &state = _context.state;
     if (state.locationIndex == -1) {
-        co_await _editor.prepareList();
-        _loader->ensureCurrent(load);
-        co_await standAtFirstItem(load);
+        co_await _editor.prepareList([this, load] { return standAtFirstItem(load); });
         co_return;
     }
 
@@ -139,12 +135,16 @@ QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
     // A rebuild stops the player: playback it stopped, for this page or for a page this load
     // overtook, goes on here.
     const bool wasPlaying = _context.player.playing();
-    co_await _editor.prepareList();
+    co_await _editor.prepareList([this, load, target, wasPlaying] { return carryOver(load, target, wasPlaying); });
+}
+
+QCoro::Task<> PlayerEvents::carryOver(PageLoad load, int target, bool wasPlaying)
+{
     _loader->ensureCurrent(load);
     const bool resume = _editor.takeStoppedPlayback() || wasPlaying;
     // From -1, moving to the target is a change even when it equals the old index, so the
     // highlight is redrawn over the new page's region.
-    state.locationIndex = -1;
+    _context.state.locationIndex = -1;
     if (target < 0 || _context.playlist.length() == 0)
         co_return; // a page without entries: nothing to recite here
     co_await updateLocationAndSeek(target);
@@ -154,11 +154,11 @@ QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
 
 QCoro::Task<> PlayerEvents::standAtFirstItem(PageLoad load)
 {
+    _loader->ensureCurrent(load);
     // Play pressed while the page was being loaded: the rebuild stopped it, and it starts
     // again from the page's first verse.
     if (_editor.takeStoppedPlayback() && _context.playlist.length() > 0) {
         co_await updateLocationAndSeek(0);
-        _loader->ensureCurrent(load);
         runDetached(_context.player.play(), QStringLiteral("play"));
         co_return;
     }
@@ -167,18 +167,20 @@ QCoro::Task<> PlayerEvents::standAtFirstItem(PageLoad load)
 
 QCoro::Task<> PlayerEvents::alignChapter(PageLoad load)
 {
-    ReaderState &state = _context.state;
     const auto chapters = chapterTable();
     if (load.chapterRow < 0 || std::size_t(load.chapterRow) >= chapters.size())
         throw RangeError(QStringLiteral("no chapter row %1").arg(load.chapterRow));
     const int firstEntry = chapters[std::size_t(load.chapterRow)].firstEntryOffset;
+    co_await _editor.prepareList([this, load, firstEntry] { return standAtChapter(load, firstEntry); });
+}
 
-    co_await _editor.prepareList();
+QCoro::Task<> PlayerEvents::standAtChapter(PageLoad load, int firstEntry)
+{
+    ReaderState &state = _context.state;
     _loader->ensureCurrent(load);
     _editor.takeStoppedPlayback(); // the chapter plays when a verse was highlighted
     // The highlight is read now, after the rebuild.
     co_await _context.player.seek(firstEntry * _editor.layoutCount());
-    _loader->ensureCurrent(load);
     if (state.locationIndex != -1) {
         state.locationIndex = firstEntry;
         runDetached(_context.player.play(), QStringLiteral("play"));

@@ -47,9 +47,17 @@ public:
 private:
     QCoro::Task<> realignToPage(PageLoad load);
     QCoro::Task<> alignChapter(PageLoad load);
-    // After a rebuild that recites nothing yet: stands at item 0, or plays from the first
-    // entry when the rebuild stopped playback started while the page was loading.
+    // The steps that end a rebuild, run in its turn of the playlist edits, so that a step the
+    // user asks for meanwhile (a long press) comes after them. Each first checks that its load
+    // is still the newest.
+    // An active recitation moves to entry `target` and plays on when it was playing.
+    QCoro::Task<> carryOver(PageLoad load, int target, bool wasPlaying);
+    // Nothing recited yet: stands at item 0, or plays from the first entry when the rebuild
+    // stopped playback started while the page was loading.
     QCoro::Task<> standAtFirstItem(PageLoad load);
+    // Stands at the chapter's first entry, marking it and playing there when a verse was
+    // highlighted.
+    QCoro::Task<> standAtChapter(PageLoad load, int firstEntry);
 
     const RecitationContext &_context;
     PlaylistEditor &_editor;

@@ -52,7 +52,7 @@ PlaylistEditor::PlaylistEditor(const RecitationContext &context) : _context(cont
 {
 }
 
-QCoro::Task<> PlaylistEditor::prepareList()
+QCoro::Task<> PlaylistEditor::prepareList(std::function<QCoro::Task<>()> then)
 {
     const ReaderState &state = _context.state;
     const std::uint64_t rebuild = ++_latestRebuild;
@@ -61,13 +61,14 @@ QCoro::Task<> PlaylistEditor::prepareList()
     entries.aya = state.aya;
     // The edit is a plain function returning the coroutine, whose frame holds its own copy of
     // the entries: nothing it uses lives in the function object.
-    std::function<QCoro::Task<>()> edit = [this, rebuild, entries] {
-        return rebuildFor(rebuild, entries);
+    std::function<QCoro::Task<>()> edit = [this, rebuild, entries, then = std::move(then)] {
+        return rebuildFor(rebuild, entries, then);
     };
     co_await _queue.run(std::move(edit));
 }
 
-QCoro::Task<> PlaylistEditor::rebuildFor(std::uint64_t rebuild, PageEntries entries)
+QCoro::Task<> PlaylistEditor::rebuildFor(std::uint64_t rebuild, PageEntries entries,
+                                         std::function<QCoro::Task<>()> then)
 {
     if (rebuild != _latestRebuild)
         throw Superseded {};
@@ -76,6 +77,8 @@ QCoro::Task<> PlaylistEditor::rebuildFor(std::uint64_t rebuild, PageEntries entr
     _layoutCount = std::max(1, _context.state.repetitionCount.value());
     _stoppedPlayback = _stoppedPlayback || _context.player.playing();
     co_await lumara::prepareList(_context, std::move(entries));
+    if (then)
+        co_await then();
 }
 
 QCoro::Task<> PlaylistEditor::updatePlayList()

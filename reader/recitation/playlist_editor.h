@@ -22,9 +22,10 @@ public:
     explicit PlaylistEditor(const RecitationContext &context);
 
     // Rebuilds the playlist (prepareList) for the entries of the current page as they are now,
-    // after the edits before it. A rebuild still waiting for its turn when a later one is asked
-    // for is replaced by it: it ends with Superseded without touching the playlist.
-    QCoro::Task<> prepareList();
+    // after the edits before it, then runs `then` (when given) in the same turn, before any
+    // edit or step asked for later. A rebuild still waiting for its turn when a later one is
+    // asked for is replaced by it: it ends with Superseded without touching the playlist.
+    QCoro::Task<> prepareList(std::function<QCoro::Task<>()> then = {});
 
     // The number of items per entry of the playlist as it stands: repetitionCount once the
     // edits asked for have run, the count of the last layout until then.
@@ -46,7 +47,7 @@ public:
     QCoro::Task<> updatePlayList();
 
 private:
-    QCoro::Task<> rebuildFor(std::uint64_t rebuild, PageEntries entries);
+    QCoro::Task<> rebuildFor(std::uint64_t rebuild, PageEntries entries, std::function<QCoro::Task<>()> then);
     QCoro::Task<> bringRunsToCount();
 
     const RecitationContext &_context;
