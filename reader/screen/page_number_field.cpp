@@ -3,7 +3,9 @@
 #include "reader/screen/services.h"
 #include "reader/state/mushaf_tables.h"
 
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOptionFrame>
 
 namespace lumara {
 
@@ -31,6 +33,21 @@ PageNumberField::PageNumberField(QWidget *parent) : QLineEdit(parent)
     setPlaceholderText(QStringLiteral("الصفحة"));
     setInputMethodHints(Qt::ImhDigitsOnly);
     setValidator(new NumericalRangeFormatter(1, kPageCount, this));
+}
+
+void PageNumberField::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    // QLineEdit hides the hint of a centred field while it has the focus, and this field has
+    // it whenever the dialog is open: the hint is drawn here then.
+    if (!text().isEmpty() || !hasFocus() || placeholderText().isEmpty())
+        return;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(contents, Qt::AlignCenter, placeholderText());
 }
 
 } // namespace lumara

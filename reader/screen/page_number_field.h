@@ -11,6 +11,9 @@ class PageNumberField : public QLineEdit {
     Q_OBJECT
 public:
     explicit PageNumberField(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace lumara

@@ -76,6 +76,12 @@ TEST_F(GoToPageDialogTest, IsRightToLeftWithTheHintAndTheMarginsAndTakesTheFocus
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(dialog->field()->placeholderText(), QStringLiteral("الصفحة"));
+    // The hint is drawn in the empty field although it has the focus.
+    ASSERT_TRUE(dialog->field()->text().isEmpty());
+    const QImage withHint = dialog->field()->grab().toImage();
+    dialog->field()->setPlaceholderText(QString());
+    EXPECT_NE(dialog->field()->grab().toImage(), withHint) << "the hint is not drawn";
+    dialog->field()->setPlaceholderText(QStringLiteral("الصفحة"));
     EXPECT_EQ(dialog->field()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     EXPECT_EQ(dialog->goButton()->text(), QStringLiteral("اذهب"));
     EXPECT_TRUE(dialog->field()->hasFocus());
