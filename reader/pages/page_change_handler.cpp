@@ -3,8 +3,6 @@
 #include "reader/pages/verse_location_loader.h"
 #include "reader/platform/detached.h"
 #include "reader/platform/preferences_store.h"
-#include "reader/platform/reader_error.h"
-#include "reader/state/mushaf_tables.h"
 #include "reader/state/setting.h"
 
 #include <utility>
@@ -28,13 +26,8 @@ QCoro::Task<> PageChangeHandler::pageChangedAndAligned(std::int64_t page)
     const std::int64_t chapter = std::exchange(_setting.suraIndex, -1);
     if (!_setting.isHafs())
         co_return;
-    if (chapter == -1) {
-        co_await _loader.readFile(VerseLocationLoader::pathForPage(page), kCarryRecitationOver);
-        co_return;
-    }
-    if (chapter < 0 || std::size_t(chapter) >= chapterTable().size())
-        throw RangeError(QStringLiteral("no chapter row %1").arg(chapter));
-    co_await _loader.readFile(VerseLocationLoader::pathForPage(page), kRebuildOnly, chapter);
+    const PlayerRestart restart = chapter == -1 ? kCarryRecitationOver : kRebuildOnly;
+    co_await _loader.readFile(VerseLocationLoader::pathForPage(page), restart, chapter);
 }
 
 void PageChangeHandler::resized()
