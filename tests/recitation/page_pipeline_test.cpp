@@ -6,7 +6,10 @@
 
 #include "reader/state/mushaf_tables.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace lumara;
@@ -17,15 +20,50 @@ constexpr int kChapterPageEntries = 25;
 
 // Page 40 (six verses of chapter 4), page 41 (four verses of chapter 5), page 42 (three verses
 // of chapter 6) and the opening page of chapter 83 (entries of chapter 83 from its first verse).
+// Holds back every file read (they run on the global thread pool) until release(), so that a
+// load waits for its file exactly as long as the test needs.
+class FileReadsHeld {
+public:
+    FileReadsHeld() : _threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        QThreadPool::globalInstance()->start([this] { _gate.acquire(); });
+    }
+    ~FileReadsHeld()
+    {
+        release();
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(_threads);
+    }
+    void release()
+    {
+        if (!std::exchange(_released, true))
+            _gate.release();
+    }
+
+private:
+    QSemaphore _gate;
+    int _threads;
+    bool _released = false;
+};
+
 // The engine's replies each take two turns of the event loop, so that rebuilds wait at
 // every playlist operation and overlap with what comes after them.
 struct Pipeline {
-    Pipeline() : rig([] { return 2; })
+    // With `readChapterPage` false the chapter's page is written but not yet read: its first
+    // load waits for the file.
+    explicit Pipeline(bool readChapterPage = true) : rig([] { return 2; })
     {
         chapterRow = chapterRowByName(QStringLiteral(u"المطففين"));
         chapterPage = chapterTable()[std::size_t(chapterRow)].startPage - 1;
         chapterFirstEntry = chapterTable()[std::size_t(chapterRow)].firstEntryOffset;
-        rig.writePage(chapterPage, kChapterPageEntries, chapterRow + 1);
+        QList<RecitationRig::Entry> chapterEntries;
+        for (int verse = 1; verse <= kChapterPageEntries; ++verse)
+            chapterEntries.append({chapterRow + 1, verse});
+        if (readChapterPage)
+            rig.writePage(chapterPage, chapterEntries);
+        else
+            rig.writePageFile(chapterPage, chapterEntries);
         rig.writePage(40, 6, 4);
         rig.writePage(41, 4, 5);
         rig.writePage(42, 3, 6);
@@ -93,16 +131,19 @@ TEST(ResizeDuringALoadTest, KeepsWhatTheLoadAskedFor)
     };
     for (const Case c : {Case {"a page turn", false}, Case {"a chapter jump", true}}) {
         SCOPED_TRACE(c.name);
-        Pipeline fixture;
+        Pipeline fixture(false);
         RecitationRig &rig = fixture.rig;
+        rig.writePageFile(44, {{5, 1}, {5, 2}, {5, 3}, {5, 4}});
         fixture.startReciting(2);
 
-        const std::int64_t page = c.chapter ? fixture.chapterPage : 41;
+        const std::int64_t page = c.chapter ? fixture.chapterPage : 44;
+        FileReadsHeld reads;
         if (c.chapter)
             rig.setting.suraIndex = fixture.chapterRow;
         rig.pageChanges.pageChanged(page);
-        rig.setting.page = page;
-        rig.pageChanges.resized(); // its load overtakes the page's own
+        rig.pageChanges.resized(); // its load overtakes the page's own, still waiting for its file
+        reads.release();
+        ASSERT_EVENTUALLY_EQ(rig.state.entryCount(), c.chapter ? kChapterPageEntries : 4);
         fixture.settleAll();
 
         fixture.expectNoErrors();
@@ -127,9 +168,11 @@ TEST_F(PagePipelineTest, FastPagingBehindAPlaylistEditKeepsTheRecitationGoing)
 
     auto press = rig.recitation.repetitionStep(); // count 2: an edit that takes a while
     rig.pageChanges.pageChanged(41);
+    FileReadsHeld reads;
     rig.pageChanges.pageChanged(43);
-    ASSERT_TRUE(rig.state.sura.isEmpty()) << "page 43's file is still being read";
     rig.await(std::move(press));
+    ASSERT_TRUE(rig.state.sura.isEmpty()) << "page 43's file is still being read";
+    reads.release();
     ASSERT_EVENTUALLY_EQ(rig.state.entryCount(), 3);
     settleAll();
 
