@@ -179,12 +179,14 @@ QCoro::Task<> PlayerEvents::standAtChapter(PageLoad load, int firstEntry)
     ReaderState &state = _context.state;
     _loader->ensureCurrent(load);
     _editor.takeStoppedPlayback(); // the chapter plays when a verse was highlighted
-    // The highlight is read now, after the rebuild.
-    co_await _context.player.seek(firstEntry * _editor.layoutCount());
-    if (state.locationIndex != -1) {
+    // The highlight is read now, after the rebuild, and moved before the seek: the player's
+    // reports after it (items finishing) move it on from there.
+    const bool highlighted = state.locationIndex != -1;
+    if (highlighted)
         state.locationIndex = firstEntry;
+    co_await _context.player.seek(firstEntry * _editor.layoutCount());
+    if (highlighted)
         runDetached(_context.player.play(), QStringLiteral("play"));
-    }
 }
 
 QCoro::Task<> PlayerEvents::updateLocationAndSeek(int entry)
