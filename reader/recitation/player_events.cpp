@@ -55,7 +55,7 @@ void PlayerEvents::currentItemReported(std::optional<int> item)
         return;
     state.track = *item;
     if (state.locationIndex != -1)
-        state.locationIndex = state.track / state.repetitionCount;
+        state.locationIndex = state.track / _editor.layoutCount();
 }
 
 void PlayerEvents::playingReported(bool playing)
@@ -65,7 +65,7 @@ void PlayerEvents::playingReported(bool playing)
         // Without a current item (play pressed while the playlist is being rebuilt) playback
         // starts at item 0 once it is there: its entry is marked, so the page is recited
         // highlighted and carries on at its end.
-        state.locationIndex = state.track < 0 ? 0 : state.track / state.repetitionCount;
+        state.locationIndex = state.track < 0 ? 0 : state.track / _editor.layoutCount();
         state.isPlaying = true;
     } else {
         state.isPlaying = false;

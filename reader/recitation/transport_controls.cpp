@@ -59,7 +59,7 @@ void TransportControls::stepEntry(int step)
     const ReaderState &state = _context.state;
     if (state.locationIndex == -1 || state.track == -1)
         return;
-    const int count = state.repetitionCount;
+    const int count = _editor.layoutCount();
     if (count == 1) {
         AudioPlayer &player = _context.player;
         runDetached(step < 0 ? player.seekToPrevious() : player.seekToNext(),

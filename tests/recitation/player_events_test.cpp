@@ -39,6 +39,7 @@ TEST(PlayerReportsTest, ItemAndPlayingReportsMoveTrackAndHighlight)
         PlaylistEditor editor(rig.recitation.context());
         PlayerEvents events(rig.recitation.context(), editor);
         rig.state.repetitionCount = c.count;
+        rig.await(editor.prepareList()); // the playlist is laid out for the count
         rig.state.locationIndex = c.highlighted;
         rig.state.updatingPlayList = c.updating;
         rig.state.track = c.item ? 2 : 5;
@@ -75,6 +76,7 @@ TEST(PlayerReportsTest, PlayingWithoutCurrentItemMarksTheFirstEntry)
         PlaylistEditor editor(rig.recitation.context());
         PlayerEvents events(rig.recitation.context(), editor);
         rig.state.repetitionCount = count;
+        rig.await(editor.prepareList());
         events.playingReported(true);
         EXPECT_EQ(rig.state.locationIndex, expected) << "count " << count;
     }
