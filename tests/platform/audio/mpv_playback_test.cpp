@@ -42,6 +42,10 @@ protected:
         QFile garbage(files->filePath("garbage.mp3"));
         garbage.open(QIODevice::WriteOnly);
         garbage.write(QByteArray(20000, 'x'));
+        QFile(files->filePath("empty.mp3")).open(QIODevice::WriteOnly);
+        QFile junk(files->filePath("junk.mp3"));
+        junk.open(QIODevice::WriteOnly);
+        junk.resize(50 * 1024 * 1024); // sparse: no 50 MB written to the disk
     }
 
     static void TearDownTestSuite()
@@ -289,6 +293,10 @@ TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
         {"redirect to plain http", "insecure-redirect/a.mp3", "not secure"},
         {"undecodable data", "garbage.mp3", "format"},
         {"unreachable server", "https://127.0.0.1:1/a.mp3", "refused"},
+        {"server error", "server-error", "500"},
+        {"web page instead of audio", "html/a.mp3", "text page"},
+        {"empty file", "empty.mp3", "empty"},
+        {"50 MB of junk", "junk.mp3", "too large"},
     };
     for (const auto &failure : cases) {
         SCOPED_TRACE(failure.name);
