@@ -2,6 +2,7 @@
 
 #include "reader/pages/verse_location_parser.h"
 #include "reader/platform/asset_reader.h"
+#include "reader/platform/lifetime.h"
 #include "reader/platform/superseded.h"
 #include "reader/state/reader_state.h"
 
@@ -35,8 +36,11 @@ QCoro::Task<> VerseLocationLoader::readFile(QString path, PlayerRestart restart,
         _pending->path = path;
     }
 
+    // The loader may go while the load waits (the reader closing): nothing of it is touched then.
+    const Lifetime::Watch alive = _lifetime.watch();
     try {
         const QString text = co_await _assets.readText(path);
+        alive.ensureAlive();
         ensureCurrent(PageLoad {load});
         parseVerseLocations(text, width, path, [this](VerseLocationEntry &&entry) {
             _state.aya.append(entry.aya);
@@ -48,9 +52,11 @@ QCoro::Task<> VerseLocationLoader::readFile(QString path, PlayerRestart restart,
     } catch (const Superseded &) {
         throw; // the load that overtook this one carries its requests
     } catch (...) {
-        clearPendingOf(load);
+        if (alive.alive())
+            clearPendingOf(load);
         throw;
     }
+    alive.ensureAlive();
     clearPendingOf(load);
 }
 

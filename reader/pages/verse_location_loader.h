@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/platform/lifetime.h"
 #include "reader/state/player_restart.h"
 
 #include <QCoro/QCoroTask>
@@ -68,6 +69,7 @@ private:
     Realignment _realignment;
     std::uint64_t _latestLoad = 0;
     std::optional<Pending> _pending;
+    Lifetime _lifetime;
 };
 
 } // namespace lumara
