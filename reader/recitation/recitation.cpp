@@ -23,20 +23,22 @@ QCoro::Task<> Recitation::init(VerseLocationLoader &loader)
 
 QCoro::Task<> Recitation::updateLocationAndSeek(int entry)
 {
-    // After the playlist edits already asked for, so that the entry's items are in place. When
-    // the page's entries changed meanwhile (another page was loaded), the entry is no longer
-    // the one asked for and nothing happens.
     const ReaderState &state = _context.state;
     std::function<QCoro::Task<>()> step = [this, entry, sura = state.sura, aya = state.aya] {
-        const ReaderState &now = _context.state;
-        const bool samePage = now.sura == sura && now.aya == aya;
-        if (!samePage || entry < 0 || entry * _editor.layoutCount() >= _context.playlist.length())
-            return QCoro::Task<>([]() -> QCoro::Task<> {
-                co_return;
-            }());
-        return _events.updateLocationAndSeek(entry);
+        return seekIfStillShown(entry, sura, aya);
     };
     co_await _editor.afterEdits(std::move(step));
+}
+
+QCoro::Task<> Recitation::seekIfStillShown(int entry, QList<int> sura, QList<int> aya)
+{
+    // When the page's entries changed meanwhile (another page was loaded), the entry is no
+    // longer the one asked for.
+    const ReaderState &state = _context.state;
+    const bool samePage = state.sura == sura && state.aya == aya;
+    if (!samePage || entry < 0 || entry * _editor.layoutCount() >= _context.playlist.length())
+        co_return;
+    co_await _events.updateLocationAndSeek(entry);
 }
 
 QCoro::Task<> Recitation::repetitionStep()

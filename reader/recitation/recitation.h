@@ -6,6 +6,7 @@
 #include "reader/recitation/transport_controls.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 
 namespace lumara {
@@ -46,6 +47,9 @@ public:
     const RecitationContext &context() const { return _context; }
 
 private:
+    // The step of updateLocationAndSeek, run after the edits asked for before it.
+    QCoro::Task<> seekIfStillShown(int entry, QList<int> sura, QList<int> aya);
+
     RecitationContext _context;
     PlaylistEditor _editor {_context};
     PlayerEvents _events {_context, _editor};
