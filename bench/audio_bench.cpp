@@ -12,6 +12,7 @@
 #include "audio_pcm_file.h"
 #include "reader/platform/audio/audio_player.h"
 #include "https_test_server.h"
+#include "temporary_home.h"
 #include "tone_files.h"
 
 #include <QCoreApplication>
@@ -200,6 +201,7 @@ BENCHMARK(BM_ItemReportAgainstHearing)->Iterations(3)->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
+    const lumara::bench::TemporaryHome home; // the verse cache goes there
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,14 +6,12 @@
 // --verbose replays it and lists its actions), then the figures of the run. Exits 1 when any
 // sequence failed.
 #include "recitation_scenario.h"
+#include "temporary_home.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <random>
-#include <utility>
 
 namespace {
 
@@ -29,11 +27,7 @@ std::uint64_t option(const QStringList &arguments, const QString &name, std::uin
 
 int main(int argc, char **argv)
 {
-    // Nothing the rigs do may reach the user's home: everything goes to a temporary one.
-    const QTemporaryDir home;
-    for (const auto &[name, relative] :
-         {std::pair {"HOME", "."}, std::pair {"XDG_CONFIG_HOME", ".config"}, std::pair {"XDG_CACHE_HOME", ".cache"}})
-        qputenv(name, QDir::cleanPath(home.filePath(QString::fromLatin1(relative))).toUtf8());
+    const lumara::bench::TemporaryHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();

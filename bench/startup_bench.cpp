@@ -34,9 +34,12 @@ std::vector<std::string> environmentFor(const std::string &preferences)
     std::vector<std::string> variables;
     for (char **variable = environ; *variable; ++variable) {
         const std::string text = *variable;
-        if (text.rfind("LUMARA_", 0) != 0 && text.rfind("QT_QPA_PLATFORM=", 0) != 0)
+        if (text.rfind("LUMARA_", 0) != 0 && text.rfind("QT_QPA_PLATFORM=", 0) != 0
+            && text.rfind("XDG_CACHE_HOME=", 0) != 0)
             variables.push_back(text);
     }
+    // The reader's caches go beside the preferences file, never into the user's home.
+    variables.push_back("XDG_CACHE_HOME=" + preferences + ".cache");
     variables.push_back("QT_QPA_PLATFORM=offscreen");
     variables.push_back("LUMARA_REPORT_FIRST_PAINT=quit");
     variables.push_back("LUMARA_AUDIO_OUTPUT=null");
@@ -117,6 +120,7 @@ void BM_StartToFirstPaint(benchmark::State &state)
     state.counters["reported_ms"] = benchmark::Counter(reportedTotal, benchmark::Counter::kAvgIterations);
     state.counters["worst_ms"] = worst;
     std::filesystem::remove(preferences);
+    std::filesystem::remove_all(preferences.string() + ".cache");
 }
 
 BENCHMARK(BM_StartToFirstPaint)->Arg(0)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
