@@ -13,11 +13,14 @@
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
 
+#include <utility>
+
 namespace lumara {
 
 PlayerEvents::PlayerEvents(const RecitationContext &context, PlaylistEditor &editor)
     : _context(context), _editor(editor)
 {
+    _editor.setEditEnded([this] { editEnded(); });
 }
 
 QCoro::Task<> PlayerEvents::init(VerseLocationLoader &loader)
@@ -76,6 +79,30 @@ void PlayerEvents::playerStateReported(PlayerStateReport report)
 {
     if (report.processingState != ProcessingState::completed)
         return;
+    // While the repeat control edits the playlist its end is not the page's end yet: it is
+    // looked at again once the edit is over.
+    if (_context.state.updatingPlayList) {
+        _completedDuringEdit = true;
+        return;
+    }
+    playlistCompleted();
+}
+
+void PlayerEvents::editEnded()
+{
+    if (!std::exchange(_completedDuringEdit, false) || _context.player.processingState() != ProcessingState::completed)
+        return;
+    const std::optional<int> current = _context.player.currentIndex();
+    if (current && *current + 1 < _context.playlist.length()) {
+        // The edit put copies after the item that ended: the recitation goes on with them.
+        startSeekToItem(_context.player, _context.playlist, *current + 1);
+        return;
+    }
+    playlistCompleted();
+}
+
+void PlayerEvents::playlistCompleted()
+{
     ReaderState &state = _context.state;
     const int entries = state.entryCount();
     const bool lastPage = _context.setting.page == kLastPageIndex;

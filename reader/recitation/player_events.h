@@ -45,6 +45,11 @@ public:
     void playerStateReported(PlayerStateReport report);
 
 private:
+    // The playlist played to its end: the page turns after its last verse, or the highlight
+    // goes (and at the end of the book the player stops and rewinds).
+    void playlistCompleted();
+    // An in-place playlist edit ended: an end of the playlist met during it is dealt with now.
+    void editEnded();
     QCoro::Task<> realignToPage(PageLoad load);
     QCoro::Task<> alignChapter(PageLoad load);
     // The steps that end a rebuild, run in its turn of the playlist edits, so that a step the
@@ -63,6 +68,7 @@ private:
     PlaylistEditor &_editor;
     // Set by init: the loader whose loads this re-aligns.
     const VerseLocationLoader *_loader = nullptr;
+    bool _completedDuringEdit = false;
 };
 
 } // namespace lumara

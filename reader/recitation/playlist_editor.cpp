@@ -20,8 +20,9 @@ namespace {
 // everything alone.
 class UpdatingFlag {
 public:
-    UpdatingFlag(ReaderState &state, const AudioPlayer &player, Lifetime::Watch editor)
-        : _state(state), _player(player), _editor(std::move(editor))
+    UpdatingFlag(ReaderState &state, const AudioPlayer &player, const std::function<void()> &ended,
+                 Lifetime::Watch editor)
+        : _state(state), _player(player), _ended(ended), _editor(std::move(editor))
     {
         _state.updatingPlayList = true;
     }
@@ -38,11 +39,14 @@ public:
         // The reports ignored meanwhile may have moved the player on: the highlight follows.
         if (_state.locationIndex != -1 && current)
             _state.locationIndex = *current / std::max(1, _state.repetitionCount.value());
+        if (_ended)
+            _ended();
     }
 
 private:
     ReaderState &_state;
     const AudioPlayer &_player;
+    const std::function<void()> &_ended;
     Lifetime::Watch _editor;
 };
 
@@ -93,7 +97,7 @@ QCoro::Task<> PlaylistEditor::bringRunsToCount()
     if (target == _layoutCount)
         co_return;
 
-    UpdatingFlag updating(state, _context.player, _lifetime.watch());
+    UpdatingFlag updating(state, _context.player, _editEnded, _lifetime.watch());
     if (target < _layoutCount) {
         co_await shrinkRuns(state, _context.playlist);
         _layoutCount = 1;

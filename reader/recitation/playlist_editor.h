@@ -31,6 +31,9 @@ public:
     // edits asked for have run, the count of the last layout until then.
     int layoutCount() const { return _layoutCount; }
 
+    // Called at the end of every in-place edit, after updatingPlayList went back to false.
+    void setEditEnded(std::function<void()> ended) { _editEnded = std::move(ended); }
+
     // Runs `step` once the edits asked for before it have ended, before any asked for after.
     QCoro::Task<> afterEdits(std::function<QCoro::Task<>()> step) { co_await _queue.run(std::move(step)); }
 
@@ -57,6 +60,7 @@ private:
     // Numbers the rebuilds in the order they were asked for.
     std::uint64_t _latestRebuild = 0;
     bool _stoppedPlayback = false;
+    std::function<void()> _editEnded;
     // Last, so it ends first: edits the queue ends on its way out find the editor gone.
     Lifetime _lifetime;
 };

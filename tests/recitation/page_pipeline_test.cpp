@@ -252,4 +252,29 @@ TEST_F(PagePipelineTest, AFailedChapterLoadDropsTheChapter)
     EXPECT_EQ(rig.player.currentIndex(), 0);
 }
 
+// The last verses end while a repeat press is still laying out the playlist: the end of the
+// playlist met during the edit is looked at once the edit is over, and the page turns.
+TEST(RepeatEditTest, ThePageEndingDuringAnEditStillTurnsThePage)
+{
+    RecitationRig rig(RecitationRig::Engine::slow);
+    rig.writePage(40, 6, 4);
+    rig.writePage(41, 4, 5);
+    rig.start(40);
+    rig.playAt(4);
+    ASSERT_EQ(rig.state.locationIndex, 4);
+
+    auto press = rig.recitation.repetitionStep(); // count 2: copies go in one by one
+    ASSERT_TRUE(rig.state.updatingPlayList);
+    rig.fake->startCurrent();
+    rig.fake->finishCurrent(); // verse 5 ends; verse 6, the last, plays
+    rig.fake->startCurrent();
+    rig.fake->finishCurrent(); // and ends: the playlist is done for now
+    rig.await(std::move(press));
+
+    EXPECT_EVENTUALLY_EQ(rig.setting.page, 41) << "the recitation carries on to the next page";
+    EXPECT_EVENTUALLY_EQ(rig.state.entryCount(), 4);
+    EXPECT_EVENTUALLY_TRUE(rig.player.playing());
+    EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join('\n').toStdString();
+}
+
 } // namespace
