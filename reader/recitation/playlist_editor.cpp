@@ -20,9 +20,9 @@ namespace {
 // everything alone.
 class UpdatingFlag {
 public:
-    UpdatingFlag(ReaderState &state, const AudioPlayer &player, const std::function<void()> &ended,
-                 Lifetime::Watch editor)
-        : _state(state), _player(player), _ended(ended), _editor(std::move(editor))
+    UpdatingFlag(ReaderState &state, const AudioPlayer &player, const int &layoutCount,
+                 const std::function<void()> &ended, Lifetime::Watch editor)
+        : _state(state), _player(player), _layoutCount(layoutCount), _ended(ended), _editor(std::move(editor))
     {
         _state.updatingPlayList = true;
     }
@@ -38,7 +38,7 @@ public:
             _state.track = *current;
         // The reports ignored meanwhile may have moved the player on: the highlight follows.
         if (_state.locationIndex != -1 && current)
-            _state.locationIndex = *current / std::max(1, _state.repetitionCount.value());
+            _state.locationIndex = *current / std::max(1, _layoutCount);
         if (_ended)
             _ended();
     }
@@ -46,6 +46,9 @@ public:
 private:
     ReaderState &_state;
     const AudioPlayer &_player;
+    // The count the playlist is laid out for when the edit ends (a press meanwhile may have
+    // changed repetitionCount already, its edit still to come).
+    const int &_layoutCount;
     const std::function<void()> &_ended;
     Lifetime::Watch _editor;
 };
@@ -97,7 +100,7 @@ QCoro::Task<> PlaylistEditor::bringRunsToCount()
     if (target == _layoutCount)
         co_return;
 
-    UpdatingFlag updating(state, _context.player, _editEnded, _lifetime.watch());
+    UpdatingFlag updating(state, _context.player, _layoutCount, _editEnded, _lifetime.watch());
     if (target < _layoutCount) {
         co_await shrinkRuns(state, _context.playlist);
         _layoutCount = 1;
