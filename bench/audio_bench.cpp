@@ -201,7 +201,7 @@ BENCHMARK(BM_ItemReportAgainstHearing)->Iterations(3)->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    const lumara::bench::TemporaryHome home; // the verse cache goes there
+    const lumara::testing::TemporaryHome home; // the verse cache goes there
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

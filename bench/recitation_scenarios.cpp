@@ -6,7 +6,7 @@
 // --verbose replays it and lists its actions), then the figures of the run. Exits 1 when any
 // sequence failed.
 #include "recitation_scenario.h"
-#include "temporary_home.h"
+#include "support/temporary_home.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,7 +27,7 @@ std::uint64_t option(const QStringList &arguments, const QString &name, std::uin
 
 int main(int argc, char **argv)
 {
-    const lumara::bench::TemporaryHome home;
+    const lumara::testing::TemporaryHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();

@@ -1,13 +1,14 @@
 #pragma once
 
-// Gives a benchmark process a temporary HOME and XDG folders for as long as it lives, so that
-// the preferences, the verse cache and anything else the reader keeps never reach the user's.
+// Gives a test or benchmark process a temporary HOME, XDG configuration, cache, data and state
+// folders and preferences file for as long as it lives, so that nothing it does (or a program
+// it starts) reads or writes the user's files.
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <utility>
 
-namespace lumara::bench {
+namespace lumara::testing {
 
 class TemporaryHome {
 public:
@@ -25,8 +26,11 @@ public:
             qputenv(name, QDir::cleanPath(_home.filePath(QString::fromLatin1(relative))).toUtf8());
     }
 
+    bool isValid() const { return _home.isValid(); }
+    QString errorString() const { return _home.errorString(); }
+
 private:
     QTemporaryDir _home;
 };
 
-} // namespace lumara::bench
+} // namespace lumara::testing
