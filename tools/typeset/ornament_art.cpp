@@ -13,8 +13,9 @@ namespace lumara::typeset {
 namespace {
 
 // The tile in <defs>: a square of half-side kTileRadius around the origin, holding a
-// medallion, a diamond touching the square's sides with a four-petalled flower inside. Its
-// ink carries no stroke width, so each <use> sets one that suits its scale.
+// medallion, a diamond touching the square's sides with a four-petalled flower inside. It is
+// drawn with fills only: its lines are thin filled shapes, since stroking the curves of a few
+// tiles cost as much as a tenth of the drawing of a whole page.
 const QByteArray kTileId = "orn-tile";
 constexpr double kTileRadius = 10.0;
 
@@ -133,18 +134,19 @@ QByteArray rectElement(double left, double top, double right, double bottom, dou
 }
 
 // The flower of the medallion: four pointed petals along the axes, toward the diamond's
-// vertices, each swelling out of a waist on the diagonals and drawing in to its tip.
-QByteArray petalsPath()
+// vertices, each swelling out of a waist on the diagonals and drawing in to its tip; drawn
+// `scale` times its size about the tile's centre.
+QByteArray petalsPath(double scale)
 {
     constexpr double waist = 1.0; // waist points at (±waist, ±waist)
     constexpr double tip = 7.4;   // petal tips on the axes
     PathData path;
-    path.move({waist, -waist});
+    path.move({scale * waist, -scale * waist});
     for (int k = 0; k < 4; ++k) {
         // The petal pointing right, turned k quarters: one curve swelling out to a round
         // shoulder and drawing in to the tip, and its mirror image back to the next waist.
-        const auto at = [k](double x, double y) {
-            return turned({x, y}, k);
+        const auto at = [k, scale](double x, double y) {
+            return turned({scale * x, scale * y}, k);
         };
         path.curve(at(3.4, -3.2), at(5.8, -2.8), at(tip, 0));
         path.curve(at(5.8, 2.8), at(3.4, 3.2), at(waist, waist));
@@ -168,13 +170,11 @@ QByteArray veinsPath()
     return path.text();
 }
 
-// A <use> of the tile centred at (x, y), scaled to a half-side of `radius`, with lines
-// `strokeWidth` wide on the page.
-QByteArray tileUse(double x, double y, double radius, double strokeWidth)
+// A <use> of the tile centred at (x, y), scaled to a half-side of `radius`.
+QByteArray tileUse(double x, double y, double radius)
 {
-    const double scale = radius / kTileRadius;
-    return "<use xlink:href=\"#" + kTileId + "\" transform=\"translate(" + num(x) + ' ' + num(y) + ") scale("
-        + plainDecimal(scale, 3) + ")\" stroke-width=\"" + plainDecimal(strokeWidth / scale, 2) + "\"/>\n";
+    return "<use href=\"#" + kTileId + "\" transform=\"translate(" + num(x) + ' ' + num(y) + ") scale("
+        + plainDecimal(radius / kTileRadius, 3) + ")\"/>\n";
 }
 
 // The cartouche around the name, centred on (cx, cy): flat top and bottom `halfLength` either
@@ -207,17 +207,22 @@ void addCartouche(PathData &path, double cx, double cy, double halfLength, doubl
 
 QByteArray ornamentDefsSvg()
 {
-    // The tile: the square's corners outside the diamond toned darker; a second diamond just
-    // inside the first; the petals toned and outlined, with their inner lines.
+    // The tile: the square's corners outside the diamond toned darker; the diamond's edge a
+    // thin black band; the petals toned inside a black edge (the same petals, a little
+    // larger), with their inner lines and heart left white.
     const double r = kTileRadius;
+    constexpr double edge = 0.8;
+    constexpr double petalInset = 0.86;
     PathData corners;
     addRect(corners, -r, -r, r, r);
     addDiamond(corners, {0, 0}, r, r);
-    PathData lines;
-    addDiamond(lines, {0, 0}, r - 1.5, r - 1.5);
-    return "<g id=\"" + kTileId + "\" stroke=\"#000\">\n"
-        + pathElement(corners.text(), kDarkTone + " fill-rule=\"evenodd\"") + pathElement(petalsPath(), kDarkTone)
-        + pathElement(lines.text() + veinsPath(), "fill=\"none\"") + "</g>\n";
+    PathData diamondEdge;
+    addDiamond(diamondEdge, {0, 0}, r, r);
+    addDiamond(diamondEdge, {0, 0}, r - edge, r - edge);
+    return "<g id=\"" + kTileId + "\">\n" + pathElement(corners.text(), kDarkTone + " fill-rule=\"evenodd\"")
+        + pathElement(diamondEdge.text(), "fill=\"#000\" fill-rule=\"evenodd\"")
+        + pathElement(petalsPath(1.0), "fill=\"#000\"") + pathElement(petalsPath(petalInset), kDarkTone)
+        + pathElement(veinsPath(), "fill=\"#fff\"") + "</g>\n";
 }
 
 QByteArray titleFrameSvg(double left, double top, double width, double height, double nameWidth)
@@ -275,7 +280,7 @@ QByteArray titleFrameSvg(double left, double top, double width, double height, d
     svg += pathElement(inner.text(), strokeAttributes(1.1 * u));
     svg += pathElement(finials.text(), kDarkTone + ' ' + hairline);
     for (const double side : {-1.0, 1.0})
-        svg += tileUse(cx + side * (tileInner + tileRadius), cy, tileRadius, 0.6 * u);
+        svg += tileUse(cx + side * (tileInner + tileRadius), cy, tileRadius);
     svg += "</g>\n";
     return svg;
 }
@@ -295,27 +300,27 @@ QByteArray pageBorderSvg(double left, double top, double width, double height, d
     const double x1 = left + width + band;
     const double y1 = top + height + band;
 
-    // The rules as thin filled rectangles, which draw faster than long stroked lines.
+    // Each side of the band between the tiles, from `outer` beyond the band's middle line to
+    // `inner` within it. The rules are one black band with the tone laid over its middle:
+    // long edges are what costs when a page is drawn, and this takes the fewest.
+    const auto addSides = [&](PathData &path, double outer, double inner) {
+        addRect(path, x0 + r, y0 - outer, x1 - r, y0 + inner);
+        addRect(path, x1 - inner, y0 + r, x1 + outer, y1 - r);
+        addRect(path, x0 + r, y1 - inner, x1 - r, y1 + outer);
+        addRect(path, x0 - outer, y0 + r, x0 + inner, y1 - r);
+    };
+    const double firmRule = 1.3 * u;
+    const double hairline = 0.5 * u;
     PathData rules;
-    for (const auto &[out, thickness] : {std::pair {halfBand, 1.3 * u}, std::pair {-halfBand, 0.5 * u}}) {
-        // The rule `out` beyond the band's middle, as four sides between the tiles.
-        const double h = thickness / 2;
-        addRect(rules, x0 + r, y0 - out - h, x1 - r, y0 - out + h);
-        addRect(rules, x1 + out - h, y0 + r, x1 + out + h, y1 - r);
-        addRect(rules, x0 + r, y1 + out - h, x1 - r, y1 + out + h);
-        addRect(rules, x0 - out - h, y0 + r, x0 - out + h, y1 - r);
-    }
+    addSides(rules, halfBand + firmRule / 2, halfBand + hairline / 2);
     PathData tone;
-    addRect(tone, x0 + r, y0 - halfBand, x1 - r, y0 + halfBand);
-    addRect(tone, x0 + r, y1 - halfBand, x1 - r, y1 + halfBand);
-    addRect(tone, x0 - halfBand, y0 + r, x0 + halfBand, y1 - r);
-    addRect(tone, x1 - halfBand, y0 + r, x1 + halfBand, y1 - r);
+    addSides(tone, halfBand - firmRule / 2, halfBand - hairline / 2);
 
     QByteArray svg = "<g>\n";
-    svg += pathElement(tone.text(), kTone);
     svg += pathElement(rules.text(), "fill=\"#000\"");
+    svg += pathElement(tone.text(), kTone);
     for (const Point corner : {Point {x0, y0}, Point {x1, y0}, Point {x1, y1}, Point {x0, y1}})
-        svg += tileUse(corner.x, corner.y, r, 0.6 * u);
+        svg += tileUse(corner.x, corner.y, r);
     svg += "</g>\n";
     return svg;
 }

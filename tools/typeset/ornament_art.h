@@ -5,7 +5,7 @@
 namespace lumara::typeset {
 
 // Page furniture drawn as plain vector art: the frame of a chapter title line and the border
-// around the text block. Only black and grey (opacity) ink, so the art survives the colour
+// around the text block. Only black, grey and white ink, so the art survives the colour
 // inversion of night mode; only elements every renderer the reader uses draws alike (paths,
 // rects, groups and <use> of groups in <defs>).
 

@@ -96,7 +96,11 @@ PageImageContent readPageImage(const QByteArray &svg, const QString &source)
         } else if (xml.name() == u"g" && group >= 0) {
             offset += translationOf(attributes.value(QStringLiteral("transform")).toString());
         } else if (xml.name() == u"use") {
-            const QByteArray href = attributes.value(xlink, QStringLiteral("href")).toUtf8();
+            // Plain href as written now; xlink:href as in images written before.
+            const QByteArray href =
+                (attributes.hasAttribute(QStringLiteral("href")) ? attributes.value(QStringLiteral("href"))
+                                                                 : attributes.value(xlink, QStringLiteral("href")))
+                    .toUtf8();
             PlacedUse use;
             use.id = href.startsWith('#') ? href.mid(1) : href;
             references << use.id;

@@ -41,7 +41,7 @@ void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &l
     svg += "<g class=\"" + groupClass + "\" transform=\"matrix(" + scale + " 0 0 " + scale + ' ' + num(line.originX)
         + ' ' + num(line.baseline) + ")\">";
     const auto use = [&](const QByteArray &id, const QByteArray &x, const QByteArray &y) {
-        svg += "<use xlink:href=\"#" + id + "\" x=\"" + x + '"';
+        svg += "<use href=\"#" + id + "\" x=\"" + x + '"';
         if (y != "0")
             svg += " y=\"" + y + '"';
         svg += "/>";
@@ -118,8 +118,7 @@ QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
     svg.reserve(96 * 1024);
     const QByteArray width = QByteArray::number(geometry::kPageWidth);
     const QByteArray height = QByteArray::number(geometry::kPageHeight);
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-           "width=\""
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
         + width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n<defs>\n";
 
     std::set<std::uint32_t> glyphs;
