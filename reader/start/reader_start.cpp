@@ -9,6 +9,7 @@
 #include "reader/start/platform_services.h"
 #include "reader/start/reader_root.h"
 #include "reader/start/start_view.h"
+#include "reader/start/window_geometry_keeper.h"
 
 #include <QMainWindow>
 
@@ -25,6 +26,7 @@ StartView *startReader(QMainWindow &window, ProcessClock processClock)
             reportServiceFailure(QStringLiteral("audio playback"), *player->engineFailure());
         return player;
     };
+    new WindowGeometryKeeper(window);
     auto *view = new StartView(environment, &window);
     window.setCentralWidget(view);
     // Media keys and the desktop's media controls reach the reader once it is shown (the saved
