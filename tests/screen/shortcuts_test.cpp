@@ -132,8 +132,9 @@ TEST(ShortcutsTest, EveryBoundKeyOfTheListDoesItsCommand)
             }
         }
         ScreenRig probe(5);
-        if (probe.app->bindsCommand(row.command))
+        if (probe.app->bindsCommand(row.command)) {
             EXPECT_TRUE(checked) << "no check for the bound keys " << keysText.toStdString();
+        }
     }
     EXPECT_GT(keysPressed, 0);
 }
