@@ -100,11 +100,11 @@ void drawOpenBook(QPainter &p)
     p.setBrush(Qt::NoBrush);
     QPainterPath pages;
     pages.moveTo(12, 7);
-    pages.cubicTo(9.5, 5.5, 6, 5, 2.5, 5.5);
-    pages.lineTo(2.5, 18);
+    pages.cubicTo(9.5, 5.5, 6, 5, 3, 5.5);
+    pages.lineTo(3, 18);
     pages.cubicTo(6, 17.5, 9.5, 18, 12, 19.5);
-    pages.cubicTo(14.5, 18, 18, 17.5, 21.5, 18);
-    pages.lineTo(21.5, 5.5);
+    pages.cubicTo(14.5, 18, 18, 17.5, 21, 18);
+    pages.lineTo(21, 5.5);
     pages.cubicTo(18, 5, 14.5, 5.5, 12, 7);
     pages.lineTo(12, 19.5);
     p.drawPath(pages);
@@ -113,7 +113,8 @@ void drawOpenBook(QPainter &p)
 void drawNumberEntry(QPainter &p)
 {
     p.setBrush(Qt::NoBrush);
-    const QRectF field(2.5, 5.5, 19, 13);
+    // The 2 pixel outline centred on whole pixels: sharp at scale 1.
+    const QRectF field(3, 6, 18, 12);
     p.drawRoundedRect(field, 2.5, 2.5);
     // The digits as outlines, so they scale with the rest of the glyph instead of being hinted
     // to the pixel grid of one size.
@@ -128,11 +129,12 @@ void drawNumberEntry(QPainter &p)
 
 void drawList(QPainter &p)
 {
+    // Rows and bars on whole pixels, so that at scale 1 no edge falls between two.
     p.setPen(Qt::NoPen);
     for (int row = 0; row < 3; ++row) {
-        const double y = 6 + row * 5.5;
-        p.drawEllipse(QPointF(5, y + 1), 1.5, 1.5);
-        p.drawRect(QRectF(8.5, y, 12.5, 2));
+        const double y = 6 + row * 5;
+        p.drawEllipse(QPointF(5, y + 1), 1.25, 1.25);
+        p.drawRect(QRectF(9, y, 12, 2));
     }
 }
 

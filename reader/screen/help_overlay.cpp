@@ -58,17 +58,18 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     for (const ShortcutRow &shortcut : keyboardShortcuts()) {
         const QString keys = shortcutKeysText(shortcut);
         _lines.append({shortcut.description, keys});
+        // Absolute alignments: a label aligns by its own direction, and the two differ.
         table->addWidget(label(shortcut.description, kTextColour, kTextPixels, false, _panel), row, 0,
-                         Qt::AlignRight | Qt::AlignVCenter);
+                         Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         QLabel *keysLabel = label(keys, kKeyColour, kTextPixels, true, _panel);
         // Key names are Latin: read left to right, placed at the line's end.
         keysLabel->setLayoutDirection(Qt::LeftToRight);
         keysLabel->setTextFormat(Qt::PlainText);
-        table->addWidget(keysLabel, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        table->addWidget(keysLabel, row, 1, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
         ++row;
     }
     column->addLayout(table);
-    column->addWidget(label(QStringLiteral("Esc أو F1 أو نقرة للإغلاق"), kHintColour, 13, false, _panel), 0,
+    column->addWidget(label(QStringLiteral("للإغلاق: Esc أو F1 أو نقرة"), kHintColour, 13, false, _panel), 0,
                       Qt::AlignHCenter);
 
     auto *scroll = new QScrollArea(this);
