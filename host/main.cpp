@@ -1,6 +1,5 @@
 // lumara: the one process of the reader. It opens the main window, runs the reader in it and
 // ends when the window is closed.
-#include "reader/screen/bar_icons.h"
 #include "reader/start/reader_start.h"
 
 #include <QApplication>
@@ -36,14 +35,14 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("lumara"));
     // Arabic is requested; no translations are loaded, so the toolkit's own texts stay English.
     QLocale::setDefault(QLocale(QLocale::Arabic));
-    lumara::useIconThemeWithMediaIcons();
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lumara"), QIcon(QStringLiteral(":/lumara.svg"))));
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Lumara"));
     window.resize(initialWindowSize());
-    window.show();
+    // The reader may give the window the size and position it had last time: before it shows.
     lumara::startReader(window, processClock);
+    window.show();
     // Closing the only window quits the application (quitOnLastWindowClosed).
     return app.exec();
 }

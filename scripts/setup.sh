@@ -20,8 +20,9 @@ case "$mode" in
   tests)
     testing=ON
     # GoogleTest; lame makes the tone files; openssl makes the local HTTPS server's
-    # certificates; rsvg-convert draws pages for the typesetter's comparison.
-    packages+=(libgtest-dev libgmock-dev googletest lame openssl librsvg2-bin)
+    # certificates; rsvg-convert draws pages for the typesetter's comparison; dbus-daemon and
+    # dbus-send give the media-player test a private session bus and a real client.
+    packages+=(libgtest-dev libgmock-dev googletest lame openssl librsvg2-bin dbus-daemon dbus-bin)
     ;;
   *) echo "usage: setup.sh reader|tests" >&2; exit 2 ;;
 esac

@@ -109,9 +109,21 @@ std::optional<QString> PreferencesStore::textValue(const QString &key) const
 
 QCoro::Task<> PreferencesStore::setInt(QString key, std::int64_t value)
 {
+    write(key, qlonglong(value));
+    co_return;
+}
+
+QCoro::Task<> PreferencesStore::setText(QString key, QString value)
+{
+    write(key, value);
+    co_return;
+}
+
+void PreferencesStore::write(const QString &key, const QVariant &value)
+{
     requireRegularFile(_filePath); // it may have been replaced since it was read
     QDir().mkpath(QFileInfo(_filePath).absolutePath());
-    _settings->setValue(key, qlonglong(value));
+    _settings->setValue(key, value);
     _settings->sync();
     if (_settings->status() == QSettings::FormatError) {
         // The file changed on disk to content not in INI form and was read again; whether the
@@ -122,7 +134,6 @@ QCoro::Task<> PreferencesStore::setInt(QString key, std::int64_t value)
     }
     if (_settings->status() != QSettings::NoError)
         throw AssetError(QStringLiteral("cannot write preferences file %1").arg(_filePath));
-    co_return;
 }
 
 } // namespace lumara

@@ -44,10 +44,14 @@ public:
     // Writes the integer under key and waits until it is on disk; throws AssetError when the
     // file is no longer a regular file or cannot be written.
     QCoro::Task<> setInt(QString key, std::int64_t value);
+    // Writes the text under key, as setInt does.
+    QCoro::Task<> setText(QString key, QString value);
 
     QString filePath() const { return _filePath; }
 
 private:
+    // The write of setInt and setText.
+    void write(const QString &key, const QVariant &value);
     // QSettings keeps the first error it meets for good: content not in INI form, once read,
     // would stay its status and hide the outcome of every later write. A fresh object on the
     // same file shares what was read and what waits to be written, and starts without an error.

@@ -1,5 +1,6 @@
 #include "reader/screen/bar_button.h"
 
+#include <QCursor>
 #include <QPainter>
 
 namespace lumara {
@@ -24,13 +25,30 @@ void BarButton::setGlyph(Glyph glyph)
     setIcon(glyphIcon(glyph, _color));
 }
 
+bool BarButton::hovered() const
+{
+    return underMouse() && rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
+void BarButton::mousePressEvent(QMouseEvent *event)
+{
+    QToolButton::mousePressEvent(event);
+    update();
+}
+
+void BarButton::leaveEvent(QEvent *event)
+{
+    QToolButton::leaveEvent(event);
+    update();
+}
+
 void BarButton::paintEvent(QPaintEvent *)
 {
     // Drawn here rather than by the style: the style's raised panel would light up the
     // translucent bar. A hovered or pressed button shows a faint white disc instead.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (isEnabled() && (isDown() || underMouse())) {
+    if (isEnabled() && (isDown() || hovered())) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, isDown() ? 61 : 31));
         painter.drawEllipse(rect().adjusted(2, 2, -2, -2));

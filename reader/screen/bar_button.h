@@ -18,9 +18,17 @@ public:
     Glyph glyph() const { return _glyph; }
     void setGlyph(Glyph glyph);
 
+    // The pointer is over the button now. The toolkit's own record can outlast a menu the
+    // button opened (the pointer left while the menu held it), so the pointer is asked.
+    bool hovered() const;
+
 protected:
     // Draws the glyph alone (no panel, no drop-down arrow for a button with a menu).
     void paintEvent(QPaintEvent *event) override;
+    // A button with a menu returns from here once the menu has closed: it is drawn again then,
+    // so no hover disc stays behind.
+    void mousePressEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     Glyph _glyph;

@@ -1,9 +1,11 @@
 #include "reader/screen/bar_icons.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
 
 namespace lumara {
 
@@ -98,11 +100,11 @@ void drawOpenBook(QPainter &p)
     p.setBrush(Qt::NoBrush);
     QPainterPath pages;
     pages.moveTo(12, 7);
-    pages.cubicTo(9.5, 5.5, 6, 5, 2.5, 5.5);
-    pages.lineTo(2.5, 18);
+    pages.cubicTo(9.5, 5.5, 6, 5, 3, 5.5);
+    pages.lineTo(3, 18);
     pages.cubicTo(6, 17.5, 9.5, 18, 12, 19.5);
-    pages.cubicTo(14.5, 18, 18, 17.5, 21.5, 18);
-    pages.lineTo(21.5, 5.5);
+    pages.cubicTo(14.5, 18, 18, 17.5, 21, 18);
+    pages.lineTo(21, 5.5);
     pages.cubicTo(18, 5, 14.5, 5.5, 12, 7);
     pages.lineTo(12, 19.5);
     p.drawPath(pages);
@@ -111,21 +113,28 @@ void drawOpenBook(QPainter &p)
 void drawNumberEntry(QPainter &p)
 {
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(2.5, 5.5, 19, 13), 2.5, 2.5);
+    // The 2 pixel outline centred on whole pixels: sharp at scale 1.
+    const QRectF field(3, 6, 18, 12);
+    p.drawRoundedRect(field, 2.5, 2.5);
+    // The digits as outlines, so they scale with the rest of the glyph instead of being hinted
+    // to the pixel grid of one size.
     QFont font = p.font();
     font.setPixelSize(8);
     font.setBold(true);
-    p.setFont(font);
-    p.drawText(QRectF(2.5, 5.5, 19, 13), Qt::AlignCenter, QStringLiteral("123"));
+    QPainterPath digits;
+    digits.addText(0, 0, font, QStringLiteral("123"));
+    digits.translate(field.center() - digits.boundingRect().center());
+    p.fillPath(digits, p.pen().color());
 }
 
 void drawList(QPainter &p)
 {
+    // Rows and bars on whole pixels, so that at scale 1 no edge falls between two.
     p.setPen(Qt::NoPen);
     for (int row = 0; row < 3; ++row) {
-        const double y = 6 + row * 5.5;
-        p.drawEllipse(QPointF(5, y + 1), 1.5, 1.5);
-        p.drawRect(QRectF(8.5, y, 12.5, 2));
+        const double y = 6 + row * 5;
+        p.drawEllipse(QPointF(5, y + 1), 1.25, 1.25);
+        p.drawRect(QRectF(9, y, 12, 2));
     }
 }
 
@@ -144,115 +153,93 @@ void drawLayers(QPainter &p)
     p.drawPath(lower);
 }
 
-QPixmap tinted(const QPixmap &source, const QColor &color)
+void drawGlyph(QPainter &p, Glyph glyph)
 {
-    QPixmap result = source;
-    QPainter painter(&result);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(result.rect(), color);
-    return result;
+    switch (glyph) {
+        case Glyph::repeat:
+            return drawRepeat(p);
+        case Glyph::skipNext:
+            return drawSkip(p, true);
+        case Glyph::skipPrevious:
+            return drawSkip(p, false);
+        case Glyph::play:
+            return drawPlay(p);
+        case Glyph::pause:
+            return drawPause(p);
+        case Glyph::stop:
+            return drawStop(p);
+        case Glyph::speakingHead:
+            return drawSpeakingHead(p);
+        case Glyph::crescentMoon:
+            return drawCrescentMoon(p);
+        case Glyph::openBook:
+            return drawOpenBook(p);
+        case Glyph::numberEntry:
+            return drawNumberEntry(p);
+        case Glyph::list:
+            return drawList(p);
+        case Glyph::layers:
+            return drawLayers(p);
+    }
 }
+
+// Paints the glyph into any rectangle at the painter's own resolution, so a screen at twice
+// the density gets twice the detail rather than a stretched bitmap.
+class GlyphIconEngine : public QIconEngine {
+public:
+    GlyphIconEngine(Glyph glyph, const QColor &color) : _glyph(glyph), _color(color) { }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QColor color = _color;
+        if (mode == QIcon::Disabled)
+            color.setAlphaF(color.alphaF() * kDisabledOpacity);
+        const double side = std::min(rect.width(), rect.height());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setRenderHint(QPainter::TextAntialiasing);
+        painter->translate(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2);
+        painter->scale(side / kIconSize, side / kIconSize);
+        QPen pen(color, 2);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter->setPen(pen);
+        painter->setBrush(color);
+        drawGlyph(*painter, _glyph);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // `size` counts device pixels, `scale` of them to a logical pixel.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        pixmap.setDevicePixelRatio(scale);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), (QSizeF(size) / scale).toSize()), mode, state);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine *clone() const override { return new GlyphIconEngine(_glyph, _color); }
+    QString key() const override { return QStringLiteral("lumara-glyph"); }
+
+private:
+    static constexpr double kDisabledOpacity = 0.38;
+
+    Glyph _glyph;
+    QColor _color;
+};
 
 } // namespace
 
-QString glyphThemeName(Glyph glyph)
-{
-    switch (glyph) {
-        case Glyph::repeat:
-            return QStringLiteral("media-playlist-repeat");
-        case Glyph::skipNext:
-            return QStringLiteral("media-skip-forward");
-        case Glyph::skipPrevious:
-            return QStringLiteral("media-skip-backward");
-        case Glyph::play:
-            return QStringLiteral("media-playback-start");
-        case Glyph::pause:
-            return QStringLiteral("media-playback-pause");
-        case Glyph::stop:
-            return QStringLiteral("media-playback-stop");
-        case Glyph::list:
-            return QStringLiteral("format-list-unordered");
-        // The common themes have no crescent, open book, number field, layer stack or speaking
-        // head among their action icons; these are always drawn.
-        case Glyph::speakingHead:
-        case Glyph::crescentMoon:
-        case Glyph::openBook:
-        case Glyph::numberEntry:
-        case Glyph::layers:
-            return {};
-    }
-    return {};
-}
-
-QPixmap drawnGlyph(Glyph glyph, int size, const QColor &color)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(size / double(kIconSize), size / double(kIconSize));
-    QPen pen(color, 2);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(color);
-    switch (glyph) {
-        case Glyph::repeat:
-            drawRepeat(p);
-            break;
-        case Glyph::skipNext:
-            drawSkip(p, true);
-            break;
-        case Glyph::skipPrevious:
-            drawSkip(p, false);
-            break;
-        case Glyph::play:
-            drawPlay(p);
-            break;
-        case Glyph::pause:
-            drawPause(p);
-            break;
-        case Glyph::stop:
-            drawStop(p);
-            break;
-        case Glyph::speakingHead:
-            drawSpeakingHead(p);
-            break;
-        case Glyph::crescentMoon:
-            drawCrescentMoon(p);
-            break;
-        case Glyph::openBook:
-            drawOpenBook(p);
-            break;
-        case Glyph::numberEntry:
-            drawNumberEntry(p);
-            break;
-        case Glyph::list:
-            drawList(p);
-            break;
-        case Glyph::layers:
-            drawLayers(p);
-            break;
-    }
-    return pixmap;
-}
-
 QIcon glyphIcon(Glyph glyph, const QColor &color)
 {
-    const QString name = glyphThemeName(glyph);
-    const QIcon themed = name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
-    QIcon icon;
-    for (int size : {kIconSize, 2 * kIconSize}) {
-        const QPixmap source = themed.isNull() ? QPixmap() : themed.pixmap(size, size);
-        icon.addPixmap(source.isNull() ? drawnGlyph(glyph, size, color) : tinted(source, color));
-    }
-    return icon;
-}
-
-void useIconThemeWithMediaIcons()
-{
-    if (QIcon::fromTheme(QStringLiteral("media-playback-start")).isNull())
-        QIcon::setThemeName(QStringLiteral("breeze"));
+    return QIcon(new GlyphIconEngine(glyph, color));
 }
 
 } // namespace lumara

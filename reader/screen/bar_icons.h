@@ -21,18 +21,9 @@ enum class Glyph {
     layers,
 };
 
-// The glyph in one colour at the bars' icon size (24 logical pixels, also sharp at twice
-// that): the icon theme's icon where the theme has one for it, otherwise a drawn glyph, so
-// that no button is ever blank.
+// The glyph in one colour, drawn as a vector shape at whatever size and device pixel ratio it
+// is painted (the bars paint it at 24 logical pixels): sharp at every scale and the same glyph
+// at each. Disabled, it is drawn faded.
 QIcon glyphIcon(Glyph glyph, const QColor &color);
-
-// The theme icon name tried for a glyph; empty for glyphs the usual themes lack.
-QString glyphThemeName(Glyph glyph);
-
-// The drawn form of a glyph, filling `size` x `size` pixels in `color`.
-QPixmap drawnGlyph(Glyph glyph, int size, const QColor &color);
-
-// Chooses an icon theme with media-player icons when the platform set none that has them.
-void useIconThemeWithMediaIcons();
 
 } // namespace lumara

@@ -6,6 +6,7 @@
 #include "reader/platform/detached.h"
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/go_to_page_dialog.h"
+#include "reader/screen/help_overlay.h"
 #include "reader/screen/message_banner.h"
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app_state.h"
@@ -17,6 +18,7 @@
 
 #include <QPainter>
 #include <QShortcut>
+#include <algorithm>
 
 namespace lumara {
 
@@ -50,11 +52,10 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     Recitation &recitation = _appState->recitation();
     connect(_playerBar, &PlayerBar::repeatPressed, this,
             [&recitation] { runDetached(recitation.repetitionStep(), QStringLiteral("repetition step")); });
-    connect(_playerBar, &PlayerBar::previousVersePressed, this, [&recitation] { recitation.previousVerse(); });
-    connect(_playerBar, &PlayerBar::playPausePressed, this, [&recitation] { recitation.playPause(); });
-    connect(_playerBar, &PlayerBar::stopPressed, this,
-            [&recitation] { runDetached(recitation.stop(), QStringLiteral("stop")); });
-    connect(_playerBar, &PlayerBar::nextVersePressed, this, [&recitation] { recitation.nextVerse(); });
+    connect(_playerBar, &PlayerBar::previousVersePressed, this, &QuranApp::previousVerse);
+    connect(_playerBar, &PlayerBar::playPausePressed, this, &QuranApp::playPause);
+    connect(_playerBar, &PlayerBar::stopPressed, this, &QuranApp::stop);
+    connect(_playerBar, &PlayerBar::nextVersePressed, this, &QuranApp::nextVerse);
     connect(_playerBar, &PlayerBar::reciterChosen, this, [&recitation](const QString &name) {
         runDetached(recitation.chooseReciter(name), QStringLiteral("reciter choice"));
     });
@@ -69,17 +70,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
                 showMessage(QStringLiteral("حدث خطأ (%1)\n%2").arg(operation, error));
             });
 
-    addShortcut(QKeySequence(Qt::Key_Left), [this] { pager().animateToNextPage(); });
-    addShortcut(QKeySequence(Qt::Key_PageDown), [this] { pager().animateToNextPage(); });
-    addShortcut(QKeySequence(Qt::Key_Right), [this] { pager().animateToPreviousPage(); });
-    addShortcut(QKeySequence(Qt::Key_PageUp), [this] { pager().animateToPreviousPage(); });
-    addShortcut(QKeySequence(Qt::Key_Home), [this] { goToPageIndex(0); });
-    addShortcut(QKeySequence(Qt::Key_End), [this] { goToPageIndex(kLastPageIndex); });
-    addShortcut(QKeySequence(Qt::Key_Space), [this] {
-        if (_setting.isHafs())
-            _appState->recitation().playPause();
-    });
-    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), [this] { openGoToPage(); });
+    bindShortcuts();
 }
 
 // The screen's state goes before the child widgets; the pager it made has let go of the
@@ -119,6 +110,7 @@ void QuranApp::chooseReading(const QString &label)
     }
     _appState->playerBarVisible = row == 0 && _appState->barsVisible;
     rebuild();
+    emit readingChanged();
 }
 
 void QuranApp::chooseChapter(const QString &name)
@@ -156,6 +148,8 @@ void QuranApp::openGoToPage()
 {
     if (_dialog)
         return;
+    if (_help)
+        toggleHelp();
     _dialog = new GoToPageDialog(_appState->pageText, this);
     connect(_dialog, &GoToPageDialog::textEdited, this, [this](const QString &text) { _appState->pageText = text; });
     connect(_dialog, &GoToPageDialog::submitted, this, &QuranApp::goTo);
@@ -228,12 +222,148 @@ void QuranApp::layoutChildren()
     _banner->place(PlayerBar::kHeight);
 }
 
-void QuranApp::addShortcut(const QKeySequence &keys, std::function<void()> action)
+bool QuranApp::bindsCommand(ReaderCommand command) const
 {
-    auto *shortcut = new QShortcut(keys, this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, std::move(action));
-    _shortcuts.append(shortcut);
+    return _boundCommands.contains(command);
+}
+
+std::function<void()> QuranApp::commandAction(ReaderCommand command)
+{
+    switch (command) {
+        case ReaderCommand::nextPage:
+            return [this] {
+                pager().animateToNextPage();
+            };
+        case ReaderCommand::previousPage:
+            return [this] {
+                pager().animateToPreviousPage();
+            };
+        case ReaderCommand::firstPage:
+            return [this] {
+                goToPageIndex(0);
+            };
+        case ReaderCommand::lastPage:
+            return [this] {
+                goToPageIndex(kLastPageIndex);
+            };
+        case ReaderCommand::playPause:
+            return [this] {
+                playPause();
+            };
+        case ReaderCommand::goToPage:
+            return [this] {
+                openGoToPage();
+            };
+        case ReaderCommand::nightColours:
+            return [this] {
+                toggleNightMode();
+            };
+        case ReaderCommand::fullScreen:
+            return [this] {
+                toggleFullScreen();
+            };
+        case ReaderCommand::help:
+            return [this] {
+                toggleHelp();
+            };
+        case ReaderCommand::close:
+            return [this] {
+                closeOverlayOrFullScreen();
+            };
+        case ReaderCommand::quit:
+            return [this] {
+                quit();
+            };
+        // The view modes and zoom are not part of this screen yet; the wheel gesture has no keys.
+        case ReaderCommand::fitWidth:
+        case ReaderCommand::fitPage:
+        case ReaderCommand::zoomIn:
+        case ReaderCommand::zoomOut:
+        case ReaderCommand::zoomReset:
+        case ReaderCommand::wheelZoom:
+            return {};
+    }
+    return {};
+}
+
+void QuranApp::bindShortcuts()
+{
+    for (const ShortcutRow &row : keyboardShortcuts()) {
+        std::function<void()> action = commandAction(row.command);
+        if (!action || row.keys.isEmpty())
+            continue;
+        for (const QKeySequence &keys : row.keys) {
+            auto *shortcut = new QShortcut(keys, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, action);
+            _shortcuts.append(shortcut);
+        }
+        _boundCommands.append(row.command);
+    }
+}
+
+void QuranApp::playPause()
+{
+    if (_setting.isHafs())
+        _appState->recitation().playPause();
+}
+
+void QuranApp::stop()
+{
+    if (_setting.isHafs())
+        runDetached(_appState->recitation().stop(), QStringLiteral("stop"));
+}
+
+void QuranApp::previousVerse()
+{
+    if (_setting.isHafs())
+        _appState->recitation().previousVerse();
+}
+
+void QuranApp::nextVerse()
+{
+    if (_setting.isHafs())
+        _appState->recitation().nextVerse();
+}
+
+void QuranApp::toggleHelp()
+{
+    if (_help) {
+        _help->hide();
+        _help->deleteLater();
+        _help = nullptr;
+        return;
+    }
+    _help = new HelpOverlay(this);
+    connect(_help, &HelpOverlay::dismissed, this, &QuranApp::toggleHelp);
+    _help->show();
+}
+
+void QuranApp::toggleFullScreen()
+{
+    QWidget *frame = window();
+    frame->setWindowState(frame->windowState() ^ Qt::WindowFullScreen);
+}
+
+void QuranApp::closeOverlayOrFullScreen()
+{
+    if (_help)
+        toggleHelp();
+    else if (window()->isFullScreen())
+        toggleFullScreen();
+}
+
+void QuranApp::quit()
+{
+    window()->close();
+}
+
+QSize QuranApp::minimumSizeHint() const
+{
+    // Both bars keep every control at its full size; between them a strip of page stays.
+    constexpr int kLeastPageHeight = 3 * Bar::kHeight;
+    const int width = std::max(_topBar->minimumSizeHint().width(), _playerBar->minimumSizeHint().width());
+    return {width, TopBar::kHeight + PlayerBar::kHeight + kLeastPageHeight};
 }
 
 void QuranApp::setShortcutsEnabled(bool enabled)

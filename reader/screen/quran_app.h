@@ -1,9 +1,11 @@
 #pragma once
 
+#include "reader/screen/keyboard_shortcuts.h"
 #include "reader/screen/reader_environment.h"
 
 #include <QList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QShortcut;
@@ -11,6 +13,7 @@ class QShortcut;
 namespace lumara {
 
 class GoToPageDialog;
+class HelpOverlay;
 class MessageBanner;
 class PlayerBar;
 class QuranAppState;
@@ -24,11 +27,15 @@ struct Setting;
 // hides the bars. It carries out the navigation actions of the top bar and hands the player
 // bar's controls to the recitation.
 //
-// Keyboard: Left / Page Down turn to the next page (the book runs right to left), Right /
-// Page Up to the previous one, Home and End go to the first and last page, Space plays or
-// pauses, Ctrl+G opens the go-to-page dialog.
+// Keyboard: the keys of keyboardShortcuts() (Left / Page Down turn to the next page, as the
+// book runs right to left, ...), F1 shows them. The window's smallest size is where both
+// bars still fit.
 class QuranApp : public QWidget {
     Q_OBJECT
+signals:
+    // The reading changed (only "hafs" is recited).
+    void readingChanged();
+
 public:
     QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvironment &environment,
              QWidget *parent = nullptr);
@@ -41,6 +48,10 @@ public:
     MessageBanner *messageBanner() const { return _banner; }
     // The open go-to-page dialog, or nullptr.
     GoToPageDialog *goToPageDialog() const { return _dialog; }
+    // The shown list of shortcuts, or nullptr.
+    HelpOverlay *helpOverlay() const { return _help; }
+    // Whether the keys of the command's row in keyboardShortcuts() act on this screen.
+    bool bindsCommand(ReaderCommand command) const;
 
     // The tap handler: shows or hides the bars (the player bar only in "hafs").
     void toggleBars();
@@ -56,6 +67,22 @@ public:
     void closeGoToPage();
     void showMessage(const QString &text);
 
+    // The player bar's transport actions; each does nothing outside the reading "hafs".
+    void playPause();
+    void stop();
+    void previousVerse();
+    void nextVerse();
+
+    // Shows the list of shortcuts, or closes it when shown.
+    void toggleHelp();
+    void toggleFullScreen();
+    // Closes the list of shortcuts when shown, else leaves full screen.
+    void closeOverlayOrFullScreen();
+    // Closes the window, which ends the program.
+    void quit();
+
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -65,7 +92,8 @@ private:
     void applyColours();
     void layoutChildren();
     void goToPageIndex(int pageIndex);
-    void addShortcut(const QKeySequence &keys, std::function<void()> action);
+    std::function<void()> commandAction(ReaderCommand command);
+    void bindShortcuts();
     void setShortcutsEnabled(bool enabled);
 
     Setting &_setting;
@@ -75,6 +103,8 @@ private:
     PlayerBar *_playerBar;
     MessageBanner *_banner;
     GoToPageDialog *_dialog = nullptr;
+    HelpOverlay *_help = nullptr;
+    QList<ReaderCommand> _boundCommands;
     QList<QShortcut *> _shortcuts;
 };
 

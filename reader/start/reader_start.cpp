@@ -1,13 +1,15 @@
 #include "reader/start/reader_start.h"
 
 #include "reader/platform/audio/audio_player.h"
-#include "reader/screen/service_failure.h"
+#include "reader/screen/mpris/media_player_service.h"
 #include "reader/screen/quran_app.h"
+#include "reader/screen/service_failure.h"
 #include "reader/start/assets_location.h"
 #include "reader/start/first_paint_reporter.h"
 #include "reader/start/platform_services.h"
 #include "reader/start/reader_root.h"
 #include "reader/start/start_view.h"
+#include "reader/start/window_geometry_keeper.h"
 
 #include <QMainWindow>
 
@@ -24,8 +26,18 @@ StartView *startReader(QMainWindow &window, ProcessClock processClock)
             reportServiceFailure(QStringLiteral("audio playback"), *player->engineFailure());
         return player;
     };
+    new WindowGeometryKeeper(window);
     auto *view = new StartView(environment, &window);
     window.setCentralWidget(view);
+    // Media keys and the desktop's media controls reach the reader once it is shown (the saved
+    // page may already have been read).
+    auto publish = [](ReaderRoot *root) {
+        MediaPlayerService::publish(root->app());
+    };
+    if (view->root())
+        publish(view->root());
+    else
+        QObject::connect(view, &StartView::readerShown, view, publish);
 
     if (qEnvironmentVariableIsSet("LUMARA_REPORT_FIRST_PAINT")) {
         const bool quit = qEnvironmentVariable("LUMARA_REPORT_FIRST_PAINT") == QLatin1String("quit");

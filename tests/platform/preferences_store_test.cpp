@@ -131,6 +131,17 @@ TEST_F(PreferencesStoreTest, PageSurvivesAReopen)
     EXPECT_EQ(reopened->intValue("page"), 603);
 }
 
+TEST_F(PreferencesStoreTest, TextSurvivesAReopenBesideThePage)
+{
+    auto store = lumara::testing::waitFor(PreferencesStore::open());
+    lumara::testing::waitFor(store->setInt("page", 7));
+    lumara::testing::waitFor(store->setText("window/geometry", "AdnQywADAAA="));
+    PreferencesStore::resetShared();
+    auto reopened = lumara::testing::waitFor(PreferencesStore::open());
+    EXPECT_EQ(reopened->textValue("window/geometry"), QStringLiteral("AdnQywADAAA="));
+    EXPECT_EQ(reopened->intValue("page"), 7);
+}
+
 TEST_F(PreferencesStoreTest, NonIntegerValueIsAFormatError)
 {
     QDir().mkpath(dir.filePath("config"));

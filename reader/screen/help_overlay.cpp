@@ -1,0 +1,119 @@
+#include "reader/screen/help_overlay.h"
+
+#include "reader/screen/keyboard_shortcuts.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace lumara {
+
+namespace {
+constexpr QRgb kDimColour = 0x99000000;   // black at opacity 0.6 over the screen
+constexpr QRgb kPanelColour = 0xF2202124; // a dark grey panel, nearly opaque
+constexpr QRgb kTextColour = 0xFFFFFFFF;
+constexpr QRgb kKeyColour = 0xFFFFD54F; // amber: the keys stand out from what they do
+constexpr QRgb kHintColour = 0xB3FFFFFF;
+constexpr int kTextPixels = 16;
+
+QLabel *label(const QString &text, QRgb colour, int pixelSize, bool bold, QWidget *parent)
+{
+    auto *result = new QLabel(text, parent);
+    QFont font = result->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    result->setFont(font);
+    QPalette colours = result->palette();
+    colours.setColor(QPalette::WindowText, QColor::fromRgba(colour));
+    result->setPalette(colours);
+    return result;
+}
+} // namespace
+
+HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(screen->rect());
+    screen->installEventFilter(this);
+
+    _panel->setObjectName(QStringLiteral("helpPanel"));
+    _panel->setStyleSheet(QStringLiteral("#helpPanel { background: %1; border-radius: 12px; }")
+                              .arg(QColor::fromRgba(kPanelColour).name(QColor::HexArgb)));
+    auto *column = new QVBoxLayout(_panel);
+    column->setContentsMargins(28, 20, 28, 20);
+    column->setSpacing(14);
+    column->addWidget(label(QStringLiteral("اختصارات لوحة المفاتيح"), kTextColour, 20, true, _panel), 0,
+                      Qt::AlignHCenter);
+
+    auto *table = new QGridLayout;
+    table->setHorizontalSpacing(40);
+    table->setVerticalSpacing(8);
+    int row = 0;
+    for (const ShortcutRow &shortcut : keyboardShortcuts()) {
+        const QString keys = shortcutKeysText(shortcut);
+        _lines.append({shortcut.description, keys});
+        // Absolute alignments: a label aligns by its own direction, and the two differ.
+        table->addWidget(label(shortcut.description, kTextColour, kTextPixels, false, _panel), row, 0,
+                         Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        QLabel *keysLabel = label(keys, kKeyColour, kTextPixels, true, _panel);
+        // Key names are Latin: read left to right, placed at the line's end.
+        keysLabel->setLayoutDirection(Qt::LeftToRight);
+        keysLabel->setTextFormat(Qt::PlainText);
+        table->addWidget(keysLabel, row, 1, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+        ++row;
+    }
+    column->addLayout(table);
+    column->addWidget(label(QStringLiteral("للإغلاق: Esc أو F1 أو نقرة"), kHintColour, 13, false, _panel), 0,
+                      Qt::AlignHCenter);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAlignment(Qt::AlignCenter);
+    scroll->setAttribute(Qt::WA_NoSystemBackground);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setWidget(_panel);
+    _panel->setAutoFillBackground(false);
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(scroll);
+}
+
+QList<QPair<QString, QString>> HelpOverlay::lines() const
+{
+    return _lines;
+}
+
+bool HelpOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void HelpOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), QColor::fromRgba(kDimColour));
+}
+
+void HelpOverlay::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit dismissed();
+}
+
+void HelpOverlay::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    raise();
+}
+
+} // namespace lumara

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+namespace lumara {
+
+// What a shortcut of the reader screen does.
+enum class ReaderCommand {
+    nextPage,
+    previousPage,
+    firstPage,
+    lastPage,
+    playPause,
+    goToPage,
+    fitWidth,
+    fitPage,
+    zoomIn,
+    zoomOut,
+    zoomReset,
+    wheelZoom,
+    nightColours,
+    fullScreen,
+    help,
+    close,
+    quit,
+};
+
+// One line of the reader's shortcut list: the keys (or, for a mouse gesture, its name) and
+// what they do, in Arabic.
+struct ShortcutRow {
+    ReaderCommand command;
+    QList<QKeySequence> keys; // empty for a gesture
+    QString gesture;          // how a row without keys is reached; empty otherwise
+    QString description;
+};
+
+// Every shortcut of the reader screen in the order the help shows them. The screen binds its
+// keys from this list, so the help and the bindings cannot disagree.
+const QList<ShortcutRow> &keyboardShortcuts();
+
+// The keys of a row as people read them ("Ctrl+G", "F1 / ?"), or its gesture.
+QString shortcutKeysText(const ShortcutRow &row);
+
+} // namespace lumara

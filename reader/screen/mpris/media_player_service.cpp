@@ -1,0 +1,183 @@
+#include "reader/screen/mpris/media_player_service.h"
+
+#include "reader/recitation/recitation.h"
+#include "reader/screen/mpris/mpris_player_adaptor.h"
+#include "reader/screen/mpris/mpris_root_adaptor.h"
+#include "reader/screen/mpris/now_playing.h"
+#include "reader/screen/player_bar.h"
+#include "reader/screen/quran_app.h"
+#include "reader/screen/quran_app_state.h"
+#include "reader/state/reader_state.h"
+#include "reader/state/setting.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <cstdio>
+
+namespace lumara {
+
+namespace {
+const RecitationContext &recitationOf(QuranApp &app)
+{
+    return app.appState().recitation().context();
+}
+} // namespace
+
+MediaPlayerService::MediaPlayerService(QuranApp &app, QDBusConnection bus)
+    : QObject(&app), _app(app), _bus(std::move(bus))
+{
+    new MprisRootAdaptor(this);
+    new MprisPlayerAdaptor(this);
+    _saidCanPlay = canPlay();
+    _saidStatus = playbackStatus();
+    _saidMetadata = metadata();
+    if (!_bus.isConnected() || !_bus.registerObject(QString::fromLatin1(kObjectPath), this))
+        return;
+    const QString name = QString::fromLatin1(kServiceName);
+    const QString instanceName = QStringLiteral("%1.instance%2").arg(name).arg(QCoreApplication::applicationPid());
+    for (const QString &candidate : {name, instanceName}) {
+        if (_bus.registerService(candidate)) {
+            _serviceName = candidate;
+            break;
+        }
+    }
+    if (!isRegistered()) {
+        _bus.unregisterObject(QString::fromLatin1(kObjectPath));
+        return;
+    }
+
+    const ReaderState &state = recitationOf(_app).state;
+    connect(&state, &ReaderState::isPlayingChanged, this, &MediaPlayerService::scheduleAnnouncement);
+    connect(&state, &ReaderState::locationIndexChanged, this, &MediaPlayerService::scheduleAnnouncement);
+    connect(&_app, &QuranApp::readingChanged, this, &MediaPlayerService::scheduleAnnouncement);
+    // The reciter is chosen by a step that ends later; what it changes is told then.
+    connect(_app.playerBar(), &PlayerBar::reciterChosen, this, &MediaPlayerService::scheduleAnnouncement,
+            Qt::QueuedConnection);
+}
+
+MediaPlayerService::~MediaPlayerService()
+{
+    if (!isRegistered())
+        return;
+    _bus.unregisterService(_serviceName);
+    _bus.unregisterObject(QString::fromLatin1(kObjectPath));
+}
+
+MediaPlayerService *MediaPlayerService::publish(QuranApp &app)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        std::fprintf(stderr, "lumara: no session bus (%s); media keys will not reach the reader\n",
+                     qPrintable(bus.lastError().message()));
+        std::fflush(stderr);
+        return nullptr;
+    }
+    auto *service = new MediaPlayerService(app, bus);
+    if (!service->isRegistered()) {
+        std::fprintf(stderr, "lumara: cannot register %s on the session bus; media keys will not reach the reader\n",
+                     kServiceName);
+        std::fflush(stderr);
+        delete service;
+        return nullptr;
+    }
+    return service;
+}
+
+bool MediaPlayerService::canPlay() const
+{
+    return recitationOf(_app).setting.isHafs();
+}
+
+QString MediaPlayerService::playbackStatus() const
+{
+    return lumara::playbackStatus(recitationOf(_app).state);
+}
+
+QVariantMap MediaPlayerService::metadata() const
+{
+    const RecitationContext &recitation = recitationOf(_app);
+    return verseMetadata(recitation.state, recitation.catalogue);
+}
+
+void MediaPlayerService::play()
+{
+    if (!recitationOf(_app).state.isPlaying)
+        _app.playPause();
+}
+
+void MediaPlayerService::pause()
+{
+    if (recitationOf(_app).state.isPlaying)
+        _app.playPause();
+}
+
+void MediaPlayerService::playPause()
+{
+    _app.playPause();
+}
+
+void MediaPlayerService::stop()
+{
+    _app.stop();
+}
+
+void MediaPlayerService::next()
+{
+    _app.nextVerse();
+}
+
+void MediaPlayerService::previous()
+{
+    _app.previousVerse();
+}
+
+void MediaPlayerService::raise()
+{
+    QWidget *window = _app.window();
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+void MediaPlayerService::quit()
+{
+    _app.quit();
+}
+
+void MediaPlayerService::scheduleAnnouncement()
+{
+    if (_announcementPending)
+        return;
+    _announcementPending = true;
+    QMetaObject::invokeMethod(this, &MediaPlayerService::announceChanges, Qt::QueuedConnection);
+}
+
+void MediaPlayerService::announceChanges()
+{
+    _announcementPending = false;
+    QVariantMap changed;
+    if (const bool can = canPlay(); can != _saidCanPlay) {
+        _saidCanPlay = can;
+        for (const char *name : {"CanPlay", "CanPause", "CanGoNext", "CanGoPrevious"})
+            changed.insert(QString::fromLatin1(name), can);
+    }
+    if (QString status = playbackStatus(); status != _saidStatus) {
+        _saidStatus = status;
+        changed.insert(QStringLiteral("PlaybackStatus"), status);
+    }
+    if (QVariantMap now = metadata(); now != _saidMetadata) {
+        _saidMetadata = now;
+        changed.insert(QStringLiteral("Metadata"), now);
+    }
+    if (changed.isEmpty())
+        return;
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QString::fromLatin1(kObjectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"));
+    signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
+    _bus.send(signal);
+}
+
+} // namespace lumara

@@ -1,0 +1,39 @@
+#include "reader/screen/mpris/now_playing.h"
+
+#include "reader/recitation/reciter_catalogue.h"
+#include "reader/state/mushaf_tables.h"
+#include "reader/state/reader_state.h"
+
+#include <QDBusObjectPath>
+
+namespace lumara {
+
+QString playbackStatus(const ReaderState &state)
+{
+    if (state.isPlaying)
+        return QStringLiteral("Playing");
+    return state.locationIndex == -1 ? QStringLiteral("Stopped") : QStringLiteral("Paused");
+}
+
+QVariantMap verseMetadata(const ReaderState &state, const ReciterCatalogue &catalogue)
+{
+    const int entry = state.locationIndex;
+    const int chapterRow = entry >= 0 && entry < state.entryCount() ? state.sura[entry] - 1 : -1;
+    if (chapterRow < 0 || chapterRow >= int(chapterTable().size()))
+        return {{QStringLiteral("mpris:trackid"),
+                 QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")))}};
+    const int verse = state.aya[entry];
+    const QString chapter = chapterTable()[chapterRow].name.toString();
+    const QString title = verse > 0 ? QStringLiteral("%1، الآية %2").arg(chapter).arg(verse) : chapter;
+    QVariantMap metadata = {
+        {QStringLiteral("mpris:trackid"),
+         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/lumara/verse/%1_%2").arg(chapterRow + 1).arg(verse)))},
+        {QStringLiteral("xesam:title"), title},
+        {QStringLiteral("xesam:album"), QStringLiteral("سورة %1").arg(chapter)},
+    };
+    if (state.reciterIndex >= 0 && state.reciterIndex < catalogue.size())
+        metadata.insert(QStringLiteral("xesam:artist"), QStringList {catalogue.at(state.reciterIndex).displayName});
+    return metadata;
+}
+
+} // namespace lumara

@@ -1,0 +1,242 @@
+#include "screen_rig.h"
+
+#include "reader/screen/go_to_page_dialog.h"
+#include "reader/screen/bar_button.h"
+#include "reader/screen/help_overlay.h"
+#include "reader/screen/keyboard_shortcuts.h"
+#include "reader/screen/top_bar.h"
+#include "reader/state/mushaf_tables.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace lumara {
+namespace {
+
+// What a command's keys must do to the screen, from page index 5 of a fresh screen.
+struct CommandCheck {
+    ReaderCommand command;
+    const char *name;
+    std::function<void(ScreenRig &)> prepare;
+    std::function<bool(ScreenRig &)> done;
+};
+
+const QList<CommandCheck> &commandChecks()
+{
+    static const QList<CommandCheck> checks = {
+        {ReaderCommand::nextPage,
+         "next page",
+         {},
+         [](ScreenRig &rig) {
+             return rig.pager().currentPage() == 6;
+         }},
+        {ReaderCommand::previousPage,
+         "previous page",
+         {},
+         [](ScreenRig &rig) {
+             return rig.pager().currentPage() == 4;
+         }},
+        {ReaderCommand::firstPage,
+         "first page",
+         {},
+         [](ScreenRig &rig) {
+             return rig.pager().currentPage() == 0;
+         }},
+        {ReaderCommand::lastPage,
+         "last page",
+         {},
+         [](ScreenRig &rig) {
+             return rig.pager().currentPage() == kLastPageIndex;
+         }},
+        {ReaderCommand::playPause,
+         "play",
+         {},
+         [](ScreenRig &rig) {
+             return rig.player().playing();
+         }},
+        {ReaderCommand::goToPage,
+         "go-to dialog",
+         {},
+         [](ScreenRig &rig) {
+             return rig.app->goToPageDialog() && rig.app->goToPageDialog()->isVisible();
+         }},
+        {ReaderCommand::nightColours,
+         "night colours",
+         {},
+         [](ScreenRig &rig) {
+             return rig.setting.nightMode;
+         }},
+        {ReaderCommand::fullScreen,
+         "full screen",
+         {},
+         [](ScreenRig &rig) {
+             return rig.app->isFullScreen();
+         }},
+        {ReaderCommand::help,
+         "help shown",
+         {},
+         [](ScreenRig &rig) {
+             return rig.app->helpOverlay() && rig.app->helpOverlay()->isVisible();
+         }},
+        {ReaderCommand::close, "help closed", [](ScreenRig &rig) { rig.app->toggleHelp(); },
+         [](ScreenRig &rig) {
+             return rig.app->helpOverlay() == nullptr;
+         }},
+        {ReaderCommand::close, "full screen left",
+         [](ScreenRig &rig) {
+             rig.app->toggleFullScreen();
+             ScreenRig::waitFor([&] { return rig.app->isFullScreen(); });
+         },
+         [](ScreenRig &rig) {
+             return !rig.app->isFullScreen();
+         }},
+        {ReaderCommand::help, "help closed again", [](ScreenRig &rig) { rig.app->toggleHelp(); },
+         [](ScreenRig &rig) {
+             return rig.app->helpOverlay() == nullptr;
+         }},
+        {ReaderCommand::quit,
+         "window closed",
+         {},
+         [](ScreenRig &rig) {
+             return !rig.app->isVisible();
+         }},
+    };
+    return checks;
+}
+
+// Every key of every listed shortcut that the screen binds does what the list says.
+TEST(ShortcutsTest, EveryBoundKeyOfTheListDoesItsCommand)
+{
+    int keysPressed = 0;
+    for (const ShortcutRow &row : keyboardShortcuts()) {
+        const QString keysText = shortcutKeysText(row);
+        bool checked = false;
+        for (const CommandCheck &check : commandChecks()) {
+            if (check.command != row.command)
+                continue;
+            checked = true;
+            for (const QKeySequence &keys : row.keys) {
+                ScreenRig rig(5);
+                if (!rig.app->bindsCommand(row.command))
+                    break;
+                if (check.prepare)
+                    check.prepare(rig);
+                ScreenRig::settle();
+                ASSERT_FALSE(check.done(rig)) << check.name << " before " << keysText.toStdString();
+                QTest::keySequence(rig.app.get(), keys);
+                EXPECT_TRUE(ScreenRig::waitFor([&] { return check.done(rig); }))
+                    << check.name << " after " << keys.toString().toStdString();
+                ++keysPressed;
+            }
+        }
+        ScreenRig probe(5);
+        if (probe.app->bindsCommand(row.command)) {
+            EXPECT_TRUE(checked) << "no check for the bound keys " << keysText.toStdString();
+        }
+    }
+    EXPECT_GT(keysPressed, 0);
+}
+
+TEST(ShortcutsTest, TheNightKeysAndTheNightButtonAreOneAction)
+{
+    ScreenRig rig(5);
+    QTest::keyClick(rig.app.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(rig.setting.nightMode);
+    QTest::mouseClick(rig.app->topBar()->nightModeButton(), Qt::LeftButton);
+    EXPECT_FALSE(rig.setting.nightMode);
+}
+
+TEST(ShortcutsTest, SpaceOutsideHafsPlaysNothing)
+{
+    ScreenRig rig(5);
+    rig.app->chooseReading(QStringLiteral("ورش"));
+    ScreenRig::settle();
+    QTest::keyClick(rig.app.get(), Qt::Key_Space);
+    ScreenRig::settle();
+    EXPECT_FALSE(rig.player().playing());
+}
+
+class HelpOverlayTest : public ::testing::Test {
+protected:
+    ScreenRig rig {5};
+};
+
+TEST_F(HelpOverlayTest, ListsEveryShortcutWithItsKeys)
+{
+    rig.app->toggleHelp();
+    HelpOverlay *help = rig.app->helpOverlay();
+    ASSERT_NE(help, nullptr);
+    const QList<QPair<QString, QString>> lines = help->lines();
+    ASSERT_EQ(lines.size(), keyboardShortcuts().size());
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].first, keyboardShortcuts()[i].description);
+        EXPECT_EQ(lines[i].second, shortcutKeysText(keyboardShortcuts()[i]));
+    }
+    // The view keys of the page, the zoom keys and the wheel are listed too.
+    const QList<QPair<QString, QString>> expected = {
+        {QStringLiteral("ملء العرض"), QStringLiteral("W")},
+        {QStringLiteral("الصفحة كاملة"), QStringLiteral("P")},
+        {QStringLiteral("تكبير"), QStringLiteral("Ctrl++ / Ctrl+=")},
+        {QStringLiteral("تصغير"), QStringLiteral("Ctrl+-")},
+        {QStringLiteral("إلغاء التكبير"), QStringLiteral("Ctrl+0")},
+        {QStringLiteral("تكبير أو تصغير"), QStringLiteral("Ctrl + عجلة الفأرة")},
+        {QStringLiteral("إنهاء البرنامج"), QStringLiteral("Ctrl+Q")},
+        {QStringLiteral("عرض هذه المساعدة أو إخفاؤها"), QStringLiteral("F1 / ?")},
+    };
+    for (const auto &line : expected)
+        EXPECT_TRUE(lines.contains(line)) << line.first.toStdString();
+}
+
+TEST_F(HelpOverlayTest, CoversTheScreenRightToLeftOverADimmedScreen)
+{
+    rig.app->toggleHelp();
+    HelpOverlay *help = rig.app->helpOverlay();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(ScreenRig::waitFor([&] { return help->isVisible(); }));
+    EXPECT_EQ(help->geometry(), rig.app->rect());
+    EXPECT_EQ(help->layoutDirection(), Qt::RightToLeft);
+    // Each line's description stands to the right of its keys.
+    QLabel *description = nullptr;
+    QLabel *keys = nullptr;
+    for (QLabel *label : help->panel()->findChildren<QLabel *>()) {
+        if (label->text() == QStringLiteral("الانتقال إلى صفحة"))
+            description = label;
+        if (label->text() == QStringLiteral("Ctrl+G"))
+            keys = label;
+    }
+    ASSERT_TRUE(description && keys);
+    EXPECT_GT(description->mapTo(help, QPoint()).x(), keys->mapTo(help, QPoint()).x());
+    // The screen shows through: black at opacity 0.6 over the day background 0xFFFFF2.
+    const QColor dimmed = rig.grab().pixelColor(200, 80);
+    EXPECT_NEAR(dimmed.red(), 102, 2);
+    EXPECT_NEAR(dimmed.blue(), 97, 2);
+}
+
+TEST_F(HelpOverlayTest, AClickOnThePanelOrBesideItClosesIt)
+{
+    for (bool onPanel : {true, false}) {
+        rig.app->toggleHelp();
+        HelpOverlay *help = rig.app->helpOverlay();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(ScreenRig::waitFor([&] { return help->isVisible(); }));
+        if (onPanel)
+            QTest::mouseClick(help->panel(), Qt::LeftButton, {}, QPoint(10, 10));
+        else
+            QTest::mouseClick(help, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(rig.app->helpOverlay(), nullptr) << (onPanel ? "on the panel" : "beside it");
+        ScreenRig::settle();
+    }
+}
+
+TEST_F(HelpOverlayTest, TheGoToDialogReplacesIt)
+{
+    rig.app->toggleHelp();
+    QTest::keyClick(rig.app.get(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EVENTUALLY_TRUE(rig.app->goToPageDialog() != nullptr);
+    EXPECT_EQ(rig.app->helpOverlay(), nullptr);
+}
+
+} // namespace
+} // namespace lumara
