@@ -13,7 +13,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 qcoro-qt6-dev
   libmpv-dev libharfbuzz-dev libfreetype-dev zlib1g-dev
-  breeze-icon-theme fonts-dejavu-core
+  fonts-dejavu-core
 )
 case "$mode" in
   reader) testing=OFF ;;
