@@ -6,7 +6,9 @@
 #include "reader/platform/detached.h"
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/go_to_page_dialog.h"
+#include "reader/screen/menu_marks.h"
 #include "reader/screen/message_banner.h"
+#include "reader/screen/popup_menu.h"
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app_state.h"
 #include "reader/screen/screen_colors.h"
@@ -46,6 +48,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     connect(_topBar, &TopBar::goToPagePressed, this, &QuranApp::openGoToPage);
     connect(_topBar, &TopBar::chapterChosen, this, &QuranApp::chooseChapter);
     connect(_topBar, &TopBar::partChosen, this, &QuranApp::choosePart);
+    markCurrentEntries();
 
     Recitation &recitation = _appState->recitation();
     connect(_playerBar, &PlayerBar::repeatPressed, this,
@@ -144,6 +147,27 @@ void QuranApp::choosePart(const QString &name)
     if (row < 0)
         return;
     goToPageIndex(partTable()[row].startPage - 1);
+}
+
+void QuranApp::markCurrentEntries()
+{
+    // Each menu marks what is current as it opens.
+    connect(_topBar->readingMenu(), &QMenu::aboutToShow, this, [this] {
+        QStringList current;
+        for (const ReadingRow &row : readingTable())
+            if (row.id == _setting.qiraat)
+                current.append(row.label.toString());
+        _topBar->readingMenu()->setMarked(current);
+    });
+    connect(_topBar->chapterMenu(), &QMenu::aboutToShow, this,
+            [this] { _topBar->chapterMenu()->setMarked(chaptersOnPage(int(_setting.page))); });
+    connect(_topBar->partMenu(), &QMenu::aboutToShow, this,
+            [this] { _topBar->partMenu()->setMarked({partOfPage(int(_setting.page))}); });
+    connect(_playerBar->reciterMenu(), &QMenu::aboutToShow, this, [this] {
+        const QStringList names = ReciterCatalogue::builtIn().displayNames();
+        const int row = _readerState.reciterIndex;
+        _playerBar->reciterMenu()->setMarked(row >= 0 && row < names.size() ? QStringList {names[row]} : QStringList());
+    });
 }
 
 void QuranApp::goToPageIndex(int pageIndex)

@@ -65,6 +65,7 @@ private:
     void applyColours();
     void layoutChildren();
     void goToPageIndex(int pageIndex);
+    void markCurrentEntries();
     void addShortcut(const QKeySequence &keys, std::function<void()> action);
     void setShortcutsEnabled(bool enabled);
 
