@@ -9,6 +9,7 @@
 #include "reader/screen/menu_marks.h"
 #include "reader/screen/message_banner.h"
 #include "reader/screen/popup_menu.h"
+#include "reader/screen/plain_message.h"
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app_state.h"
 #include "reader/screen/screen_colors.h"
@@ -19,6 +20,7 @@
 
 #include <QPainter>
 #include <QShortcut>
+#include <cstdio>
 
 namespace lumara {
 
@@ -63,14 +65,22 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     });
 
     // A failed verse (server unreachable, missing file, certificate refused) has already
-    // stopped the player; the user is told why there is no sound.
+    // stopped the player; the user is told why there is no sound, in plain words, with the
+    // technical cause behind the details and on stderr.
     connect(&_appState->player(), &AudioPlayer::playbackFailed, this, [this](const PlaybackError &error) {
-        showMessage(QStringLiteral("تعذّر تشغيل التلاوة\n%1").arg(error.cause));
+        std::fprintf(stderr, "lumara: recitation failed: %s\n", qPrintable(error.cause));
+        std::fflush(stderr);
+        showMessage(plainSentence(causeOf(error.kind)), error.cause);
     });
+    // The reporter has written the operation and the error to stderr; the operation is the
+    // reader's own business and stays off the screen.
     connect(&UnhandledErrorReporter::instance(), &UnhandledErrorReporter::reported, this,
-            [this](const QString &operation, const QString &error) {
-                showMessage(QStringLiteral("حدث خطأ (%1)\n%2").arg(operation, error));
+            [this](const QString &, const QString &error, const std::exception_ptr &exception) {
+                showMessage(plainSentence(causeOf(exception)), error);
             });
+    if (environment.refusedAudioBase)
+        showMessage(refusedAudioBaseSentence(environment.refusedAudioBase->value, environment.audioBase),
+                    environment.refusedAudioBase->why);
 
     addShortcut(QKeySequence(Qt::Key_Left), [this] { pager().animateToNextPage(); });
     addShortcut(QKeySequence(Qt::Key_PageDown), [this] { pager().animateToNextPage(); });
@@ -213,9 +223,9 @@ void QuranApp::closeGoToPage()
     setFocus();
 }
 
-void QuranApp::showMessage(const QString &text)
+void QuranApp::showMessage(const QString &sentence, const QString &details)
 {
-    _banner->showMessage(text);
+    _banner->showMessage(sentence, details);
 }
 
 void QuranApp::paintEvent(QPaintEvent *)

@@ -54,7 +54,8 @@ public:
     void goTo();
     // Closes the dialog, keeping its text for the next opening.
     void closeGoToPage();
-    void showMessage(const QString &text);
+    // A message for people, with its technical cause behind the banner's details.
+    void showMessage(const QString &sentence, const QString &details = {});
 
 protected:
     void paintEvent(QPaintEvent *event) override;
