@@ -168,6 +168,18 @@ TEST_F(VerseFetchTest, BadAnswersFailWithAClearCause)
     EXPECT_TRUE(QDir(cacheFolder.filePath("verses")).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(VerseFetchTest, AServerWhoseCertificateIsNotTrustedIsRefused)
+{
+    VerseFetcher::Settings settings;
+    settings.cacheFolder = cacheFolder.filePath("verses");
+    VerseFetcher fetcher(settings); // without the test server's authority
+    const auto transfer = fetcher.open(server->url("a.mp3"), 1);
+    ASSERT_TRUE(settled(transfer));
+    EXPECT_FALSE(transfer->isComplete());
+    EXPECT_EQ(transfer->typedFailure().value_or(PlaybackFailure {}).kind, PlaybackFailureKind::certificateRefused)
+        << transfer->failure().value_or("").toStdString();
+}
+
 TEST_F(VerseFetchTest, CredentialsInTheAddressNeverReachAMessage)
 {
     auto fetcher = makeFetcher();
