@@ -30,7 +30,9 @@ MessageBanner::MessageBanner(QWidget *parent)
     setLayoutDirection(Qt::RightToLeft);
     setStyleSheet(QStringLiteral("#messageBanner { background: rgba(50, 50, 50, 235); border-radius: 8px; }"
                                  "QLabel, QToolButton { color: white; background: transparent; }"
-                                 "QToolButton { text-decoration: underline; border: none; padding: 4px; }"));
+                                 "QToolButton { text-decoration: underline; border: none; padding: 4px; }"
+                                 "QToolButton#closeMessage { text-decoration: none; }"));
+    _closeButton->setObjectName(QStringLiteral("closeMessage"));
     _closeButton->setToolTip(QStringLiteral("إغلاق"));
     _sentence->setWordWrap(true);
     _details->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "reader/screen/popup_menu_style.h"
 
 #include <QActionEvent>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>

@@ -27,8 +27,8 @@ struct MenuEntry {
 //
 // A filterable menu shows a line at its top: typing letters or digits there narrows the
 // entries to those that match (see MenuFilter), Backspace widens them again, Enter chooses the
-// highlighted entry (the first match after typing), Escape closes the menu. The filter is
-// cleared when the menu closes.
+// highlighted entry (the first match after typing), Escape closes the menu. The menu keeps its
+// size while open, the matches at its top; the filter is cleared when it closes.
 class PopupMenu : public QMenu {
     Q_OBJECT
 public:
