@@ -19,7 +19,7 @@ QCoro::Task<> reportFailure(QCoro::Task<> task, QString operation)
     } catch (const Superseded &) {
         // Newer work took the operation's place: it ends without a word.
     } catch (const std::exception &error) {
-        reportUnhandledError(operation, QString::fromUtf8(error.what()));
+        reportUnhandledError(operation, QString::fromUtf8(error.what()), std::current_exception());
     } catch (...) {
         reportUnhandledError(operation, QStringLiteral("unknown error"));
     }
@@ -33,11 +33,11 @@ void runDetached(QCoro::Task<> task, const QString &operation)
     reportFailure(std::move(task), operation);
 }
 
-void reportUnhandledError(const QString &operation, const QString &error)
+void reportUnhandledError(const QString &operation, const QString &error, const std::exception_ptr &exception)
 {
     std::fprintf(stderr, "lumara: unhandled error in %s: %s\n", qPrintable(operation), qPrintable(error));
     std::fflush(stderr);
-    emit UnhandledErrorReporter::instance().reported(operation, error);
+    emit UnhandledErrorReporter::instance().reported(operation, error, exception);
 }
 
 UnhandledErrorReporter &UnhandledErrorReporter::instance()

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <exception>
 
 namespace lumara {
 
@@ -13,9 +14,10 @@ namespace lumara {
 // superseded.h) ends without a report.
 void runDetached(QCoro::Task<> task, const QString &operation);
 
-// Reports a failure that nobody awaited. Used by runDetached; public for the same purpose
-// elsewhere (e.g. a failure delivered through a callback).
-void reportUnhandledError(const QString &operation, const QString &error);
+// Reports a failure that nobody awaited, with the exception it was when there is one (for a
+// receiver to tell its kind). Used by runDetached; public for the same purpose elsewhere
+// (e.g. a failure delivered through a callback).
+void reportUnhandledError(const QString &operation, const QString &error, const std::exception_ptr &exception = {});
 
 // Where unhandled errors are announced, for the screen to show them and for tests to observe
 // them; a connection ends with its receiver.
@@ -25,7 +27,7 @@ public:
     static UnhandledErrorReporter &instance();
 
 signals:
-    void reported(const QString &operation, const QString &error);
+    void reported(const QString &operation, const QString &error, const std::exception_ptr &exception);
 };
 
 } // namespace lumara

@@ -27,13 +27,15 @@ AudioBase chooseAudioBase(const QString &fromEnvironment, const QString &fromPre
 {
     const QString configured = !fromEnvironment.isEmpty() ? fromEnvironment : fromPreferences;
     if (configured.isEmpty())
-        return {QString::fromLatin1(kDefaultAudioBase), {}};
+        return {QString::fromLatin1(kDefaultAudioBase), {}, {}};
     const QString refusal = refusalOf(configured);
     if (refusal.isEmpty())
-        return {configured, {}};
+        return {configured, {}, {}};
+    const QString quoted = withoutCredentials(configured);
     return {QString::fromLatin1(kDefaultAudioBase),
             QStringLiteral("audio server address \"%1\" refused (%2); using %3")
-                .arg(withoutCredentials(configured), refusal, QString::fromLatin1(kDefaultAudioBase))};
+                .arg(quoted, refusal, QString::fromLatin1(kDefaultAudioBase)),
+            quoted};
 }
 
 QString audioFileName(int chapter, int verse)

@@ -13,6 +13,7 @@ inline constexpr const char *kDefaultAudioBase = "https://everyayah.com/";
 struct AudioBase {
     QString address; // always an https:// address ending in "/"
     QString warning; // why a configured address was refused; empty when none was
+    QString refused; // the refused address, without user name and password; empty when none was
 };
 
 // Chooses the audio server base address: the environment's, else the preferences', else the

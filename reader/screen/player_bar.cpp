@@ -18,6 +18,7 @@ PlayerBar::PlayerBar(const ReaderState &readerState, const QStringList &reciterN
       _reciter(new BarButton(Glyph::speakingHead, playerBarIconColor(), QStringLiteral("القارئ"), this)),
       _reciterMenu(new PopupMenu(reciterNames, this))
 {
+    _reciterMenu->setFilterable(QStringLiteral("اكتب اسم القارئ"));
     _reciter->setMenu(_reciterMenu);
     _reciter->setPopupMode(QToolButton::InstantPopup);
 

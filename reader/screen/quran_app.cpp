@@ -7,7 +7,10 @@
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/go_to_page_dialog.h"
 #include "reader/screen/help_overlay.h"
+#include "reader/screen/menu_marks.h"
 #include "reader/screen/message_banner.h"
+#include "reader/screen/popup_menu.h"
+#include "reader/screen/plain_message.h"
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app_state.h"
 #include "reader/screen/screen_colors.h"
@@ -19,6 +22,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <algorithm>
+#include <cstdio>
 
 namespace lumara {
 
@@ -48,6 +52,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     connect(_topBar, &TopBar::goToPagePressed, this, &QuranApp::openGoToPage);
     connect(_topBar, &TopBar::chapterChosen, this, &QuranApp::chooseChapter);
     connect(_topBar, &TopBar::partChosen, this, &QuranApp::choosePart);
+    markCurrentEntries();
 
     Recitation &recitation = _appState->recitation();
     connect(_playerBar, &PlayerBar::repeatPressed, this,
@@ -61,14 +66,22 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     });
 
     // A failed verse (server unreachable, missing file, certificate refused) has already
-    // stopped the player; the user is told why there is no sound.
+    // stopped the player; the user is told why there is no sound, in plain words, with the
+    // technical cause behind the details and on stderr.
     connect(&_appState->player(), &AudioPlayer::playbackFailed, this, [this](const PlaybackError &error) {
-        showMessage(QStringLiteral("تعذّر تشغيل التلاوة\n%1").arg(error.cause));
+        std::fprintf(stderr, "lumara: recitation failed: %s\n", qPrintable(error.cause));
+        std::fflush(stderr);
+        showMessage(plainSentence(causeOf(error.kind)), error.cause);
     });
+    // The reporter has written the operation and the error to stderr; the operation is the
+    // reader's own business and stays off the screen.
     connect(&UnhandledErrorReporter::instance(), &UnhandledErrorReporter::reported, this,
-            [this](const QString &operation, const QString &error) {
-                showMessage(QStringLiteral("حدث خطأ (%1)\n%2").arg(operation, error));
+            [this](const QString &, const QString &error, const std::exception_ptr &exception) {
+                showMessage(plainSentence(causeOf(exception)), error);
             });
+    if (environment.refusedAudioBase)
+        showMessage(refusedAudioBaseSentence(environment.refusedAudioBase->value, environment.audioBase),
+                    environment.refusedAudioBase->why);
 
     bindShortcuts();
 }
@@ -138,6 +151,27 @@ void QuranApp::choosePart(const QString &name)
     goToPageIndex(partTable()[row].startPage - 1);
 }
 
+void QuranApp::markCurrentEntries()
+{
+    // Each menu marks what is current as it opens.
+    connect(_topBar->readingMenu(), &QMenu::aboutToShow, this, [this] {
+        QStringList current;
+        for (const ReadingRow &row : readingTable())
+            if (row.id == _setting.qiraat)
+                current.append(row.label.toString());
+        _topBar->readingMenu()->setMarked(current);
+    });
+    connect(_topBar->chapterMenu(), &QMenu::aboutToShow, this,
+            [this] { _topBar->chapterMenu()->setMarked(chaptersOnPage(int(_setting.page))); });
+    connect(_topBar->partMenu(), &QMenu::aboutToShow, this,
+            [this] { _topBar->partMenu()->setMarked({partOfPage(int(_setting.page))}); });
+    connect(_playerBar->reciterMenu(), &QMenu::aboutToShow, this, [this] {
+        const QStringList names = ReciterCatalogue::builtIn().displayNames();
+        const int row = _readerState.reciterIndex;
+        _playerBar->reciterMenu()->setMarked(row >= 0 && row < names.size() ? QStringList {names[row]} : QStringList());
+    });
+}
+
 void QuranApp::goToPageIndex(int pageIndex)
 {
     _setting.page = pageIndex;
@@ -183,9 +217,9 @@ void QuranApp::closeGoToPage()
     setFocus();
 }
 
-void QuranApp::showMessage(const QString &text)
+void QuranApp::showMessage(const QString &sentence, const QString &details)
 {
-    _banner->showMessage(text);
+    _banner->showMessage(sentence, details);
 }
 
 void QuranApp::paintEvent(QPaintEvent *)

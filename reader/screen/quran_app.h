@@ -65,7 +65,8 @@ public:
     void goTo();
     // Closes the dialog, keeping its text for the next opening.
     void closeGoToPage();
-    void showMessage(const QString &text);
+    // A message for people, with its technical cause behind the banner's details.
+    void showMessage(const QString &sentence, const QString &details = {});
 
     // The player bar's transport actions; each does nothing outside the reading "hafs".
     void playPause();
@@ -94,6 +95,7 @@ private:
     void goToPageIndex(int pageIndex);
     std::function<void()> commandAction(ReaderCommand command);
     void bindShortcuts();
+    void markCurrentEntries();
     void setShortcutsEnabled(bool enabled);
 
     Setting &_setting;

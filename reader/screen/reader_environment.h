@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace lumara {
 
@@ -19,6 +20,13 @@ struct ReaderEnvironment {
     std::function<std::unique_ptr<AudioPlayer>(const ReaderEnvironment &)> createPlayer;
     // How many bytes of verse audio the player may keep on disk.
     qint64 verseCacheBytes = 500LL * 1024 * 1024;
+    // A configured audio server address refused at start in favour of audioBase: the value
+    // (without credentials) and why, in technical terms. The screen says so once.
+    struct RefusedSetting {
+        QString value;
+        QString why;
+    };
+    std::optional<RefusedSetting> refusedAudioBase = std::nullopt;
 };
 
 } // namespace lumara

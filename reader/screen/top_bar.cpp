@@ -9,13 +9,36 @@ namespace lumara {
 
 namespace {
 
-template<typename Row, typename Name>
-QStringList namesOf(std::span<const Row> table, Name name)
+QString pageDetail(int page)
 {
-    QStringList names;
-    for (const Row &row : table)
-        names.append(name(row).toString());
-    return names;
+    return QStringLiteral("ص %1").arg(arabicIndicNumber(page));
+}
+
+QList<MenuEntry> readingEntries()
+{
+    QList<MenuEntry> entries;
+    for (const ReadingRow &row : readingTable())
+        entries.append({row.label.toString(), 0, {}});
+    return entries;
+}
+
+// Chapters by number, with the page each opens on.
+QList<MenuEntry> chapterEntries()
+{
+    QList<MenuEntry> entries;
+    int number = 0;
+    for (const ChapterRow &row : chapterTable())
+        entries.append({row.name.toString(), ++number, pageDetail(row.startPage)});
+    return entries;
+}
+
+// Parts, whose names carry their number already, with the page each begins on.
+QList<MenuEntry> partEntries()
+{
+    QList<MenuEntry> entries;
+    for (const PartRow &row : partTable())
+        entries.append({row.name.toString(), 0, pageDetail(row.startPage)});
+    return entries;
 }
 
 void attachMenu(BarButton *button, PopupMenu *menu)
@@ -32,10 +55,10 @@ TopBar::TopBar(QWidget *parent)
       _goToPage(new BarButton(Glyph::numberEntry, topBarGlyphColor(), QString(), this)),
       _chapter(new BarButton(Glyph::list, topBarGlyphColor(), QStringLiteral("السورة"), this)),
       _part(new BarButton(Glyph::layers, topBarGlyphColor(), QStringLiteral("الجزء"), this)),
-      _readingMenu(new PopupMenu(namesOf(readingTable(), [](const ReadingRow &r) { return r.label; }), this)),
-      _chapterMenu(new PopupMenu(namesOf(chapterTable(), [](const ChapterRow &r) { return r.name; }), this)),
-      _partMenu(new PopupMenu(namesOf(partTable(), [](const PartRow &r) { return r.name; }), this))
+      _readingMenu(new PopupMenu(readingEntries(), this)), _chapterMenu(new PopupMenu(chapterEntries(), this)),
+      _partMenu(new PopupMenu(partEntries(), this))
 {
+    _chapterMenu->setFilterable(QStringLiteral("اكتب اسم السورة أو رقمها"));
     attachMenu(_reading, _readingMenu);
     attachMenu(_chapter, _chapterMenu);
     attachMenu(_part, _partMenu);

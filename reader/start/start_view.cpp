@@ -3,7 +3,6 @@
 #include "reader/platform/detached.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/platform/reader_error.h"
-#include "reader/recitation/audio_address.h"
 #include "reader/start/get_page.h"
 #include "reader/start/progress_indicator.h"
 #include "reader/start/reader_root.h"
@@ -32,9 +31,11 @@ QCoro::Task<> StartView::start()
     }
     alive.ensureAlive();
     if (_environment.audioBase.isEmpty()) {
-        QString audioBase = co_await chooseConfiguredAudioBase();
+        const AudioBase audioBase = co_await chooseConfiguredAudioBase();
         alive.ensureAlive();
-        _environment.audioBase = std::move(audioBase);
+        _environment.audioBase = audioBase.address;
+        if (!audioBase.refused.isEmpty())
+            _environment.refusedAudioBase = ReaderEnvironment::RefusedSetting {audioBase.refused, audioBase.warning};
     }
     const qint64 verseCacheBytes = co_await configuredVerseCacheBytes();
     alive.ensureAlive();
@@ -49,7 +50,7 @@ QCoro::Task<> StartView::start()
     emit readerShown(_root);
 }
 
-QCoro::Task<QString> chooseConfiguredAudioBase()
+QCoro::Task<AudioBase> chooseConfiguredAudioBase()
 {
     QString fromPreferences;
     try {
@@ -63,7 +64,7 @@ QCoro::Task<QString> chooseConfiguredAudioBase()
         std::fprintf(stderr, "lumara: %s\n", qPrintable(base.warning));
         std::fflush(stderr);
     }
-    co_return base.address;
+    co_return base;
 }
 
 QCoro::Task<qint64> configuredVerseCacheBytes()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reader/platform/lifetime.h"
+#include "reader/recitation/audio_address.h"
 #include "reader/screen/reader_environment.h"
 
 #include <QCoro/QCoroTask>
@@ -37,8 +38,8 @@ private:
 };
 
 // The audio server base address: LUMARA_AUDIO_BASE, else the preferences' "audio/base", else
-// the default. A refused address is reported on stderr.
-QCoro::Task<QString> chooseConfiguredAudioBase();
+// the default. A refused address is reported on stderr (and returned, for the screen to say).
+QCoro::Task<AudioBase> chooseConfiguredAudioBase();
 
 // The bytes of verse audio kept on disk: the preferences' "audio/cacheMegabytes" (1 to
 // 1048576), else 500 MB. A value outside that range or not a whole number is reported on

@@ -99,6 +99,7 @@ TEST(AudioBaseTest, OnlySecureAddressesEndingInASlashAreAccepted)
         const AudioBase base = chooseAudioBase(c.environment, c.preferences);
         EXPECT_EQ(base.address, c.expected) << c.environment.toStdString() << c.preferences.toStdString();
         EXPECT_EQ(!base.warning.isEmpty(), c.warned) << base.warning.toStdString();
+        EXPECT_EQ(base.refused, c.warned ? c.environment + c.preferences : QString());
     }
 }
 
@@ -111,5 +112,7 @@ TEST(AudioBaseTest, ARefusedAddressIsQuotedWithoutItsCredentials)
         EXPECT_FALSE(base.warning.contains("s3cr")) << base.warning.toStdString();
         EXPECT_FALSE(base.warning.contains("reader")) << base.warning.toStdString();
         EXPECT_TRUE(base.warning.contains("://***@mirror.example")) << base.warning.toStdString();
+        EXPECT_FALSE(base.refused.contains("s3cr")) << base.refused.toStdString();
+        EXPECT_TRUE(base.refused.contains("://***@mirror.example")) << base.refused.toStdString();
     }
 }

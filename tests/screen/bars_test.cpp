@@ -3,6 +3,7 @@
 
 #include "reader/screen/bar_button.h"
 #include "reader/screen/message_banner.h"
+#include "reader/screen/plain_message.h"
 #include "reader/screen/play_pause_button.h"
 #include "reader/screen/player_bar.h"
 #include "reader/screen/popup_menu.h"
@@ -215,19 +216,20 @@ TEST_F(BarsTest, AFailedVerseShowsAMessageAndLeavesThePlayerStopped)
 {
     QTest::mouseClick(rig.app->playerBar()->playPauseButton(), Qt::LeftButton);
     ASSERT_EVENTUALLY_TRUE(rig.player().playing());
-    rig.fake->failCurrent(QStringLiteral("HTTP 404 Not Found"));
+    rig.fake->failCurrent(QStringLiteral("HTTP 404 Not Found"), PlaybackFailureKind::fileMissing);
     EXPECT_EVENTUALLY_FALSE(rig.player().playing());
     EXPECT_EVENTUALLY_FALSE(rig.state.isPlaying.value());
     EXPECT_EVENTUALLY_TRUE(rig.app->messageBanner()->isVisible());
-    EXPECT_TRUE(rig.app->messageBanner()->text().contains(QStringLiteral("HTTP 404 Not Found")));
-    EXPECT_TRUE(rig.app->messageBanner()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(rig.app->messageBanner()->text(), plainSentence(FailureCause::fileMissing));
+    EXPECT_EQ(rig.app->messageBanner()->details(), QStringLiteral("HTTP 404 Not Found"));
 }
 
 TEST_F(BarsTest, AnErrorNobodyAwaitedShowsAMessage)
 {
     reportUnhandledError(QStringLiteral("page load"), QStringLiteral("db/7 cannot be read"));
     EXPECT_EVENTUALLY_TRUE(rig.app->messageBanner()->isVisible());
-    EXPECT_TRUE(rig.app->messageBanner()->text().contains(QStringLiteral("db/7 cannot be read")));
+    EXPECT_EQ(rig.app->messageBanner()->text(), plainSentence(FailureCause::unknown));
+    EXPECT_EQ(rig.app->messageBanner()->details(), QStringLiteral("db/7 cannot be read"));
 }
 
 TEST(UnavailableSoundTest, PlayFailsWithAMessageAndTheReaderGoesOn)
@@ -246,7 +248,8 @@ TEST(UnavailableSoundTest, PlayFailsWithAMessageAndTheReaderGoesOn)
 
     QTest::mouseClick(app.playerBar()->playPauseButton(), Qt::LeftButton);
     ASSERT_TRUE(ScreenRig::waitFor([&] { return app.messageBanner()->isVisible(); }));
-    EXPECT_TRUE(app.messageBanner()->text().contains(QStringLiteral("no sound device")));
+    EXPECT_EQ(app.messageBanner()->text(), plainSentence(FailureCause::audioEngine));
+    EXPECT_EQ(app.messageBanner()->details(), QStringLiteral("no sound device"));
     EXPECT_FALSE(app.appState().player().playing());
     EXPECT_FALSE(state.isPlaying.value());
 

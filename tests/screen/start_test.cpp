@@ -6,7 +6,9 @@
 #include "support/wait_for.h"
 
 #include "reader/platform/preferences_store.h"
+#include "reader/recitation/audio_address.h"
 #include "reader/screen/bar_button.h"
+#include "reader/screen/message_banner.h"
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/top_bar.h"
 #include "reader/start/get_page.h"
@@ -71,6 +73,34 @@ protected:
 
     testing::TemporaryPreferences preferences;
 };
+
+// The audio server is chosen at start from LUMARA_AUDIO_BASE; a refused value is said on the
+// screen, once, naming the server used instead.
+TEST_F(StartTest, ARefusedAudioServerSettingIsSaidOnTheScreen)
+{
+    for (const bool refused : {true, false}) {
+        const QByteArray configured = refused ? "http://mirror.example/" : "https://mirror.example/";
+        qputenv("LUMARA_AUDIO_BASE", configured);
+        PreferencesStore::resetShared();
+        ReaderEnvironment environment;
+        environment.assetsFolder = TinyBook::folder();
+        environment.createPlayer = [](const ReaderEnvironment &) {
+            return std::make_unique<AudioPlayer>(std::make_unique<FakeAudioBackend>());
+        };
+        StartView view(environment);
+        view.resize(ScreenRig::kWidth, ScreenRig::kHeight);
+        view.show();
+        ASSERT_TRUE(ScreenRig::waitFor([&] { return view.root() != nullptr; }));
+        ScreenRig::settle();
+        qunsetenv("LUMARA_AUDIO_BASE");
+        const MessageBanner *banner = view.root()->app().messageBanner();
+        EXPECT_EQ(banner->isVisible(), refused) << banner->text().toStdString();
+        if (refused) {
+            EXPECT_TRUE(banner->text().contains(QString::fromLatin1(configured)));
+            EXPECT_TRUE(banner->text().contains(QString::fromLatin1(kDefaultAudioBase)));
+        }
+    }
+}
 
 struct SavedPageCase {
     const char *name;

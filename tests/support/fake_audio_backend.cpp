@@ -55,14 +55,14 @@ void FakeAudioBackend::finishCurrent()
         _listener->itemEnded(finished);
 }
 
-void FakeAudioBackend::failCurrent(const QString &cause)
+void FakeAudioBackend::failCurrent(const QString &cause, PlaybackFailureKind kind)
 {
     if (!_open)
         return;
     const quint64 failed = _queue.at(*_open).id;
     _open.reset();
     if (_listener)
-        _listener->itemFailed(failed, cause);
+        _listener->itemFailed(failed, {kind, cause});
 }
 
 void FakeAudioBackend::setBuffering(bool buffering)

@@ -51,7 +51,7 @@ public:
     // (without a "load" command), as a gapless engine does, or nothing after the last one.
     void finishCurrent();
     // The open item fails with the cause; the engine closes it.
-    void failCurrent(const QString &cause);
+    void failCurrent(const QString &cause, PlaybackFailureKind kind = PlaybackFailureKind::other);
     // Playback waits for data (true) or has enough again (false).
     void setBuffering(bool buffering);
 

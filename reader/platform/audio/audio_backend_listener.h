@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/platform/audio/playback_failure.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -18,7 +20,7 @@ public:
     // The item played to its end. The engine has already gone on to the next item it holds.
     virtual void itemEnded(quint64 itemId) = 0;
     // The item could not be played (network, certificate, missing file, bad data).
-    virtual void itemFailed(quint64 itemId, const QString &cause) = 0;
+    virtual void itemFailed(quint64 itemId, const PlaybackFailure &failure) = 0;
     // Playback waits for data (true) or has enough again (false).
     virtual void bufferingChanged(bool buffering) = 0;
 };

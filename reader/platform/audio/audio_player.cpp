@@ -275,14 +275,14 @@ void AudioPlayer::itemEnded(quint64 itemId)
     }
 }
 
-void AudioPlayer::itemFailed(quint64 itemId, const QString &cause)
+void AudioPlayer::itemFailed(quint64 itemId, const PlaybackFailure &failure)
 {
     if (!isCurrent(itemId) || _state == ProcessingState::idle)
         return;
     // An item opened ahead of playback (paused) that fails is closed quietly: nobody asked to
     // hear it yet, and the next play opens it again and reports a failure then.
     const bool wasPlaying = _playing;
-    const PlaybackError error {*_currentIndex, cause};
+    const PlaybackError error {*_currentIndex, failure.cause, failure.kind};
     {
         ModelChange change(*this);
         runDetached(backend().unload(), QStringLiteral("closing a failed audio item"));

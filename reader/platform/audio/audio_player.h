@@ -119,7 +119,7 @@ private:
 
     void itemStarted(quint64 itemId) override;
     void itemEnded(quint64 itemId) override;
-    void itemFailed(quint64 itemId, const QString &cause) override;
+    void itemFailed(quint64 itemId, const PlaybackFailure &failure) override;
     void bufferingChanged(bool buffering) override;
 
     AudioBackend &backend();

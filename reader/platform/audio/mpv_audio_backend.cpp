@@ -399,7 +399,7 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
             if (!item)
                 break;
             // A file whose transfer failed ends early, and mpv may take that for its end.
-            const std::optional<QString> transferFailure = _fetcher->takeFailure(item);
+            const std::optional<PlaybackFailure> transferFailure = _fetcher->takeFailure(item);
             if (transferFailure && end->reason != MPV_END_FILE_REASON_STOP)
                 failed(item, MPV_ERROR_LOADING_FAILED, transferFailure);
             else if (end->reason == MPV_END_FILE_REASON_EOF)
@@ -480,7 +480,7 @@ void MpvAudioBackend::dropHeldNotices()
     std::erase_if(_notices, [](const Notice &notice) { return notice.awaitingOutput; });
 }
 
-void MpvAudioBackend::failed(quint64 item, int error, std::optional<QString> cause)
+void MpvAudioBackend::failed(quint64 item, int error, std::optional<PlaybackFailure> cause)
 {
     // mpv would go on to the next entry; the failed item's player stops there instead. The
     // switch to it, held for the output, is told first.
@@ -494,13 +494,26 @@ void MpvAudioBackend::failed(quint64 item, int error, std::optional<QString> cau
                         .cause = std::move(cause)});
 }
 
-QString MpvAudioBackend::failureCause(int error) const
+PlaybackFailure MpvAudioBackend::failureCause(int error) const
 {
     QString cause = QString::fromUtf8(mpv_error_string(error));
     if (!_recentLogLines.isEmpty())
         cause += QStringLiteral(" (%1)").arg(_recentLogLines.join(QStringLiteral("; ")));
+    PlaybackFailureKind kind = PlaybackFailureKind::other;
+    switch (error) {
+        case MPV_ERROR_AO_INIT_FAILED:
+            kind = PlaybackFailureKind::soundOutput;
+            break;
+        case MPV_ERROR_LOADING_FAILED:
+        case MPV_ERROR_UNKNOWN_FORMAT:
+        case MPV_ERROR_NOTHING_TO_PLAY:
+            kind = PlaybackFailureKind::unplayable;
+            break;
+        default:
+            break;
+    }
     // mpv's lines quote the address they failed to open as it was given.
-    return withoutCredentials(cause);
+    return {kind, withoutCredentials(cause)};
 }
 
 } // namespace lumara

@@ -73,7 +73,7 @@ private:
         // decodes it: held until the audio output plays it (see heardAt), or until dueMs.
         bool awaitingOutput = false;
         // Why the item failed, when known better than mpv's error says.
-        std::optional<QString> cause = {};
+        std::optional<PlaybackFailure> cause = {};
     };
 
     class ReplyAwaiter {
@@ -117,7 +117,7 @@ private:
     // playback they describe was replaced).
     void releaseHeldNotices();
     void dropHeldNotices();
-    void failed(quint64 item, int error, std::optional<QString> cause = std::nullopt);
+    void failed(quint64 item, int error, std::optional<PlaybackFailure> cause = std::nullopt);
     // What mpv is given for the item: a verse stream for a network address.
     QString engineAddress(const PlaylistItem &item);
     void completeRequest(quint64 id, int status);
@@ -125,7 +125,7 @@ private:
     // with ObjectGone.
     void abandonRequests();
     void releaseHandle();
-    QString failureCause(int error) const;
+    PlaybackFailure failureCause(int error) const;
 
     std::unique_ptr<VerseFetcher> _fetcher;
     mpv_handle *_mpv = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/platform/audio/playback_failure.h"
+
 #include <QString>
 #include <optional>
 
@@ -25,6 +27,7 @@ struct PlayerStateReport {
 struct PlaybackError {
     int index = -1;
     QString cause;
+    PlaybackFailureKind kind = PlaybackFailureKind::other;
 };
 
 // Lower-case name of a processing state ("idle", "loading", ...).

@@ -78,7 +78,7 @@ void UnavailableAudioBackend::failOpenItem()
     const quint64 item = *_open;
     QTimer::singleShot(0, QCoreApplication::instance(), [this, alive = _alive, item] {
         if (*alive && _listener)
-            _listener->itemFailed(item, _reason);
+            _listener->itemFailed(item, {PlaybackFailureKind::engineUnavailable, _reason});
     });
 }
 

@@ -50,6 +50,32 @@ bool resumable(QNetworkReply::NetworkError error)
     }
 }
 
+// What a network error says about the failure.
+PlaybackFailureKind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::TimeoutError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyConnectionClosedError:
+        case QNetworkReply::ProxyNotFoundError:
+        case QNetworkReply::ProxyTimeoutError:
+            return PlaybackFailureKind::noConnection;
+        case QNetworkReply::SslHandshakeFailedError:
+            return PlaybackFailureKind::certificateRefused;
+        case QNetworkReply::ContentNotFoundError:
+        case QNetworkReply::ContentGoneError:
+            return PlaybackFailureKind::fileMissing;
+        default:
+            return PlaybackFailureKind::serverError;
+    }
+}
+
 } // namespace
 
 VerseDownload::VerseDownload(QUrl address, std::shared_ptr<VerseTransfer> transfer, QNetworkAccessManager &network,
@@ -99,11 +125,14 @@ void VerseDownload::headersArrived()
         return; // not the final answer yet
     if (status >= 400) {
         const QString reason = _reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        fail(QStringLiteral("the server answered %1 %2 for %3").arg(status).arg(reason, where()));
+        const bool missing = status == 404 || status == 410;
+        fail(missing ? PlaybackFailureKind::fileMissing : PlaybackFailureKind::serverError,
+             QStringLiteral("the server answered %1 %2 for %3").arg(status).arg(reason, where()));
         return;
     }
     if (_reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QLatin1String("text/"))) {
-        fail(QStringLiteral("the server sent a text page instead of audio for %1").arg(where()));
+        fail(PlaybackFailureKind::serverError,
+             QStringLiteral("the server sent a text page instead of audio for %1").arg(where()));
         return;
     }
     const qint64 received = _transfer->receivedSize();
@@ -111,7 +140,8 @@ void VerseDownload::headersArrived()
     if (status == 206) {
         const auto range = contentRange(_reply->rawHeader("Content-Range"));
         if (!range || range->first != received) {
-            fail(QStringLiteral("the server resumed %1 at the wrong place").arg(where()));
+            fail(PlaybackFailureKind::serverError,
+                 QStringLiteral("the server resumed %1 at the wrong place").arg(where()));
             return;
         }
         total = range->total;
@@ -123,11 +153,12 @@ void VerseDownload::headersArrived()
             total = length.toLongLong();
     }
     if (total && *total > kMaxBytes) {
-        fail(QStringLiteral("%1 is too large for a verse (%2 bytes)").arg(where()).arg(*total));
+        fail(PlaybackFailureKind::serverError,
+             QStringLiteral("%1 is too large for a verse (%2 bytes)").arg(where()).arg(*total));
         return;
     }
     if (total && _total && *total != *_total) {
-        fail(QStringLiteral("%1 changed while it was fetched").arg(where()));
+        fail(PlaybackFailureKind::serverError, QStringLiteral("%1 changed while it was fetched").arg(where()));
         return;
     }
     if (!_total) {
@@ -150,7 +181,7 @@ void VerseDownload::dataArrived()
         _skip -= dropped;
     }
     if (_transfer->receivedSize() + data.size() > kMaxBytes) {
-        fail(QStringLiteral("%1 is too large for a verse").arg(where()));
+        fail(PlaybackFailureKind::serverError, QStringLiteral("%1 is too large for a verse").arg(where()));
         return;
     }
     _transfer->append(data);
@@ -171,7 +202,7 @@ void VerseDownload::replyFinished()
     const bool shortOfLength = _total && received < *_total;
     if (error == QNetworkReply::NoError && !shortOfLength) {
         if (received == 0) {
-            fail(QStringLiteral("%1 is empty").arg(where()));
+            fail(PlaybackFailureKind::serverError, QStringLiteral("%1 is empty").arg(where()));
             return;
         }
         _transfer->complete();
@@ -183,11 +214,13 @@ void VerseDownload::replyFinished()
         return;
     }
     if (error == QNetworkReply::InsecureRedirectError)
-        fail(QStringLiteral("%1 redirected to an address that is not secure; not followed").arg(where()));
+        fail(PlaybackFailureKind::serverError,
+             QStringLiteral("%1 redirected to an address that is not secure; not followed").arg(where()));
     else if (error != QNetworkReply::NoError && !resumable(error))
-        fail(QStringLiteral("%1: %2").arg(where(), errorText));
+        fail(kindOf(error), QStringLiteral("%1: %2").arg(where(), errorText));
     else
-        fail(QStringLiteral("the connection for %1 broke off after %2 of %3 bytes, %4 times")
+        fail(PlaybackFailureKind::noConnection,
+             QStringLiteral("the connection for %1 broke off after %2 of %3 bytes, %4 times")
                  .arg(where())
                  .arg(received)
                  .arg(_total ? QString::number(*_total) : QStringLiteral("?"))
@@ -199,7 +232,8 @@ void VerseDownload::checkProgress()
     if (_ended)
         return;
     if (_sinceData.elapsed() >= _limits.stallMs) {
-        fail(QStringLiteral("no data arrived for %1 s from %2").arg(_limits.stallMs / 1000.0).arg(where()));
+        fail(PlaybackFailureKind::slowConnection,
+             QStringLiteral("no data arrived for %1 s from %2").arg(_limits.stallMs / 1000.0).arg(where()));
         return;
     }
     const qint64 received = _transfer->receivedSize();
@@ -211,10 +245,10 @@ void VerseDownload::checkProgress()
     const int bitRate = mp3BitRate(_transfer->content().left(16384)).value_or(kLeastBitRate);
     const qint64 needed = qint64(bitRate) / 8 * _limits.slowWindowMs / 1000;
     if (received - _history.first() < needed)
-        fail(QStringLiteral("%1 arrives slower than it plays").arg(where()));
+        fail(PlaybackFailureKind::slowConnection, QStringLiteral("%1 arrives slower than it plays").arg(where()));
 }
 
-void VerseDownload::fail(const QString &cause)
+void VerseDownload::fail(PlaybackFailureKind kind, const QString &cause)
 {
     if (_ended)
         return;
@@ -225,7 +259,7 @@ void VerseDownload::fail(const QString &cause)
         reply->abort();
         reply->deleteLater();
     }
-    _transfer->fail(cause);
+    _transfer->fail(kind, cause);
     done();
 }
 

@@ -51,7 +51,7 @@ private:
     void dataArrived();
     void replyFinished();
     void checkProgress();
-    void fail(const QString &cause);
+    void fail(PlaybackFailureKind kind, const QString &cause);
     void done();
     QString where() const;
 

@@ -31,7 +31,7 @@ VerseFetcher::~VerseFetcher()
     // Readers still waiting learn that nothing more comes.
     const QMutexLocker lock(&_mutex);
     for (const auto &transfer : std::as_const(_downloads))
-        transfer->fail(QStringLiteral("the audio engine was closed"));
+        transfer->fail(PlaybackFailureKind::other, QStringLiteral("the audio engine was closed"));
 }
 
 std::shared_ptr<VerseTransfer> VerseFetcher::open(const QUrl &address, quint64 reader)
@@ -71,11 +71,11 @@ std::shared_ptr<VerseTransfer> VerseFetcher::openNamed(quint64 reader)
     return address.isEmpty() ? nullptr : open(address, reader);
 }
 
-std::optional<QString> VerseFetcher::takeFailure(quint64 reader)
+std::optional<PlaybackFailure> VerseFetcher::takeFailure(quint64 reader)
 {
     const QMutexLocker lock(&_mutex);
     const std::shared_ptr<VerseTransfer> transfer = _readers.take(reader);
-    return transfer ? transfer->failure() : std::nullopt;
+    return transfer ? transfer->typedFailure() : std::nullopt;
 }
 
 void VerseFetcher::forgetReaders()

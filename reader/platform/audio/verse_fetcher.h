@@ -48,7 +48,7 @@ public:
     // open() of the address named for the reader; nullptr when none was.
     std::shared_ptr<VerseTransfer> openNamed(quint64 reader);
     // Why the transfer `reader` opened last failed, if it did, and forgets that transfer.
-    std::optional<QString> takeFailure(quint64 reader);
+    std::optional<PlaybackFailure> takeFailure(quint64 reader);
     // Forgets every reader and its name.
     void forgetReaders();
 

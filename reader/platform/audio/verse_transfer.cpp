@@ -59,11 +59,11 @@ void VerseTransfer::complete()
     _changed.wakeAll();
 }
 
-void VerseTransfer::fail(const QString &cause)
+void VerseTransfer::fail(PlaybackFailureKind kind, const QString &cause)
 {
     const QMutexLocker lock(&_mutex);
     if (!_complete)
-        _failure = cause;
+        _failure = PlaybackFailure {kind, cause};
     _changed.wakeAll();
 }
 
@@ -80,6 +80,12 @@ bool VerseTransfer::isComplete() const
 }
 
 std::optional<QString> VerseTransfer::failure() const
+{
+    const QMutexLocker lock(&_mutex);
+    return _failure ? std::optional(_failure->cause) : std::nullopt;
+}
+
+std::optional<PlaybackFailure> VerseTransfer::typedFailure() const
 {
     const QMutexLocker lock(&_mutex);
     return _failure;

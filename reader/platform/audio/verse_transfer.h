@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/platform/audio/playback_failure.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
@@ -27,12 +29,14 @@ public:
     void setTotalSize(std::optional<qint64> size);
     void append(const QByteArray &data);
     void complete();
-    void fail(const QString &cause);
+    void fail(PlaybackFailureKind kind, const QString &cause);
 
     // Snapshot for the download and tests.
     qint64 receivedSize() const;
     bool isComplete() const;
+    // The cause of a failure, and the failure with its kind.
     std::optional<QString> failure() const;
+    std::optional<PlaybackFailure> typedFailure() const;
     QByteArray content() const;
 
 private:
@@ -42,7 +46,7 @@ private:
     std::optional<qint64> _total;
     bool _headersKnown = false;
     bool _complete = false;
-    std::optional<QString> _failure;
+    std::optional<PlaybackFailure> _failure;
 };
 
 } // namespace lumara

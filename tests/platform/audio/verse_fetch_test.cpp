@@ -92,6 +92,7 @@ TEST_F(VerseFetchTest, WithTheNetworkGoneCachedVersesStillPlayAndOthersFail)
     const auto unreachable = fetcher->open(uncached, 3);
     ASSERT_TRUE(settled(unreachable));
     EXPECT_TRUE(unreachable->failure().value_or("").contains("refused")) << unreachable->failure()->toStdString();
+    EXPECT_EQ(unreachable->typedFailure()->kind, PlaybackFailureKind::noConnection);
 }
 
 TEST_F(VerseFetchTest, ABrokenConnectionIsResumedWhereItStopped)
@@ -124,9 +125,11 @@ TEST_F(VerseFetchTest, AReaderWaitsForDataAndLearnsOfAFailure)
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader->isFinished(); }, kWaitMs));
     EXPECT_TRUE(read.endsWith("<failed>"));
     EXPECT_EQ(server->requestedPaths().size(), VerseDownload::kTries);
-    const std::optional<QString> failure = fetcher->takeFailure(7);
-    EXPECT_TRUE(failure.value_or("").contains("broke off")) << failure.value_or("").toStdString();
-    EXPECT_EQ(fetcher->takeFailure(7), std::nullopt); // taken
+    const std::optional<PlaybackFailure> failure = fetcher->takeFailure(7);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->cause.contains("broke off")) << failure->cause.toStdString();
+    EXPECT_EQ(failure->kind, PlaybackFailureKind::noConnection);
+    EXPECT_FALSE(fetcher->takeFailure(7)); // taken
     EXPECT_TRUE(QDir(cacheFolder.filePath("verses")).entryList(QDir::Files).isEmpty());
 }
 
@@ -136,16 +139,18 @@ TEST_F(VerseFetchTest, BadAnswersFailWithAClearCause)
         const char *name;
         const char *path;
         const char *causeMentions;
+        PlaybackFailureKind kind;
     };
+    using enum PlaybackFailureKind;
     const Case cases[] = {
-        {"missing file", "missing.mp3", "404"},
-        {"server error", "server-error", "500"},
-        {"web page instead of audio", "html/a.mp3", "text page"},
-        {"empty file", "empty.mp3", "empty"},
-        {"redirect to plain http", "insecure-redirect/a.mp3", "not secure"},
-        {"connection that breaks every time", "broken/long.mp3", "broke off"},
-        {"stalled transfer", "stall/long.mp3", "no data"},
-        {"server that drips a byte a second", "drip/long.mp3", "slower than it plays"},
+        {"missing file", "missing.mp3", "404", fileMissing},
+        {"server error", "server-error", "500", serverError},
+        {"web page instead of audio", "html/a.mp3", "text page", serverError},
+        {"empty file", "empty.mp3", "empty", serverError},
+        {"redirect to plain http", "insecure-redirect/a.mp3", "not secure", serverError},
+        {"connection that breaks every time", "broken/long.mp3", "broke off", noConnection},
+        {"stalled transfer", "stall/long.mp3", "no data", slowConnection},
+        {"server that drips a byte a second", "drip/long.mp3", "slower than it plays", slowConnection},
     };
     auto fetcher = makeFetcher();
     for (const Case &c : cases) {
@@ -155,11 +160,24 @@ TEST_F(VerseFetchTest, BadAnswersFailWithAClearCause)
         EXPECT_FALSE(transfer->isComplete());
         EXPECT_TRUE(transfer->failure().value_or("").contains(c.causeMentions))
             << transfer->failure().value_or("").toStdString();
+        EXPECT_EQ(transfer->typedFailure().value_or(PlaybackFailure {}).kind, c.kind);
     }
     // Nothing fetched over plain http, and nothing failed kept in the cache.
     for (const QString &path : server->requestedPaths())
         EXPECT_FALSE(path.startsWith("/a.mp3")) << path.toStdString();
     EXPECT_TRUE(QDir(cacheFolder.filePath("verses")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(VerseFetchTest, AServerWhoseCertificateIsNotTrustedIsRefused)
+{
+    VerseFetcher::Settings settings;
+    settings.cacheFolder = cacheFolder.filePath("verses");
+    VerseFetcher fetcher(settings); // without the test server's authority
+    const auto transfer = fetcher.open(server->url("a.mp3"), 1);
+    ASSERT_TRUE(settled(transfer));
+    EXPECT_FALSE(transfer->isComplete());
+    EXPECT_EQ(transfer->typedFailure().value_or(PlaybackFailure {}).kind, PlaybackFailureKind::certificateRefused)
+        << transfer->failure().value_or("").toStdString();
 }
 
 TEST_F(VerseFetchTest, CredentialsInTheAddressNeverReachAMessage)

@@ -1,0 +1,102 @@
+#include "reader/screen/plain_message.h"
+
+#include "reader/platform/audio/player_exception.h"
+#include "reader/platform/reader_error.h"
+
+namespace lumara {
+
+namespace {
+
+// An address inside Arabic text, isolated so that it reads left to right as typed.
+QString leftToRight(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
+} // namespace
+
+QString plainSentence(FailureCause cause)
+{
+    switch (cause) {
+        case FailureCause::noConnection:
+            return QStringLiteral("تعذّر الاتصال بخادم التلاوة. تحقق من اتصالك بالإنترنت ثم أعد المحاولة.");
+        case FailureCause::slowConnection:
+            return QStringLiteral("الاتصال بخادم التلاوة بطيء أو متقطع فتوقفت التلاوة. تحقق من اتصالك بالإنترنت "
+                                  "ثم أعد المحاولة.");
+        case FailureCause::serverError:
+            return QStringLiteral("خادم التلاوة لا يستجيب كما ينبغي الآن. أعد المحاولة بعد قليل.");
+        case FailureCause::fileMissing:
+            return QStringLiteral("تلاوة هذه الآية غير موجودة على الخادم. جرّب قارئًا آخر.");
+        case FailureCause::certificateRefused:
+            return QStringLiteral("تعذّر التحقق من هوية خادم التلاوة فلم يُتصل به. تحقق من تاريخ الجهاز ووقته "
+                                  "ومن الشبكة التي تتصل بها.");
+        case FailureCause::unplayable:
+            return QStringLiteral("تعذّر تشغيل ملف التلاوة لهذه الآية. أعد المحاولة أو جرّب قارئًا آخر.");
+        case FailureCause::soundOutput:
+            return QStringLiteral("تعذّر فتح جهاز الصوت. تحقق من إعدادات الصوت في جهازك.");
+        case FailureCause::audioEngine:
+            return QStringLiteral("مشغّل الصوت غير متاح فلا يمكن الاستماع إلى التلاوة. أعد تثبيت البرنامج.");
+        case FailureCause::missingAsset:
+            return QStringLiteral("بعض ملفات المصحف المثبّتة غير موجودة. أعد تثبيت البرنامج أو أعد تشغيل الإعداد.");
+        case FailureCause::damagedAsset:
+            return QStringLiteral("بعض ملفات المصحف المثبّتة تالفة. أعد تثبيت البرنامج أو أعد تشغيل الإعداد.");
+        case FailureCause::unknown:
+            break;
+    }
+    return QStringLiteral("حدث خطأ غير متوقع. إن تكرر فأعد تشغيل البرنامج.");
+}
+
+FailureCause causeOf(PlaybackFailureKind kind)
+{
+    switch (kind) {
+        case PlaybackFailureKind::noConnection:
+            return FailureCause::noConnection;
+        case PlaybackFailureKind::slowConnection:
+            return FailureCause::slowConnection;
+        case PlaybackFailureKind::serverError:
+            return FailureCause::serverError;
+        case PlaybackFailureKind::fileMissing:
+            return FailureCause::fileMissing;
+        case PlaybackFailureKind::certificateRefused:
+            return FailureCause::certificateRefused;
+        case PlaybackFailureKind::unplayable:
+            return FailureCause::unplayable;
+        case PlaybackFailureKind::soundOutput:
+            return FailureCause::soundOutput;
+        case PlaybackFailureKind::engineUnavailable:
+            return FailureCause::audioEngine;
+        case PlaybackFailureKind::other:
+            break;
+    }
+    return FailureCause::unknown;
+}
+
+FailureCause causeOf(const std::exception_ptr &error)
+{
+    if (!error)
+        return FailureCause::unknown;
+    try {
+        std::rethrow_exception(error);
+    } catch (const AssetError &) {
+        return FailureCause::missingAsset;
+    } catch (const FormatError &) {
+        // The reader parses only its installed files once it runs.
+        return FailureCause::damagedAsset;
+    } catch (const RangeError &) {
+        return FailureCause::damagedAsset;
+    } catch (const PlayerException &exception) {
+        return exception.code() == PlayerException::engineUnavailable ? FailureCause::audioEngine
+                                                                      : FailureCause::unknown;
+    } catch (...) {
+        return FailureCause::unknown;
+    }
+}
+
+QString refusedAudioBaseSentence(const QString &refused, const QString &used)
+{
+    return QStringLiteral("تم تجاهل عنوان خادم التلاوة «%1» لأنه ليس عنوان https صالحًا ينتهي بـ «/». "
+                          "يُستخدم %2 بدلاً منه.")
+        .arg(leftToRight(refused), leftToRight(used));
+}
+
+} // namespace lumara
