@@ -5,6 +5,10 @@
 
 namespace lumara {
 
+// How a page is fitted into the window: to the window's width (a tall page scrolls), or whole
+// (a window wider than tall then shows two facing pages).
+enum class ViewFit { width, page };
+
 // The reader's settings and navigation requests: one instance for the life of the reader
 // screen, shared by reference and changed in place.
 struct Setting {
@@ -17,6 +21,9 @@ struct Setting {
     bool qiraatPending = false;
     // Chapter-table row chosen from the chapter menu, waiting for the next page change; -1 none.
     std::int64_t suraIndex = -1;
+
+    // How pages are fitted into the window.
+    ViewFit viewFit = ViewFit::width;
 
     bool isHafs() const { return qiraat == QLatin1String("hafs"); }
 };
