@@ -75,9 +75,19 @@ void PreferencesStore::resetShared()
 
 QCoro::Task<> PreferencesStore::saveInt(QString key, std::int64_t value)
 {
+    co_await save(std::move(key), qlonglong(value));
+}
+
+QCoro::Task<> PreferencesStore::saveText(QString key, QString value)
+{
+    co_await save(std::move(key), std::move(value));
+}
+
+QCoro::Task<> PreferencesStore::save(QString key, QVariant value)
+{
     try {
         const std::shared_ptr<PreferencesStore> store = co_await open();
-        co_await store->setInt(key, value);
+        co_await store->setValue(key, value);
     } catch (const ReaderError &failure) {
         if (failure.message() == lastReportedSaveFailure())
             co_return;
@@ -109,9 +119,19 @@ std::optional<QString> PreferencesStore::textValue(const QString &key) const
 
 QCoro::Task<> PreferencesStore::setInt(QString key, std::int64_t value)
 {
+    co_await setValue(std::move(key), qlonglong(value));
+}
+
+QCoro::Task<> PreferencesStore::setText(QString key, QString value)
+{
+    co_await setValue(std::move(key), std::move(value));
+}
+
+QCoro::Task<> PreferencesStore::setValue(QString key, QVariant value)
+{
     requireRegularFile(_filePath); // it may have been replaced since it was read
     QDir().mkpath(QFileInfo(_filePath).absolutePath());
-    _settings->setValue(key, qlonglong(value));
+    _settings->setValue(key, value);
     _settings->sync();
     if (_settings->status() == QSettings::FormatError) {
         // The file changed on disk to content not in INI form and was read again; whether the

@@ -144,6 +144,27 @@ void drawLayers(QPainter &p)
     p.drawPath(lower);
 }
 
+// A page between two arrows pointing to the sides.
+void drawFitWidth(QPainter &p)
+{
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(7, 3.5, 10, 17));
+    p.drawLine(QPointF(2, 12), QPointF(5, 12));
+    p.drawLine(QPointF(19, 12), QPointF(22, 12));
+    p.setBrush(p.pen().color());
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF {QPointF(0.5, 12), QPointF(3.5, 9), QPointF(3.5, 15)});
+    p.drawPolygon(QPolygonF {QPointF(23.5, 12), QPointF(20.5, 9), QPointF(20.5, 15)});
+}
+
+// Two whole pages side by side.
+void drawFitPage(QPainter &p)
+{
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(2.5, 4.5, 9.5, 15));
+    p.drawRect(QRectF(12, 4.5, 9.5, 15));
+}
+
 QPixmap tinted(const QPixmap &source, const QColor &color)
 {
     QPixmap result = source;
@@ -172,13 +193,15 @@ QString glyphThemeName(Glyph glyph)
             return QStringLiteral("media-playback-stop");
         case Glyph::list:
             return QStringLiteral("format-list-unordered");
-        // The common themes have no crescent, open book, number field, layer stack or speaking
-        // head among their action icons; these are always drawn.
+        // The common themes have no crescent, open book, number field, layer stack, speaking
+        // head or page fits among their action icons; these are always drawn.
         case Glyph::speakingHead:
         case Glyph::crescentMoon:
         case Glyph::openBook:
         case Glyph::numberEntry:
         case Glyph::layers:
+        case Glyph::fitWidth:
+        case Glyph::fitPage:
             return {};
     }
     return {};
@@ -232,6 +255,12 @@ QPixmap drawnGlyph(Glyph glyph, int size, const QColor &color)
             break;
         case Glyph::layers:
             drawLayers(p);
+            break;
+        case Glyph::fitWidth:
+            drawFitWidth(p);
+            break;
+        case Glyph::fitPage:
+            drawFitPage(p);
             break;
     }
     return pixmap;

@@ -19,6 +19,8 @@ enum class Glyph {
     numberEntry,
     list,
     layers,
+    fitWidth,
+    fitPage,
 };
 
 // The glyph in one colour at the bars' icon size (24 logical pixels, also sharp at twice

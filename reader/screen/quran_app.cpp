@@ -4,6 +4,7 @@
 #include "reader/pages/quran_page_view.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/detached.h"
+#include "reader/platform/preferences_store.h"
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/go_to_page_dialog.h"
 #include "reader/screen/message_banner.h"
@@ -40,12 +41,25 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
         runDetached(handleLongPress(_setting, _readerState, _appState->recitation(), position),
                     QStringLiteral("long press"));
     });
+    connect(view, &QuranPageView::otherPageLongPressed, this, [this](int pageIndex, QPointF position) {
+        if (!_setting.isHafs())
+            return;
+        pager().makeCurrent(pageIndex);
+        runDetached(handleLongPressOnPage(_setting, _readerState, _appState->recitation(),
+                                          _appState->pageChangeHandler(), pageIndex, position),
+                    QStringLiteral("long press"));
+    });
+    // Whole pages fit between the bars, and the recited verse is kept out from under them.
+    view->setCoveredMargins(TopBar::kHeight, PlayerBar::kHeight);
+    _topBar->showViewFit(_setting.viewFit);
 
     connect(_topBar, &TopBar::nightModePressed, this, &QuranApp::toggleNightMode);
     connect(_topBar, &TopBar::readingChosen, this, &QuranApp::chooseReading);
     connect(_topBar, &TopBar::goToPagePressed, this, &QuranApp::openGoToPage);
     connect(_topBar, &TopBar::chapterChosen, this, &QuranApp::chooseChapter);
     connect(_topBar, &TopBar::partChosen, this, &QuranApp::choosePart);
+    connect(_topBar, &TopBar::viewFitPressed, this,
+            [this] { setViewFit(_setting.viewFit == ViewFit::page ? ViewFit::width : ViewFit::page); });
 
     Recitation &recitation = _appState->recitation();
     connect(_playerBar, &PlayerBar::repeatPressed, this,
@@ -69,10 +83,10 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
                 showMessage(QStringLiteral("حدث خطأ (%1)\n%2").arg(operation, error));
             });
 
-    addShortcut(QKeySequence(Qt::Key_Left), [this] { pager().animateToNextPage(); });
-    addShortcut(QKeySequence(Qt::Key_PageDown), [this] { pager().animateToNextPage(); });
-    addShortcut(QKeySequence(Qt::Key_Right), [this] { pager().animateToPreviousPage(); });
-    addShortcut(QKeySequence(Qt::Key_PageUp), [this] { pager().animateToPreviousPage(); });
+    addShortcut(QKeySequence(Qt::Key_Left), [this] { pager().turnForward(); });
+    addShortcut(QKeySequence(Qt::Key_PageDown), [this] { pager().turnForward(); });
+    addShortcut(QKeySequence(Qt::Key_Right), [this] { pager().turnBack(); });
+    addShortcut(QKeySequence(Qt::Key_PageUp), [this] { pager().turnBack(); });
     addShortcut(QKeySequence(Qt::Key_Home), [this] { goToPageIndex(0); });
     addShortcut(QKeySequence(Qt::Key_End), [this] { goToPageIndex(kLastPageIndex); });
     addShortcut(QKeySequence(Qt::Key_Space), [this] {
@@ -80,6 +94,16 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
             _appState->recitation().playPause();
     });
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), [this] { openGoToPage(); });
+    addShortcut(QKeySequence(Qt::Key_W), [this] { setViewFit(ViewFit::width); });
+    addShortcut(QKeySequence(Qt::Key_P), [this] { setViewFit(ViewFit::page); });
+    const auto zoomIn = [this] {
+        pager().setZoom(pager().zoom() * QuranPageView::kZoomStep);
+    };
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), zoomIn);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), zoomIn);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                [this] { pager().setZoom(pager().zoom() / QuranPageView::kZoomStep); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { pager().setZoom(1.0); });
 }
 
 // The screen's state goes before the child widgets; the pager it made has let go of the
@@ -187,6 +211,15 @@ void QuranApp::closeGoToPage()
     _dialog = nullptr;
     setShortcutsEnabled(true);
     setFocus();
+}
+
+void QuranApp::setViewFit(ViewFit fit)
+{
+    if (fit == _setting.viewFit)
+        return;
+    pager().setViewFit(fit);
+    _topBar->showViewFit(fit);
+    runDetached(PreferencesStore::saveText(viewFitKey(), viewFitName(fit)), QStringLiteral("saving the view fit"));
 }
 
 void QuranApp::showMessage(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reader/screen/reader_environment.h"
+#include "reader/state/view_fit.h"
 
 #include <QList>
 #include <QWidget>
@@ -24,9 +25,10 @@ struct Setting;
 // hides the bars. It carries out the navigation actions of the top bar and hands the player
 // bar's controls to the recitation.
 //
-// Keyboard: Left / Page Down turn to the next page (the book runs right to left), Right /
-// Page Up to the previous one, Home and End go to the first and last page, Space plays or
-// pauses, Ctrl+G opens the go-to-page dialog.
+// Keyboard: Left / Page Down turn to the next page or spread (the book runs right to left),
+// Right / Page Up to the previous one, Home and End go to the first and last page, Space plays
+// or pauses, Ctrl+G opens the go-to-page dialog, W fits pages to the width and P fits them
+// whole, Ctrl+plus / Ctrl+minus zoom in and out and Ctrl+0 goes back to the fit.
 class QuranApp : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +57,9 @@ public:
     // Closes the dialog, keeping its text for the next opening.
     void closeGoToPage();
     void showMessage(const QString &text);
+    // Fits pages as asked (the zoom goes back to the fit), shows it on the top bar and
+    // remembers it under "view/fit".
+    void setViewFit(ViewFit fit);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "reader/state/view_fit.h"
+
 #include <QString>
 #include <cstdint>
 
 namespace lumara {
-
-// How a page is fitted into the window: to the window's width (a tall page scrolls), or whole
-// (a window wider than tall then shows two facing pages).
-enum class ViewFit { width, page };
 
 // The reader's settings and navigation requests: one instance for the life of the reader
 // screen, shared by reference and changed in place.
