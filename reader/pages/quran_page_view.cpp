@@ -117,8 +117,9 @@ bool QuranPageView::imagesReady() const
     if (_renderer->pendingCount() != 0)
         return false;
     const int slot = currentSlot();
-    const int first = _arrangement.firstPageOf(std::max(0, slot - 1));
-    const int last = std::min(kLastPageIndex, _arrangement.lastPageOf(slot + 1));
+    const int reach = _zoom == 1.0 ? 1 : 0; // zoomed, neighbours are not prepared
+    const int first = _arrangement.firstPageOf(std::max(0, slot - reach));
+    const int last = std::min(kLastPageIndex, _arrangement.lastPageOf(slot + reach));
     for (int page = first; page <= last; ++page) {
         const PageItem *item = pageItem(page);
         if (item && !item->imageReady())
@@ -369,8 +370,11 @@ void QuranPageView::requestImages()
         keys.append(item->imageKey());
         _renderer->request(keys.back(), PageImageRenderer::Priority::visible);
     }
+    // Zoomed images are large: the cache would not hold the neighbours' as well, and each
+    // would push out another. A turn while zoomed first shows the neighbour scaled from its
+    // image at the fit.
     for (PageItem *item : _items) {
-        if (_arrangement.slotOf(item->pageIndex()) == slot)
+        if (_arrangement.slotOf(item->pageIndex()) == slot || _zoom != 1.0)
             continue;
         keys.append(item->imageKey());
         _renderer->request(keys.back(), PageImageRenderer::Priority::preload);

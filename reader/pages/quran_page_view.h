@@ -105,7 +105,8 @@ public:
     PageItem *pageItem(int pageIndex) const;
     PageImageRenderer &renderer() const { return *_renderer; }
     // No render is on the way and the pages of the visible slot and its built neighbours show
-    // their own images.
+    // their own images (zoomed, the visible slot's pages alone: neighbours are not rendered
+    // ahead at a zoomed size).
     bool imagesReady() const;
 
 signals:

@@ -45,8 +45,8 @@ bool FirstPaintReporter::eventFilter(QObject *watched, QEvent *event)
 void FirstPaintReporter::report()
 {
     QCoreApplication::instance()->removeEventFilter(this);
-    std::printf("lumara: first page painted after %lld ms\n",
-                static_cast<long long>(_processClock.elapsedMilliseconds()));
+    std::printf("lumara: first page painted after %lld ms; pages shown: %d\n",
+                static_cast<long long>(_processClock.elapsedMilliseconds()), _pager.arrangement().pagesPerSlot());
     std::fflush(stdout);
     if (_quit)
         QCoreApplication::quit();

@@ -11,9 +11,9 @@ class QuranPageView;
 
 // Prints one line to stdout when the page shown at start (both pages of a spread) is first
 // painted with what it is to show (its rendered image, or the message that its file cannot be
-// drawn; not a blank or a stand-in): "lumara: first page painted after N ms", N counted from
-// the process's start on `processClock`. With `quit` the application then quits (used to
-// measure the start-up).
+// drawn; not a blank or a stand-in): "lumara: first page painted after N ms; pages shown: P", N
+// counted from the process's start on `processClock`, P 2 for a spread, else 1. With `quit` the application then quits
+// (used to measure the start-up).
 class FirstPaintReporter : public QObject {
     Q_OBJECT
 public:
