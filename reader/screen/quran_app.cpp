@@ -49,8 +49,6 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
                                           _appState->pageChangeHandler(), pageIndex, position),
                     QStringLiteral("long press"));
     });
-    // Whole pages fit between the bars, and the recited verse is kept out from under them.
-    view->setCoveredMargins(TopBar::kHeight, PlayerBar::kHeight);
     _topBar->showViewFit(_setting.viewFit);
 
     connect(_topBar, &TopBar::nightModePressed, this, &QuranApp::toggleNightMode);
