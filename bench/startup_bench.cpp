@@ -1,5 +1,6 @@
 // Start-up time of the lumara program: from starting the process to the first painted page
-// of the saved page, on the offscreen platform with the typeset assets. The program reports
+// of the saved page, on the offscreen platform with the typeset assets; also with whole pages
+// in a 2560 x 1440 window, to the first painted facing-page spread. The program reports
 // the moment itself, counted from the kernel's record of its start (LUMARA_REPORT_FIRST_PAINT
 // =quit prints one line and quits); the benchmark also times the run from outside, from the
 // spawn to the line.
@@ -26,10 +27,17 @@ namespace {
 struct Run {
     double wallMilliseconds = 0;     // process start to the reported line
     double reportedMilliseconds = 0; // as the program reports it
+    int pagesShown = 0;
     bool ok = false;
 };
 
-std::vector<std::string> environmentFor(const std::string &preferences)
+// The window the program opens: its own default, or a large one on a large screen.
+struct Window {
+    std::string platform = "offscreen";
+    std::vector<std::string> arguments;
+};
+
+std::vector<std::string> environmentFor(const std::string &preferences, const Window &window)
 {
     std::vector<std::string> variables;
     for (char **variable = environ; *variable; ++variable) {
@@ -40,7 +48,7 @@ std::vector<std::string> environmentFor(const std::string &preferences)
     }
     // The reader's caches go beside the preferences file, never into the user's home.
     variables.push_back("XDG_CACHE_HOME=" + preferences + ".cache");
-    variables.push_back("QT_QPA_PLATFORM=offscreen");
+    variables.push_back("QT_QPA_PLATFORM=" + window.platform);
     variables.push_back("LUMARA_REPORT_FIRST_PAINT=quit");
     variables.push_back("LUMARA_AUDIO_OUTPUT=null");
     variables.push_back(std::string("LUMARA_ASSETS=") + LUMARA_BENCH_ASSETS);
@@ -48,7 +56,7 @@ std::vector<std::string> environmentFor(const std::string &preferences)
     return variables;
 }
 
-Run runOnce(const std::string &preferences)
+Run runOnce(const std::string &preferences, const Window &window = {})
 {
     int output[2];
     if (pipe(output) != 0)
@@ -59,17 +67,21 @@ Run runOnce(const std::string &preferences)
     posix_spawn_file_actions_addclose(&actions, output[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
-    std::vector<std::string> variables = environmentFor(preferences);
+    std::vector<std::string> variables = environmentFor(preferences, window);
     std::vector<char *> envp;
     for (std::string &variable : variables)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
     std::string program = LUMARA_PROGRAM;
-    char *argv[] = {program.data(), nullptr};
+    std::vector<std::string> arguments = window.arguments;
+    std::vector<char *> argv {program.data()};
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
     const auto started = std::chrono::steady_clock::now();
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     Run run;
@@ -88,7 +100,9 @@ Run runOnce(const std::string &preferences)
     waitpid(child, &status, 0);
 
     long long reportedMs = 0;
-    run.ok = std::sscanf(text.c_str(), "lumara: first page painted after %lld ms", &reportedMs) == 1;
+    run.ok = std::sscanf(text.c_str(), "lumara: first page painted after %lld ms; pages shown: %d", &reportedMs,
+                         &run.pagesShown)
+        == 2;
     run.reportedMilliseconds = double(reportedMs);
     run.wallMilliseconds = std::chrono::duration<double, std::milli>(reported - started).count();
     return run;
@@ -124,6 +138,49 @@ void BM_StartToFirstPaint(benchmark::State &state)
 }
 
 BENCHMARK(BM_StartToFirstPaint)->Arg(0)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Whole pages saved as the view fit, a 2560 x 1440 window on a larger screen: the start ends
+// when both pages of the saved page's spread are painted. Argument: the saved page index.
+void BM_StartToFirstPaintedSpread(benchmark::State &state)
+{
+    if (!std::filesystem::exists(std::filesystem::path(LUMARA_BENCH_ASSETS) / "hafs" / "1.svg")) {
+        state.SkipWithError("no typeset assets: build the lumara-assets target first");
+        return;
+    }
+    const std::string base =
+        (std::filesystem::temp_directory_path() / ("lumara-spread-startup-bench-" + std::to_string(getpid()))).string();
+    const std::string preferences = base + ".conf";
+    const std::string screens = base + ".screens.json";
+    std::ofstream(preferences) << "[General]\npage=" << state.range(0) << "\n[view]\nfit=page\n";
+    std::ofstream(screens) << R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 2560, "height": 1600,)"
+                           << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    const Window window {"offscreen:configfile=" + screens, {"-qwindowgeometry", "2560x1440"}};
+
+    double reportedTotal = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        const Run run = runOnce(preferences, window);
+        if (!run.ok || run.pagesShown != 2) {
+            state.SkipWithError("the program did not report a painted spread");
+            break;
+        }
+        state.SetIterationTime(run.wallMilliseconds / 1000.0);
+        reportedTotal += run.reportedMilliseconds;
+        worst = std::max(worst, run.wallMilliseconds);
+    }
+    state.counters["reported_ms"] = benchmark::Counter(reportedTotal, benchmark::Counter::kAvgIterations);
+    state.counters["worst_ms"] = worst;
+    std::filesystem::remove(preferences);
+    std::filesystem::remove(screens);
+    std::filesystem::remove_all(preferences + ".cache");
+}
+
+BENCHMARK(BM_StartToFirstPaintedSpread)
+    ->Arg(0)
+    ->Arg(300)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

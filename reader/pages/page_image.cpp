@@ -14,6 +14,8 @@ double PageImage::aspectRatio() const
 {
     if (image.isNull())
         return 0.0;
+    if (pictureAspectRatio > 0.0)
+        return pictureAspectRatio;
     return double(image.height()) / double(image.width());
 }
 
@@ -46,6 +48,7 @@ PageImage renderPageImage(const QString &file, const PageImageKey &key)
         return result;
     }
 
+    result.pictureAspectRatio = viewBox.height() / viewBox.width();
     const int width = qMax(1, key.pixelWidth);
     const int height = qMax(1, qRound(width * viewBox.height() / viewBox.width()));
     QImage image(width, height, QImage::Format_ARGB32);

@@ -12,6 +12,9 @@ struct PageImage {
     QImage image;  // premultiplied ARGB, carrying the device pixel ratio it was made for
     QString error; // empty when the image was rendered
     QString file;  // the SVG file the image was rendered from
+    // Height over width of the SVG picture itself, which the image's whole pixels only
+    // approach; 0 when unknown.
+    double pictureAspectRatio = 0.0;
 
     bool failed() const { return !error.isEmpty(); }
     // Height over width of the picture; 0 when there is none.

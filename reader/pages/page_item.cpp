@@ -66,10 +66,14 @@ QRect PageItem::imageRect() const
     return QRect(0, top, width(), imageHeight);
 }
 
+double PageItem::scrollLimit() const
+{
+    return qMax(0, imageHeight() - height());
+}
+
 void PageItem::scrollVertically(double dy)
 {
-    const double limit = qMax(0, imageHeight() - height());
-    const double scrollY = qBound(0.0, _scrollY + dy, limit);
+    const double scrollY = qBound(0.0, _scrollY + dy, scrollLimit());
     if (scrollY == _scrollY)
         return;
     _scrollY = scrollY;
@@ -79,7 +83,7 @@ void PageItem::scrollVertically(double dy)
 
 void PageItem::layoutImage()
 {
-    _scrollY = qBound(0.0, _scrollY, double(qMax(0, imageHeight() - height())));
+    _scrollY = qBound(0.0, _scrollY, scrollLimit());
     _overlay->setGeometry(imageRect());
 }
 

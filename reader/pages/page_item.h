@@ -37,6 +37,9 @@ public:
     QRect imageRect() const;
     // Scrolls an image taller than the item by dy logical pixels (positive: further down).
     void scrollVertically(double dy);
+    // How far an image taller than the item is scrolled down, and how far it can be.
+    double scrollY() const { return _scrollY; }
+    double scrollLimit() const;
     HighlightOverlay *overlay() const { return _overlay; }
     // Whether what this item is to show for the current key is ready: the page image made
     // for it, or the message that it cannot be drawn (not a stand-in, not nothing).

@@ -5,9 +5,11 @@ target_sources(lumara-pages PRIVATE
   page_image.cpp
   page_image_key.cpp
   page_image_renderer.cpp
+  page_arrangement.cpp
   page_item.cpp
   painter.cpp
   press_tracker.cpp
   quran_page_view.cpp
+  verse_follower.cpp
 )
 target_link_libraries(lumara-pages PUBLIC Qt6::Widgets Qt6::Svg Qt6::Concurrent)

@@ -1,12 +1,16 @@
 #pragma once
 
-#include "reader/pages/press_tracker.h"
+#include "reader/pages/page_arrangement.h"
 #include "reader/pages/page_navigator.h"
+#include "reader/pages/press_tracker.h"
+#include "reader/pages/verse_follower.h"
 
 #include <QPointF>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
+
+class QWheelEvent;
 #include <optional>
 #include <vector>
 
@@ -19,15 +23,20 @@ class ReaderState;
 struct Setting;
 
 // The pager: the 604 mushaf pages side by side from right to left (page index 0 at the right
-// end, the next page to the left of each page), one page per window width.
+// end, the next page to the left of each page), one slot per window width: a page, or, when
+// whole pages are fitted into a window wider than tall, a facing-page spread (PageArrangement).
 //
 // The page is dragged with the mouse, a finger or a trackpad (horizontal wheel scrolling
-// too) and settles on a whole page; recitation turns pages with a 300 ms ease-in animation
+// too) and settles on a whole slot; recitation turns pages with a 300 ms ease-in animation
 // and the menus jump without one. After every movement the scroll position is rounded to the
-// nearest page; when that differs from the page reported last, the pager records it and
-// reports it to the page-change handler (so a drag reports the new page as it passes the
-// halfway point, before it settles). The page on each side of the visible one is built and
-// its image rendered ahead. A vertical drag or wheel scrolls a page taller than the window.
+// nearest slot; when its current page differs from the page reported last, the pager records
+// it and reports it to the page-change handler (so a drag reports the new page as it passes the
+// halfway point, before it settles). The current page of a spread is its right-hand page when
+// the spread is reached, until the left-hand one is made current (recitation going on, a long
+// press on it); that reports the left page without moving anything. The slot on each side of
+// the visible one is built and its images rendered ahead. A vertical drag or wheel scrolls
+// pages taller than the window; a horizontal one moves pages wider than the window (zoomed)
+// sideways instead of turning them.
 class QuranPageView : public QWidget, public PageNavigator {
     Q_OBJECT
 
@@ -35,6 +44,8 @@ public:
     static constexpr int kTurnMilliseconds = 300;
     // A live resize is reported once the size has held still this long.
     static constexpr int kResizeSettleMilliseconds = 120;
+    // One step of zooming in or out, and a notch of the wheel with Ctrl held.
+    static constexpr double kZoomStep = 1.25;
 
     // assetsFolder holds <reading>/<n>.svg and db/<n>; the pager starts on the setting's page.
     QuranPageView(Setting &setting, ReaderState &state, QString assetsFolder, QWidget *parent = nullptr);
@@ -45,31 +56,67 @@ public:
 
     // Moves to the page at once; reports it before returning unless it is the page shown.
     void jumpToPage(int pageIndex);
+    // Recitation's turns: within a spread they make the other page current without moving;
+    // from the left page of a spread forward (or the right page back) they turn the spread,
+    // landing on the page next to the one left (the right page forward, the left page back).
     void animateToNextPage() override;
     void animateToPreviousPage() override;
+    // The reader's turns (keys): to the next or previous slot, landing on its right-hand page.
+    void turnForward();
+    void turnBack();
+    // Makes a page of the visible slot current (reported like any page change); another page
+    // is ignored.
+    void makeCurrent(int pageIndex);
+
+    // Fits pages to the window's width or whole (see PageArrangement); the zoom goes back to 1.
+    // The current page stays current.
+    void setViewFit(ViewFit fit);
+    ViewFit viewFit() const;
+    // Enlarges the fitted pages by zoom, 1..3 (clamped); the middle of the view stays put.
+    void setZoom(double zoom);
+    double zoom() const { return _zoom; }
+    // Window margins covered by bars: whole pages fit between them, and the followed verse is
+    // kept out from under them.
+    void setCoveredMargins(int top, int bottom);
+    int coveredTop() const { return _coveredTop; }
+    int coveredBottom() const { return _coveredBottom; }
+    const PageArrangement &arrangement() const { return _arrangement; }
+    // Sideways offset of pages wider than the window (positive: moved to the right).
+    double pan() const { return _pan; }
+    void setPan(double pan);
+    // Scrolls the pages of the visible slot down to y, as far as they can go.
+    void scrollShownPagesTo(double y);
+    VerseFollower &verseFollower() { return _follower; }
+    // A press on the pager is being followed (the reader's hand holds the page).
+    bool held() const { return _press.active(); }
     // The screen was rebuilt (night mode, reading): draws the built pages again in the
     // current colours and reading, then tells the page-change handler.
     void rebuild();
 
-    // The scroll position rounded to the nearest page.
+    // The current page: a page of the visible slot (the scroll position rounded to a slot).
     int currentPage() const;
-    // The width at which pages are drawn: the window's width.
+    int currentSlot() const;
+    // The width at which pages are drawn (the window's width when fitted to it).
     double pageWidth() const;
 
-    // Scroll position in pages (page index i is shown whole at i).
+    // Scroll position in slots (slot i is shown whole at i).
     double scrollPosition() const { return _scroll; }
     // The built page item showing pageIndex, or nullptr.
     PageItem *pageItem(int pageIndex) const;
     PageImageRenderer &renderer() const { return *_renderer; }
-    // No render is on the way and the current page and its built neighbours show their own
-    // images.
+    // No render is on the way and the pages of the visible slot and its built neighbours show
+    // their own images (zoomed, the visible slot's pages alone: neighbours are not rendered
+    // ahead at a zoomed size).
     bool imagesReady() const;
 
 signals:
     // A tap on the page area (not a long press, not a drag).
     void tapped();
-    // A long press, at its position relative to the top-left corner of the page image.
+    // A long press on the current page, at its position relative to the top-left corner of
+    // the page image.
     void longPressed(QPointF positionInImage);
+    // A long press on the other page of a spread, not the current one.
+    void otherPageLongPressed(int pageIndex, QPointF positionInImage);
     // The page reported to the page-change handler (after the handler was told).
     void pageChanged(int pageIndex);
 
@@ -93,6 +140,13 @@ private:
     void scrollHorizontally(double pixels);
     void pressedLong(QPointF position);
     void reportResize();
+    void zoomWheel(const QWheelEvent *event);
+    // Arranges the pages anew for the window's size, fit, zoom and margins; a new page width
+    // is reported to the page-change handler once it settles, unless told otherwise.
+    void rearrange(bool reportNewWidth = true);
+    QSize viewSize() const;
+    double assumedAspectRatio() const;
+    void scrollShownPagesBy(double dy);
 
     Setting &_setting;
     ReaderState &_state;
@@ -100,8 +154,17 @@ private:
     PageChangeHandler *_handler = nullptr;
     std::vector<PageItem *> _items;
 
+    PageArrangement _arrangement;
+    double _zoom = 1.0;
+    // The pages' height over width the arrangement was made for.
+    double _arrangedAspectRatio = 0.0;
+    double _pan = 0.0;
+    int _coveredTop = 0;
+    int _coveredBottom = 0;
     double _scroll;
     int _lastReported;
+    // The slot whose left-hand page is current; -1 when the current page is a right-hand one.
+    int _leftCurrentSlot = -1;
     QVariantAnimation _animation;
     PressTracker _press;
     bool _draggingHorizontally = false;
@@ -109,6 +172,7 @@ private:
     QTimer _resizeSettle;
     std::optional<QSize> _laidOutSize;
     mutable std::optional<double> _widthBeforeLayout;
+    VerseFollower _follower;
 };
 
 } // namespace lumara

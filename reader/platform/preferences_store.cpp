@@ -75,9 +75,19 @@ void PreferencesStore::resetShared()
 
 QCoro::Task<> PreferencesStore::saveInt(QString key, std::int64_t value)
 {
+    co_await save(std::move(key), qlonglong(value));
+}
+
+QCoro::Task<> PreferencesStore::saveText(QString key, QString value)
+{
+    co_await save(std::move(key), std::move(value));
+}
+
+QCoro::Task<> PreferencesStore::save(QString key, QVariant value)
+{
     try {
         const std::shared_ptr<PreferencesStore> store = co_await open();
-        co_await store->setInt(key, value);
+        co_await store->setValue(key, value);
     } catch (const ReaderError &failure) {
         if (failure.message() == lastReportedSaveFailure())
             co_return;
@@ -109,17 +119,15 @@ std::optional<QString> PreferencesStore::textValue(const QString &key) const
 
 QCoro::Task<> PreferencesStore::setInt(QString key, std::int64_t value)
 {
-    write(key, qlonglong(value));
-    co_return;
+    co_await setValue(std::move(key), qlonglong(value));
 }
 
 QCoro::Task<> PreferencesStore::setText(QString key, QString value)
 {
-    write(key, value);
-    co_return;
+    co_await setValue(std::move(key), std::move(value));
 }
 
-void PreferencesStore::write(const QString &key, const QVariant &value)
+QCoro::Task<> PreferencesStore::setValue(QString key, QVariant value)
 {
     requireRegularFile(_filePath); // it may have been replaced since it was read
     QDir().mkpath(QFileInfo(_filePath).absolutePath());
@@ -134,6 +142,7 @@ void PreferencesStore::write(const QString &key, const QVariant &value)
     }
     if (_settings->status() != QSettings::NoError)
         throw AssetError(QStringLiteral("cannot write preferences file %1").arg(_filePath));
+    co_return;
 }
 
 } // namespace lumara

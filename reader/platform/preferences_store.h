@@ -36,6 +36,8 @@ public:
     // the same failure again (the same unusable file) ends quietly, until a save succeeds or
     // the failure changes.
     static QCoro::Task<> saveInt(QString key, std::int64_t value);
+    // The same for a text value.
+    static QCoro::Task<> saveText(QString key, QString value);
 
     // The integer under key; nullopt when absent; FormatError when the value is not an integer.
     std::optional<std::int64_t> intValue(const QString &key) const;
@@ -50,8 +52,9 @@ public:
     QString filePath() const { return _filePath; }
 
 private:
-    // The write of setInt and setText.
-    void write(const QString &key, const QVariant &value);
+    static QCoro::Task<> save(QString key, QVariant value);
+    QCoro::Task<> setValue(QString key, QVariant value);
+
     // QSettings keeps the first error it meets for good: content not in INI form, once read,
     // would stay its status and hide the outcome of every later write. A fresh object on the
     // same file shares what was read and what waits to be written, and starts without an error.

@@ -1,5 +1,6 @@
 #include "reader/recitation/long_press.h"
 
+#include "reader/pages/page_change_handler.h"
 #include "reader/platform/detached.h"
 #include "reader/recitation/recitation.h"
 #include "reader/state/reader_state.h"
@@ -19,6 +20,17 @@ QCoro::Task<> handleLongPress(Setting &setting, ReaderState &state, Recitation &
             co_return;
         }
     }
+}
+
+QCoro::Task<> handleLongPressOnPage(Setting &setting, ReaderState &state, Recitation &recitation,
+                                    PageChangeHandler &pageChanges, std::int64_t pageIndex, QPointF position)
+{
+    if (!setting.isHafs())
+        co_return;
+    // The load the pager's report started may still wait for its file; this one overtakes it
+    // and ends once the page's entries are in and recitation is aligned with them.
+    co_await pageChanges.pageChangedAndAligned(pageIndex);
+    co_await handleLongPress(setting, state, recitation, position);
 }
 
 } // namespace lumara

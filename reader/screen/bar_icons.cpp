@@ -153,6 +153,27 @@ void drawLayers(QPainter &p)
     p.drawPath(lower);
 }
 
+// A page between two arrows pointing to the sides.
+void drawFitWidth(QPainter &p)
+{
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(7, 3.5, 10, 17));
+    p.drawLine(QPointF(2, 12), QPointF(5, 12));
+    p.drawLine(QPointF(19, 12), QPointF(22, 12));
+    p.setBrush(p.pen().color());
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF {QPointF(0.5, 12), QPointF(3.5, 9), QPointF(3.5, 15)});
+    p.drawPolygon(QPolygonF {QPointF(23.5, 12), QPointF(20.5, 9), QPointF(20.5, 15)});
+}
+
+// Two whole pages side by side.
+void drawFitPage(QPainter &p)
+{
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(2.5, 4.5, 9.5, 15));
+    p.drawRect(QRectF(12, 4.5, 9.5, 15));
+}
+
 void drawGlyph(QPainter &p, Glyph glyph)
 {
     switch (glyph) {
@@ -180,6 +201,10 @@ void drawGlyph(QPainter &p, Glyph glyph)
             return drawList(p);
         case Glyph::layers:
             return drawLayers(p);
+        case Glyph::fitWidth:
+            return drawFitWidth(p);
+        case Glyph::fitPage:
+            return drawFitPage(p);
     }
 }
 

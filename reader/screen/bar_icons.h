@@ -19,6 +19,8 @@ enum class Glyph {
     numberEntry,
     list,
     layers,
+    fitWidth,
+    fitPage,
 };
 
 // The glyph in one colour, drawn as a vector shape at whatever size and device pixel ratio it

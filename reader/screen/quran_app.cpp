@@ -4,6 +4,7 @@
 #include "reader/pages/quran_page_view.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/detached.h"
+#include "reader/platform/preferences_store.h"
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/go_to_page_dialog.h"
 #include "reader/screen/help_overlay.h"
@@ -46,6 +47,15 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
         runDetached(handleLongPress(_setting, _readerState, _appState->recitation(), position),
                     QStringLiteral("long press"));
     });
+    connect(view, &QuranPageView::otherPageLongPressed, this, [this](int pageIndex, QPointF position) {
+        if (!_setting.isHafs())
+            return;
+        pager().makeCurrent(pageIndex);
+        runDetached(handleLongPressOnPage(_setting, _readerState, _appState->recitation(),
+                                          _appState->pageChangeHandler(), pageIndex, position),
+                    QStringLiteral("long press"));
+    });
+    _topBar->showViewFit(_setting.viewFit);
 
     connect(_topBar, &TopBar::nightModePressed, this, &QuranApp::toggleNightMode);
     connect(_topBar, &TopBar::readingChosen, this, &QuranApp::chooseReading);
@@ -53,6 +63,8 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     connect(_topBar, &TopBar::chapterChosen, this, &QuranApp::chooseChapter);
     connect(_topBar, &TopBar::partChosen, this, &QuranApp::choosePart);
     markCurrentEntries();
+    connect(_topBar, &TopBar::viewFitPressed, this,
+            [this] { setViewFit(_setting.viewFit == ViewFit::page ? ViewFit::width : ViewFit::page); });
 
     Recitation &recitation = _appState->recitation();
     connect(_playerBar, &PlayerBar::repeatPressed, this,
@@ -217,6 +229,15 @@ void QuranApp::closeGoToPage()
     setFocus();
 }
 
+void QuranApp::setViewFit(ViewFit fit)
+{
+    if (fit == _setting.viewFit)
+        return;
+    pager().setViewFit(fit);
+    _topBar->showViewFit(fit);
+    runDetached(PreferencesStore::saveText(viewFitKey(), viewFitName(fit)), QStringLiteral("saving the view fit"));
+}
+
 void QuranApp::showMessage(const QString &sentence, const QString &details)
 {
     _banner->showMessage(sentence, details);
@@ -266,11 +287,11 @@ std::function<void()> QuranApp::commandAction(ReaderCommand command)
     switch (command) {
         case ReaderCommand::nextPage:
             return [this] {
-                pager().animateToNextPage();
+                pager().turnForward();
             };
         case ReaderCommand::previousPage:
             return [this] {
-                pager().animateToPreviousPage();
+                pager().turnBack();
             };
         case ReaderCommand::firstPage:
             return [this] {
@@ -308,12 +329,27 @@ std::function<void()> QuranApp::commandAction(ReaderCommand command)
             return [this] {
                 quit();
             };
-        // The view modes and zoom are not part of this screen yet; the wheel gesture has no keys.
         case ReaderCommand::fitWidth:
+            return [this] {
+                setViewFit(ViewFit::width);
+            };
         case ReaderCommand::fitPage:
+            return [this] {
+                setViewFit(ViewFit::page);
+            };
         case ReaderCommand::zoomIn:
+            return [this] {
+                pager().setZoom(pager().zoom() * QuranPageView::kZoomStep);
+            };
         case ReaderCommand::zoomOut:
+            return [this] {
+                pager().setZoom(pager().zoom() / QuranPageView::kZoomStep);
+            };
         case ReaderCommand::zoomReset:
+            return [this] {
+                pager().setZoom(1.0);
+            };
+        // The pager zooms with Ctrl and the wheel itself; the gesture has no keys.
         case ReaderCommand::wheelZoom:
             return {};
     }

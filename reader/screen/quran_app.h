@@ -2,6 +2,7 @@
 
 #include "reader/screen/keyboard_shortcuts.h"
 #include "reader/screen/reader_environment.h"
+#include "reader/state/view_fit.h"
 
 #include <QList>
 #include <QWidget>
@@ -83,6 +84,9 @@ public:
     void quit();
 
     QSize minimumSizeHint() const override;
+    // Fits pages as asked (the zoom goes back to the fit), shows it on the top bar and
+    // remembers it under "view/fit".
+    void setViewFit(ViewFit fit);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,6 +4,8 @@
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/detached.h"
 #include "reader/recitation/reciter_catalogue.h"
+#include "reader/screen/player_bar.h"
+#include "reader/screen/top_bar.h"
 #include "reader/state/setting.h"
 
 namespace lumara {
@@ -21,6 +23,9 @@ QuranAppState::QuranAppState(Setting &setting, ReaderState &readerState, const R
         pager->jumpToPage(pageIndex);
     };
     _pager->setPageChangeHandler(&_pageChangeHandler);
+    // Whole pages fit between the bars, and the recited verse is kept out from under them;
+    // known before the first page load, which makes the verse regions at the pages' width.
+    _pager->setCoveredMargins(TopBar::kHeight, PlayerBar::kHeight);
     runDetached(_recitation.init(_loader), QStringLiteral("_init"));
 }
 

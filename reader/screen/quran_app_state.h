@@ -38,7 +38,8 @@ signals:
 public:
     // Creates, in order: the player, the dialog text, the pager (inside `screen`, on the
     // setting's page), the playlist, the verse-location loader, the recitation and the
-    // page-change handler; then hands the handler to the pager and starts `_init`.
+    // page-change handler; then hands the handler and the heights of the bars over it to the
+    // pager and starts `_init`.
     QuranAppState(Setting &setting, ReaderState &readerState, const ReaderEnvironment &environment, QWidget *screen);
     // Releases the player (its shutdown is not awaited) and detaches the pager from the
     // page-change handler.

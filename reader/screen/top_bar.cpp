@@ -5,6 +5,8 @@
 #include "reader/screen/screen_colors.h"
 #include "reader/state/mushaf_tables.h"
 
+#include <QBoxLayout>
+
 namespace lumara {
 
 namespace {
@@ -55,6 +57,7 @@ TopBar::TopBar(QWidget *parent)
       _goToPage(new BarButton(Glyph::numberEntry, topBarGlyphColor(), QString(), this)),
       _chapter(new BarButton(Glyph::list, topBarGlyphColor(), QStringLiteral("السورة"), this)),
       _part(new BarButton(Glyph::layers, topBarGlyphColor(), QStringLiteral("الجزء"), this)),
+      _viewFit(new BarButton(Glyph::fitPage, topBarGlyphColor(), QString(), this)),
       _readingMenu(new PopupMenu(readingEntries(), this)), _chapterMenu(new PopupMenu(chapterEntries(), this)),
       _partMenu(new PopupMenu(partEntries(), this))
 {
@@ -64,12 +67,23 @@ TopBar::TopBar(QWidget *parent)
     attachMenu(_part, _partMenu);
 
     layOutRow({_nightMode, _reading, _goToPage, _chapter, _part}, RowPlacement::trailing);
+    // Before the stretch: at the leading end, apart from the navigation actions.
+    static_cast<QBoxLayout *>(layout())->insertWidget(0, _viewFit);
+    showViewFit(ViewFit::width);
 
     connect(_nightMode, &QToolButton::clicked, this, &TopBar::nightModePressed);
     connect(_goToPage, &QToolButton::clicked, this, &TopBar::goToPagePressed);
+    connect(_viewFit, &QToolButton::clicked, this, &TopBar::viewFitPressed);
     connect(_readingMenu, &PopupMenu::chosen, this, &TopBar::readingChosen);
     connect(_chapterMenu, &PopupMenu::chosen, this, &TopBar::chapterChosen);
     connect(_partMenu, &PopupMenu::chosen, this, &TopBar::partChosen);
+}
+
+void TopBar::showViewFit(ViewFit fit)
+{
+    const bool whole = fit == ViewFit::page;
+    _viewFit->setGlyph(whole ? Glyph::fitWidth : Glyph::fitPage);
+    _viewFit->setToolTip(whole ? QStringLiteral("ملء العرض") : QStringLiteral("الصفحة كاملة"));
 }
 
 } // namespace lumara

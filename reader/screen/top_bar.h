@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reader/screen/bar.h"
+#include "reader/state/view_fit.h"
 
 namespace lumara {
 
@@ -8,8 +9,9 @@ class BarButton;
 class PopupMenu;
 
 // The top bar: at its trailing end (the left in a right-to-left layout) the five navigation
-// actions, right to left: night mode, reading menu, go-to-page, chapter menu, part menu. It
-// only reports what was pressed or chosen.
+// actions, right to left: night mode, reading menu, go-to-page, chapter menu, part menu; at
+// its leading end the view-fit button, which offers the fit not in use. It only reports what
+// was pressed or chosen.
 class TopBar : public Bar {
     Q_OBJECT
 public:
@@ -20,6 +22,9 @@ public:
     BarButton *goToPageButton() const { return _goToPage; }
     BarButton *chapterButton() const { return _chapter; }
     BarButton *partButton() const { return _part; }
+    BarButton *viewFitButton() const { return _viewFit; }
+    // Shows which fit is in use: the button then offers the other one.
+    void showViewFit(ViewFit fit);
     PopupMenu *readingMenu() const { return _readingMenu; }
     PopupMenu *chapterMenu() const { return _chapterMenu; }
     PopupMenu *partMenu() const { return _partMenu; }
@@ -30,6 +35,7 @@ signals:
     void goToPagePressed();
     void chapterChosen(const QString &name);
     void partChosen(const QString &name);
+    void viewFitPressed();
 
 private:
     BarButton *_nightMode;
@@ -37,6 +43,7 @@ private:
     BarButton *_goToPage;
     BarButton *_chapter;
     BarButton *_part;
+    BarButton *_viewFit;
     PopupMenu *_readingMenu;
     PopupMenu *_chapterMenu;
     PopupMenu *_partMenu;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace lumara {
@@ -25,7 +26,14 @@ bool FirstPaintReporter::eventFilter(QObject *watched, QEvent *event)
 {
     if (!_reported && event->type() == QEvent::Paint) {
         const auto *item = qobject_cast<PageItem *>(watched);
-        if (item && item->parent() == &_pager && item->pageIndex() == _pager.currentPage() && item->imageReady()) {
+        const PageArrangement &arrangement = _pager.arrangement();
+        const int slot = _pager.currentSlot();
+        if (item && item->parent() == &_pager && arrangement.slotOf(item->pageIndex()) == slot && item->imageReady())
+            _painted.insert(item->pageIndex());
+        // The pages painted before the pager was laid out may belong to another slot.
+        const auto shown =
+            std::count_if(_painted.begin(), _painted.end(), [&](int page) { return arrangement.slotOf(page) == slot; });
+        if (shown == arrangement.pagesPerSlot()) {
             _reported = true;
             // The item paints its image as soon as this filter returns.
             QTimer::singleShot(0, this, &FirstPaintReporter::report);
@@ -37,8 +45,8 @@ bool FirstPaintReporter::eventFilter(QObject *watched, QEvent *event)
 void FirstPaintReporter::report()
 {
     QCoreApplication::instance()->removeEventFilter(this);
-    std::printf("lumara: first page painted after %lld ms\n",
-                static_cast<long long>(_processClock.elapsedMilliseconds()));
+    std::printf("lumara: first page painted after %lld ms; pages shown: %d\n",
+                static_cast<long long>(_processClock.elapsedMilliseconds()), _pager.arrangement().pagesPerSlot());
     std::fflush(stdout);
     if (_quit)
         QCoreApplication::quit();

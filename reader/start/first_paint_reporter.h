@@ -3,16 +3,17 @@
 #include "reader/start/process_clock.h"
 
 #include <QObject>
+#include <QSet>
 
 namespace lumara {
 
 class QuranPageView;
 
-// Prints one line to stdout when the page shown at start is first painted with what it is
-// to show (its rendered image, or the message that its file cannot be drawn; not a blank or
-// a stand-in): "lumara: first page painted after N ms", N counted from the process's start
-// on `processClock`. With
-// `quit` the application then quits (used to measure the start-up).
+// Prints one line to stdout when the page shown at start (both pages of a spread) is first
+// painted with what it is to show (its rendered image, or the message that its file cannot be
+// drawn; not a blank or a stand-in): "lumara: first page painted after N ms; pages shown: P", N
+// counted from the process's start on `processClock`, P 2 for a spread, else 1. With `quit` the application then quits
+// (used to measure the start-up).
 class FirstPaintReporter : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ private:
     ProcessClock _processClock;
     bool _quit;
     bool _reported = false;
+    QSet<int> _painted;
 };
 
 } // namespace lumara

@@ -18,4 +18,14 @@ QCoro::Task<std::int64_t> getPage()
     co_return std::clamp<std::int64_t>(*saved, 0, kLastPageIndex);
 }
 
+QCoro::Task<ViewFit> getViewFit()
+{
+    try {
+        const std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open();
+        co_return viewFitNamed(store->textValue(viewFitKey()).value_or(QString()));
+    } catch (const std::exception &) {
+        co_return ViewFit::width;
+    }
+}
+
 } // namespace lumara

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/state/view_fit.h"
+
 #include <QCoro/QCoroTask>
 #include <cstdint>
 
@@ -9,5 +11,9 @@ namespace lumara {
 // stored. Opens the preferences store (once per process) and fails when it cannot be opened
 // or the stored value is not an integer.
 QCoro::Task<std::int64_t> getPage();
+
+// How pages were fitted in the previous run, under "view/fit": whole pages for "page", the
+// window's width for anything else, for nothing stored and for preferences that cannot be read.
+QCoro::Task<ViewFit> getViewFit();
 
 } // namespace lumara

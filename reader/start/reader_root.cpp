@@ -6,9 +6,11 @@
 
 namespace lumara {
 
-ReaderRoot::ReaderRoot(std::int64_t page, const ReaderEnvironment &environment, QWidget *parent) : QWidget(parent)
+ReaderRoot::ReaderRoot(std::int64_t page, ViewFit fit, const ReaderEnvironment &environment, QWidget *parent)
+    : QWidget(parent)
 {
     ReaderData::setting.page = page;
+    ReaderData::setting.viewFit = fit;
     setLayoutDirection(Qt::RightToLeft);
     _app = new QuranApp(ReaderData::setting, ReaderData::readerState, environment, this);
     auto *layout = new QVBoxLayout(this);

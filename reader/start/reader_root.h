@@ -20,11 +20,11 @@ struct ReaderData {
 };
 
 // The reader once the saved page is known: a right-to-left scope holding the reader screen,
-// with the one Setting record (the saved page, reading "hafs", night mode off) and the one
-// shared reader state.
+// with the one Setting record (the saved page and view fit, reading "hafs", night mode off) and
+// the one shared reader state.
 class ReaderRoot : private ReaderData, public QWidget {
 public:
-    ReaderRoot(std::int64_t page, const ReaderEnvironment &environment, QWidget *parent = nullptr);
+    ReaderRoot(std::int64_t page, ViewFit fit, const ReaderEnvironment &environment, QWidget *parent = nullptr);
 
     Setting &setting() { return ReaderData::setting; }
     ReaderState &readerState() { return ReaderData::readerState; }

@@ -30,6 +30,8 @@ QCoro::Task<> StartView::start()
         // An unreadable store or value opens the first page, like a first start.
     }
     alive.ensureAlive();
+    const ViewFit fit = co_await getViewFit();
+    alive.ensureAlive();
     if (_environment.audioBase.isEmpty()) {
         const AudioBase audioBase = co_await chooseConfiguredAudioBase();
         alive.ensureAlive();
@@ -40,7 +42,7 @@ QCoro::Task<> StartView::start()
     const qint64 verseCacheBytes = co_await configuredVerseCacheBytes();
     alive.ensureAlive();
     _environment.verseCacheBytes = verseCacheBytes;
-    _root = new ReaderRoot(page, _environment, this);
+    _root = new ReaderRoot(page, fit, _environment, this);
     _stack->addWidget(_root);
     _stack->setCurrentWidget(_root);
     _stack->removeWidget(_progress);

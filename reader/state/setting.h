@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/state/view_fit.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -17,6 +19,9 @@ struct Setting {
     bool qiraatPending = false;
     // Chapter-table row chosen from the chapter menu, waiting for the next page change; -1 none.
     std::int64_t suraIndex = -1;
+
+    // How pages are fitted into the window.
+    ViewFit viewFit = ViewFit::width;
 
     bool isHafs() const { return qiraat == QLatin1String("hafs"); }
 };

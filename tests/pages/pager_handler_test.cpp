@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <functional>
 
 namespace lumara {
 namespace {
@@ -164,6 +165,32 @@ TEST_F(PagerHandlerTest, ARebuildAppliesAPendingReturnToHafsOnly)
     view->rebuild();
     EXPECT_EVENTUALLY_EQ(loads, (QList<Load> {{PlayerRestart::qiraatChanged, 11}}));
     EXPECT_FALSE(setting.qiraatPending);
+}
+
+TEST_F(PagerHandlerTest, RegionsAreRemadeAtTheWidthPagesAreDrawnAt)
+{
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        double regionWidth;
+    } cases[] = {
+        {"zoomed twice", [this] { view->setZoom(2.0); }, 2.0 * kWidth},
+        {"whole pages in a wide window: a spread of two 250 wide",
+         [this] {
+             view->setViewFit(ViewFit::page);
+             view->resize(800, kHeight);
+         },
+         250.0},
+        {"back to the window's width", [this] { view->setViewFit(ViewFit::width); }, 800.0},
+    };
+    for (const auto &c : cases) {
+        const qsizetype before = loads.size();
+        c.change();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loads.size() == before + 1; }, 2000)) << c.name;
+        EXPECT_EQ(loads.last(), (Load {PlayerRestart::no, 11})) << c.name;
+        EXPECT_EQ(state.locations.first().boundingRect().width(), c.regionWidth) << c.name;
+    }
+    EXPECT_EQ(setting.page, 10); // the current page stayed
 }
 
 } // namespace

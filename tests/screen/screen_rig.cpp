@@ -11,9 +11,10 @@
 
 namespace lumara {
 
-ScreenRig::ScreenRig(std::int64_t page)
+ScreenRig::ScreenRig(std::int64_t page, ViewFit fit, QSize size)
 {
     setting.page = page;
+    setting.viewFit = fit;
 
     ReaderEnvironment environment;
     environment.assetsFolder = TinyBook::folder();
@@ -24,7 +25,7 @@ ScreenRig::ScreenRig(std::int64_t page)
         return std::make_unique<AudioPlayer>(std::move(backend));
     };
     app = std::make_unique<QuranApp>(setting, state, environment);
-    app->resize(kWidth, kHeight);
+    app->resize(size);
     app->show();
     if (!QTest::qWaitForWindowExposed(app.get()))
         throw std::runtime_error("the screen was not shown");

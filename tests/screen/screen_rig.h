@@ -29,7 +29,8 @@ public:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 800;
 
-    explicit ScreenRig(std::int64_t page = 0);
+    // The window's size may be other than 400 x 800, and pages fitted whole.
+    explicit ScreenRig(std::int64_t page = 0, ViewFit fit = ViewFit::width, QSize size = QSize(kWidth, kHeight));
     ~ScreenRig();
 
     // Waits (running the event loop) until the condition holds; false after the timeout.

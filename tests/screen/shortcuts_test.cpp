@@ -62,6 +62,30 @@ const QList<CommandCheck> &commandChecks()
          [](ScreenRig &rig) {
              return rig.app->goToPageDialog() && rig.app->goToPageDialog()->isVisible();
          }},
+        {ReaderCommand::fitPage,
+         "whole page",
+         {},
+         [](ScreenRig &rig) {
+             return rig.pager().viewFit() == ViewFit::page && rig.setting.viewFit == ViewFit::page;
+         }},
+        {ReaderCommand::fitWidth, "page width", [](ScreenRig &rig) { rig.app->setViewFit(ViewFit::page); },
+         [](ScreenRig &rig) {
+             return rig.pager().viewFit() == ViewFit::width;
+         }},
+        {ReaderCommand::zoomIn,
+         "zoomed in",
+         {},
+         [](ScreenRig &rig) {
+             return rig.pager().zoom() > 1.0;
+         }},
+        {ReaderCommand::zoomOut, "zoomed out", [](ScreenRig &rig) { rig.pager().setZoom(2.0); },
+         [](ScreenRig &rig) {
+             return rig.pager().zoom() < 2.0;
+         }},
+        {ReaderCommand::zoomReset, "zoom reset", [](ScreenRig &rig) { rig.pager().setZoom(2.0); },
+         [](ScreenRig &rig) {
+             return rig.pager().zoom() == 1.0;
+         }},
         {ReaderCommand::nightColours,
          "night colours",
          {},

@@ -187,7 +187,7 @@ TEST(BarIconsTest, EveryGlyphIsTheSameAtScaleOneAndTwo)
     const QString theme = QIcon::themeName();
     QIcon::setThemeName(QStringLiteral("breeze"));
     const auto restoreTheme = qScopeGuard([&] { QIcon::setThemeName(theme); });
-    for (int g = int(Glyph::repeat); g <= int(Glyph::layers); ++g) {
+    for (int g = int(Glyph::repeat); g <= int(Glyph::fitPage); ++g) {
         const QIcon icon = glyphIcon(Glyph(g), Qt::white);
         QImage one(24, 24, QImage::Format_ARGB32_Premultiplied);
         one.fill(Qt::transparent);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QString>
+
+namespace lumara {
+
+// How a page is fitted into the window: to the window's width (a tall page scrolls), or whole
+// (a window wider than tall then shows two facing pages).
+enum class ViewFit { width, page };
+
+// The preferences key of the view fit and its two values.
+inline QString viewFitKey()
+{
+    return QStringLiteral("view/fit");
+}
+
+inline QString viewFitName(ViewFit fit)
+{
+    return fit == ViewFit::page ? QStringLiteral("page") : QStringLiteral("width");
+}
+
+// "page" is whole pages; anything else fits the width.
+inline ViewFit viewFitNamed(const QString &name)
+{
+    return name.trimmed() == QLatin1String("page") ? ViewFit::page : ViewFit::width;
+}
+
+} // namespace lumara
