@@ -35,8 +35,13 @@ PageImage renderPageImage(const QString &file, const PageImageKey &key)
     PageImage result;
     result.file = file;
     QFile source(file);
-    if (!QFileInfo(file).isFile() || !source.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(file).isFile()) {
         result.error = QStringLiteral("no such file");
+        result.fileMissing = true;
+        return result;
+    }
+    if (!source.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("cannot read the file");
         return result;
     }
     // From the bytes rather than the file name, QtSvg also reads images stored compressed

@@ -9,9 +9,10 @@ struct PageImageKey;
 
 // A rendered page: the image, or the reason why there is none.
 struct PageImage {
-    QImage image;  // premultiplied ARGB, carrying the device pixel ratio it was made for
-    QString error; // empty when the image was rendered
-    QString file;  // the SVG file the image was rendered from
+    QImage image;             // premultiplied ARGB, carrying the device pixel ratio it was made for
+    QString error;            // empty when the image was rendered
+    QString file;             // the SVG file the image was rendered from
+    bool fileMissing = false; // failed because the file is not there (else unreadable or not SVG)
     // Height over width of the SVG picture itself, which the image's whole pixels only
     // approach; 0 when unknown.
     double pictureAspectRatio = 0.0;

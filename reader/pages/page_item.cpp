@@ -112,9 +112,10 @@ void PageItem::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const PageImageKey key = imageKey();
     if (const std::optional<PageImage> image = _renderer.cached(key)) {
-        if (image->failed())
-            paintFailure(painter, image->file, image->error);
-        else
+        if (image->failed()) {
+            paintFailure(painter, *image);
+            emit failureShown(image->file, image->error, image->fileMissing);
+        } else
             painter.drawImage(imageRect().topLeft(), image->image);
         return;
     }
@@ -127,11 +128,12 @@ void PageItem::paintEvent(QPaintEvent *)
     }
 }
 
-void PageItem::paintFailure(QPainter &painter, const QString &file, const QString &error)
+void PageItem::paintFailure(QPainter &painter, const PageImage &image)
 {
+    // The file and the technical cause are the screen's to tell, behind its message's details.
     painter.setPen(_setting.nightMode ? Qt::white : Qt::black);
-    const QString message =
-        QStringLiteral("تعذّر عرض صورة الصفحة\nCannot show the page image\n%1\n(%2)").arg(file, error);
+    const QString message = image.fileMissing ? QStringLiteral("تعذّر عرض هذه الصفحة: ملف صورتها غير موجود.")
+                                              : QStringLiteral("تعذّر عرض هذه الصفحة: ملف صورتها تالف.");
     painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap, message);
 }
 

@@ -8,6 +8,7 @@ namespace lumara {
 
 class HighlightOverlay;
 class PageImageRenderer;
+struct PageImage;
 class ReaderState;
 struct Setting;
 
@@ -45,6 +46,10 @@ public:
     // for it, or the message that it cannot be drawn (not a stand-in, not nothing).
     bool imageReady() const;
 
+signals:
+    // The page's image could not be drawn and the item shows so instead.
+    void failureShown(const QString &file, const QString &error, bool fileMissing);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -54,7 +59,7 @@ private:
     void updateAspectRatio();
     void layoutImage();
     int imageHeight() const;
-    void paintFailure(QPainter &painter, const QString &file, const QString &error);
+    void paintFailure(QPainter &painter, const PageImage &image);
 
     const Setting &_setting;
     PageImageRenderer &_renderer;

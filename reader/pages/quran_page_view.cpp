@@ -340,6 +340,13 @@ void QuranPageView::layoutItems()
             spare.pop_back();
         } else {
             item = new PageItem(_setting, _state, *_renderer, this);
+            connect(item, &PageItem::failureShown, this,
+                    [this](const QString &file, const QString &error, bool fileMissing) {
+                        if (!_failuresTold.contains(file + u'\n' + error)) {
+                            _failuresTold.insert(file + u'\n' + error);
+                            emit pageImageFailed(file, error, fileMissing);
+                        }
+                    });
             _items.push_back(item);
         }
         item->showPage(page);

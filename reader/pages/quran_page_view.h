@@ -6,6 +6,7 @@
 #include "reader/pages/verse_follower.h"
 
 #include <QPointF>
+#include <QSet>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -119,6 +120,8 @@ signals:
     void otherPageLongPressed(int pageIndex, QPointF positionInImage);
     // The page reported to the page-change handler (after the handler was told).
     void pageChanged(int pageIndex);
+    // A page image could not be drawn: told once for each file and cause.
+    void pageImageFailed(const QString &file, const QString &error, bool fileMissing);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -153,6 +156,7 @@ private:
     PageImageRenderer *_renderer;
     PageChangeHandler *_handler = nullptr;
     std::vector<PageItem *> _items;
+    QSet<QString> _failuresTold; // file and cause of each pageImageFailed
 
     PageArrangement _arrangement;
     double _zoom = 1.0;

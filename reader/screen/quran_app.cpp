@@ -85,6 +85,15 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
         std::fflush(stderr);
         showMessage(plainSentence(causeOf(error.kind)), error.cause);
     });
+    // A page image missing or damaged: the page says so, the message says what to do.
+    connect(view, &QuranPageView::pageImageFailed, this,
+            [this](const QString &file, const QString &error, bool fileMissing) {
+                const QString cause = QStringLiteral("%1: %2").arg(file, error);
+                std::fprintf(stderr, "lumara: cannot show page image %s\n", qPrintable(cause));
+                std::fflush(stderr);
+                showMessage(plainSentence(fileMissing ? FailureCause::missingAsset : FailureCause::damagedAsset),
+                            cause);
+            });
     // The reporter has written the operation and the error to stderr; the operation is the
     // reader's own business and stays off the screen.
     connect(&UnhandledErrorReporter::instance(), &UnhandledErrorReporter::reported, this,

@@ -11,6 +11,9 @@
 #include "reader/screen/player_bar.h"
 #include "reader/screen/play_pause_button.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
@@ -138,11 +141,12 @@ TEST(MessageBannerTest, AFailedVerseGoesToStderrOnceAndToTheScreenInPlainWords)
 }
 
 // The screen the start builds, with the audio base it chose from the environment.
-std::unique_ptr<QuranApp> screenWithConfiguredBase(Setting &setting, ReaderState &state, const QString &configured)
+std::unique_ptr<QuranApp> screenWithConfiguredBase(Setting &setting, ReaderState &state, const QString &configured,
+                                                   const QString &assetsFolder = TinyBook::folder())
 {
     const AudioBase base = chooseAudioBase(configured, {});
     ReaderEnvironment environment;
-    environment.assetsFolder = TinyBook::folder();
+    environment.assetsFolder = assetsFolder;
     environment.audioBase = base.address;
     if (!base.refused.isEmpty())
         environment.refusedAudioBase = ReaderEnvironment::RefusedSetting {base.refused, base.warning};
@@ -184,6 +188,53 @@ TEST(RefusedSettingTest, AnAcceptedAudioServerIsNotMentioned)
         ReaderState state;
         const auto app = screenWithConfiguredBase(setting, state, configured);
         EXPECT_FALSE(app->messageBanner()->isVisible()) << app->messageBanner()->text().toStdString();
+    }
+}
+
+TEST(PageImageFailureTest, AMissingOrDamagedPageImageIsSaidOnceWithTheFileBehindTheDetails)
+{
+    // The tiny book, but hafs page 1 has no image and page 2 an image that is not SVG.
+    QTemporaryDir assets;
+    const QDir book(TinyBook::folder());
+    const QDir folder(assets.path());
+    QFile::link(book.filePath(QStringLiteral("db")), folder.filePath(QStringLiteral("db")));
+    QFile::link(book.filePath(QStringLiteral("warsh")), folder.filePath(QStringLiteral("warsh")));
+    folder.mkdir(QStringLiteral("hafs"));
+    for (int page = 3; page <= 604; ++page) {
+        const QString name = QStringLiteral("hafs/%1.svg").arg(page);
+        QFile::link(book.filePath(name), folder.filePath(name));
+    }
+    QFile damaged(folder.filePath(QStringLiteral("hafs/2.svg")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not an image");
+    damaged.close();
+
+    struct Case {
+        int pageIndex;
+        FailureCause cause;
+        const char *file;
+    };
+    for (const Case &c :
+         {Case {0, FailureCause::missingAsset, "hafs/1.svg"}, Case {1, FailureCause::damagedAsset, "hafs/2.svg"}}) {
+        Setting setting;
+        setting.page = c.pageIndex;
+        ReaderState state;
+        ::testing::internal::CaptureStderr();
+        const auto app = screenWithConfiguredBase(setting, state, {}, assets.path());
+        MessageBanner *banner = app->messageBanner();
+        const bool shown = ScreenRig::waitFor([&] { return banner->isVisible(); });
+        // Painting the page again tells nothing new.
+        app->update();
+        ScreenRig::settle();
+        const QString written = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        ASSERT_TRUE(shown) << c.file;
+        EXPECT_EQ(banner->text(), plainSentence(c.cause));
+        EXPECT_TRUE(banner->details().endsWith(QString::fromLatin1(c.file) + QStringLiteral(": ")
+                                               + (c.cause == FailureCause::missingAsset
+                                                      ? QStringLiteral("no such file")
+                                                      : QStringLiteral("not a readable SVG image"))))
+            << banner->details().toStdString();
+        EXPECT_EQ(written.count(QStringLiteral("cannot show page image")), 1) << written.toStdString();
     }
 }
 
