@@ -10,7 +10,9 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -65,10 +67,13 @@ void BM_LoadAndRenderPage(benchmark::State &state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+// The median is the figure that counts; the least of the repetitions shows what the page
+// costs when nothing else runs on the machine, whose timings swing with its neighbours' load.
 BENCHMARK(BM_LoadAndRenderPage)
     ->DenseRange(0, int(std::size(kSamples)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true);
 
 } // namespace
