@@ -8,6 +8,7 @@
 // - RenderPage: one page image drawn from its SVG file off screen, at the window width and at
 //   twice that (a HiDPI screen), the work done off the UI thread for every new page.
 #include "pager_bench_assets.h"
+#include "shown_pages.h"
 
 #include "reader/pages/page_image.h"
 #include "reader/pages/page_image_key.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMouseEvent>
 #include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -34,58 +34,10 @@ namespace {
 constexpr int kWindowWidth = 620;
 constexpr int kWindowHeight = 1000;
 
-// A pager as the reader shows it, on a page whose neighbours are rendered.
-struct ShownPager {
-    explicit ShownPager(const PagerBenchAssets &assets, int page)
-    {
-        setting.page = page;
-        view = std::make_unique<QuranPageView>(setting, state, assets.folder());
-        view->resize(kWindowWidth, kWindowHeight);
-        view->show();
-        ready = QTest::qWaitForWindowExposed(view.get()) && waitUntilPrepared();
-    }
-
-    bool waitUntilPrepared()
-    {
-        return QTest::qWaitFor([this] { return view->imagesReady(); }, 20000);
-    }
-
-    // Built pages inside the window without their image.
-    int unrenderedInView() const
-    {
-        int count = 0;
-        for (int page = view->currentPage() - 2; page <= view->currentPage() + 2; ++page) {
-            const PageItem *item = view->pageItem(page);
-            if (item && item->geometry().intersects(view->rect()) && !item->imageReady())
-                ++count;
-        }
-        return count;
-    }
-
-    void mouse(QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons buttons)
-    {
-        QMouseEvent event(type, position, view->mapToGlobal(position), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(view.get(), &event);
-    }
-
-    Setting setting;
-    ReaderState state;
-    std::unique_ptr<QuranPageView> view;
-    bool ready = false;
-};
-
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(fraction * double(values.size())))];
-}
-
 void PageTurnShowsPreparedPage(benchmark::State &state)
 {
     const PagerBenchAssets assets;
-    ShownPager pager(assets, 0);
+    ShownPages pager(assets, 0, QSize(kWindowWidth, kWindowHeight));
     int unrenderedFrames = 0;
     int frames = 0;
     for (auto _ : state) {
@@ -99,7 +51,7 @@ void PageTurnShowsPreparedPage(benchmark::State &state)
         pager.view->animateToNextPage();
         while (pager.view->scrollPosition() != double(target)) {
             QTest::qWait(1);
-            unrenderedFrames += pager.unrenderedInView();
+            unrenderedFrames += pager.unrenderedInView(2);
             ++frames;
         }
         state.PauseTiming();
@@ -117,7 +69,7 @@ BENCHMARK(PageTurnShowsPreparedPage)->Iterations(20)->Unit(benchmark::kMilliseco
 void DragFrameTime(benchmark::State &state)
 {
     const PagerBenchAssets assets;
-    ShownPager pager(assets, 10);
+    ShownPages pager(assets, 10, QSize(kWindowWidth, kWindowHeight));
     if (!pager.ready) {
         state.SkipWithError("the pages were not rendered in time");
         return;
@@ -169,7 +121,7 @@ void MemoryAfterPaging(benchmark::State &state)
     }
     const PagerBenchAssets assets;
     for (auto _ : state) {
-        ShownPager pager(assets, 100);
+        ShownPages pager(assets, 100, QSize(kWindowWidth, kWindowHeight));
         for (int page = 101; page <= 200; ++page) {
             pager.view->jumpToPage(page);
             if (!pager.waitUntilPrepared()) {

@@ -7,6 +7,7 @@
 // - ZoomedSpreadDragFrameTime: the same for a spread zoomed to twice its size, moved sideways
 //   and down.
 #include "pager_bench_assets.h"
+#include "shown_pages.h"
 
 #include "reader/pages/page_item.h"
 #include "reader/pages/quran_page_view.h"
@@ -15,11 +16,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <vector>
 
 namespace lumara {
@@ -28,56 +27,15 @@ namespace {
 constexpr int kWindowWidth = 2560;
 constexpr int kWindowHeight = 1440;
 
-// A pager fitting whole pages into the large window, on a spread whose neighbours are rendered.
-struct ShownSpread {
-    explicit ShownSpread(const PagerBenchAssets &assets, int page)
+// A pager fitting whole pages between the bars of the large window, on a spread whose
+// neighbours are rendered.
+struct ShownSpread : ShownPages {
+    ShownSpread(const PagerBenchAssets &assets, int page)
+        : ShownPages(assets, page, QSize(kWindowWidth, kWindowHeight), ViewFit::page, 56)
     {
-        setting.page = page;
-        setting.viewFit = ViewFit::page;
-        view = std::make_unique<QuranPageView>(setting, state, assets.folder());
-        view->resize(kWindowWidth, kWindowHeight);
-        view->setCoveredMargins(56, 56);
-        view->show();
-        ready = QTest::qWaitForWindowExposed(view.get()) && waitUntilPrepared() && view->arrangement().spread;
+        ready = ready && view->arrangement().spread;
     }
-
-    bool waitUntilPrepared()
-    {
-        return QTest::qWaitFor([this] { return view->imagesReady(); }, 30000);
-    }
-
-    // Built pages inside the window without their image.
-    int unrenderedInView() const
-    {
-        int count = 0;
-        const int first = std::max(0, view->currentPage() - 4);
-        for (int page = first; page <= view->currentPage() + 4; ++page) {
-            const PageItem *item = view->pageItem(page);
-            if (item && item->geometry().intersects(view->rect()) && !item->imageReady())
-                ++count;
-        }
-        return count;
-    }
-
-    void mouse(QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons buttons)
-    {
-        QMouseEvent event(type, position, view->mapToGlobal(position), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(view.get(), &event);
-    }
-
-    Setting setting;
-    ReaderState state;
-    std::unique_ptr<QuranPageView> view;
-    bool ready = false;
 };
-
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(fraction * double(values.size())))];
-}
 
 void SpreadTurnShowsPreparedPages(benchmark::State &state)
 {
@@ -96,7 +54,7 @@ void SpreadTurnShowsPreparedPages(benchmark::State &state)
         spread.view->turnForward();
         while (spread.view->scrollPosition() != double(target)) {
             QTest::qWait(1);
-            unrenderedFrames += spread.unrenderedInView();
+            unrenderedFrames += spread.unrenderedInView(4);
             ++frames;
         }
         state.PauseTiming();
