@@ -108,6 +108,27 @@ Run runOnce(const std::string &preferences, const Window &window = {})
     return run;
 }
 
+// Starts the program once per iteration, timed until it reports `pagesShown` painted pages;
+// counters: the start time the program reports (reported_ms) and the slowest start (worst_ms).
+void startEachIteration(benchmark::State &state, const std::string &preferences, const Window &window, int pagesShown,
+                        const char *failure)
+{
+    double reportedTotal = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        const Run run = runOnce(preferences, window);
+        if (!run.ok || run.pagesShown != pagesShown) {
+            state.SkipWithError(failure);
+            break;
+        }
+        state.SetIterationTime(run.wallMilliseconds / 1000.0);
+        reportedTotal += run.reportedMilliseconds;
+        worst = std::max(worst, run.wallMilliseconds);
+    }
+    state.counters["reported_ms"] = benchmark::Counter(reportedTotal, benchmark::Counter::kAvgIterations);
+    state.counters["worst_ms"] = worst;
+}
+
 // Argument: the saved page index the program opens on.
 void BM_StartToFirstPaint(benchmark::State &state)
 {
@@ -119,20 +140,7 @@ void BM_StartToFirstPaint(benchmark::State &state)
         std::filesystem::temp_directory_path() / ("lumara-startup-bench-" + std::to_string(getpid()) + ".conf");
     std::ofstream(preferences) << "[General]\npage=" << state.range(0) << "\n";
 
-    double reportedTotal = 0;
-    double worst = 0;
-    for (auto _ : state) {
-        const Run run = runOnce(preferences.string());
-        if (!run.ok) {
-            state.SkipWithError("the program did not report its first painted page");
-            break;
-        }
-        state.SetIterationTime(run.wallMilliseconds / 1000.0);
-        reportedTotal += run.reportedMilliseconds;
-        worst = std::max(worst, run.wallMilliseconds);
-    }
-    state.counters["reported_ms"] = benchmark::Counter(reportedTotal, benchmark::Counter::kAvgIterations);
-    state.counters["worst_ms"] = worst;
+    startEachIteration(state, preferences.string(), {}, 1, "the program did not report its first painted page");
     std::filesystem::remove(preferences);
     std::filesystem::remove_all(preferences.string() + ".cache");
 }
@@ -156,20 +164,7 @@ void BM_StartToFirstPaintedSpread(benchmark::State &state)
                            << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     const Window window {"offscreen:configfile=" + screens, {"-qwindowgeometry", "2560x1440"}};
 
-    double reportedTotal = 0;
-    double worst = 0;
-    for (auto _ : state) {
-        const Run run = runOnce(preferences, window);
-        if (!run.ok || run.pagesShown != 2) {
-            state.SkipWithError("the program did not report a painted spread");
-            break;
-        }
-        state.SetIterationTime(run.wallMilliseconds / 1000.0);
-        reportedTotal += run.reportedMilliseconds;
-        worst = std::max(worst, run.wallMilliseconds);
-    }
-    state.counters["reported_ms"] = benchmark::Counter(reportedTotal, benchmark::Counter::kAvgIterations);
-    state.counters["worst_ms"] = worst;
+    startEachIteration(state, preferences, window, 2, "the program did not report a painted spread");
     std::filesystem::remove(preferences);
     std::filesystem::remove(screens);
     std::filesystem::remove_all(preferences + ".cache");
