@@ -38,30 +38,9 @@ void PageTurnShowsPreparedPage(benchmark::State &state)
 {
     const PagerBenchAssets assets;
     ShownPages pager(assets, 0, QSize(kWindowWidth, kWindowHeight));
-    int unrenderedFrames = 0;
-    int frames = 0;
-    for (auto _ : state) {
-        if (pager.view->currentPage() >= 30) {
-            state.PauseTiming();
-            pager.view->jumpToPage(0);
-            pager.ready = pager.waitUntilPrepared() && pager.ready;
-            state.ResumeTiming();
-        }
-        const int target = pager.view->currentPage() + 1;
-        pager.view->animateToNextPage();
-        while (pager.view->scrollPosition() != double(target)) {
-            QTest::qWait(1);
-            unrenderedFrames += pager.unrenderedInView(2);
-            ++frames;
-        }
-        state.PauseTiming();
-        pager.ready = pager.waitUntilPrepared() && pager.ready; // the next turn comes a verse later
-        state.ResumeTiming();
-    }
+    measureTurns(state, pager, 30, 2, [&] { pager.view->animateToNextPage(); });
     if (!pager.ready)
         state.SkipWithError("the neighbouring pages were not prepared in time");
-    state.counters["unrendered_frames"] = unrenderedFrames;
-    state.counters["frames_checked"] = frames;
     state.SetLabel(assets.typeset() ? "typeset pages" : "made-up pages");
 }
 BENCHMARK(PageTurnShowsPreparedPage)->Iterations(20)->Unit(benchmark::kMillisecond);

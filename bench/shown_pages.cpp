@@ -45,6 +45,33 @@ void ShownPages::mouse(QEvent::Type type, QPointF position, Qt::MouseButton butt
     QApplication::sendEvent(view.get(), &event);
 }
 
+void measureTurns(benchmark::State &state, ShownPages &shown, int lastSlot, int reach,
+                  const std::function<void()> &turn)
+{
+    int unrenderedFrames = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        if (shown.view->currentSlot() >= lastSlot) {
+            state.PauseTiming();
+            shown.view->jumpToPage(0);
+            shown.ready = shown.waitUntilPrepared() && shown.ready;
+            state.ResumeTiming();
+        }
+        const int target = shown.view->currentSlot() + 1;
+        turn();
+        while (shown.view->scrollPosition() != double(target)) {
+            QTest::qWait(1);
+            unrenderedFrames += shown.unrenderedInView(reach);
+            ++frames;
+        }
+        state.PauseTiming();
+        shown.ready = shown.waitUntilPrepared() && shown.ready; // the next turn comes a while later
+        state.ResumeTiming();
+    }
+    state.counters["unrendered_frames"] = unrenderedFrames;
+    state.counters["frames_checked"] = frames;
+}
+
 double percentile(std::vector<double> values, double fraction)
 {
     if (values.empty())

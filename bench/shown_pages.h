@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QPointF>
 #include <QSize>
+#include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,13 @@ struct ShownPages {
     std::unique_ptr<QuranPageView> view;
     bool ready = false;
 };
+
+// Turns forward with `turn` once per iteration, counting the frames of each turn that show a
+// page inside the window without its image (`reach` pages on either side of the current one),
+// and waits after each turn until the neighbours are prepared again (not timed). Past the
+// slot `lastSlot` it jumps back to the first page. Counters: unrendered_frames, frames_checked.
+void measureTurns(benchmark::State &state, ShownPages &shown, int lastSlot, int reach,
+                  const std::function<void()> &turn);
 
 // The value below which `fraction` of the values lie.
 double percentile(std::vector<double> values, double fraction);

@@ -41,30 +41,9 @@ void SpreadTurnShowsPreparedPages(benchmark::State &state)
 {
     const PagerBenchAssets assets;
     ShownSpread spread(assets, 0);
-    int unrenderedFrames = 0;
-    int frames = 0;
-    for (auto _ : state) {
-        if (spread.view->currentSlot() >= 15) {
-            state.PauseTiming();
-            spread.view->jumpToPage(0);
-            spread.ready = spread.waitUntilPrepared() && spread.ready;
-            state.ResumeTiming();
-        }
-        const int target = spread.view->currentSlot() + 1;
-        spread.view->turnForward();
-        while (spread.view->scrollPosition() != double(target)) {
-            QTest::qWait(1);
-            unrenderedFrames += spread.unrenderedInView(4);
-            ++frames;
-        }
-        state.PauseTiming();
-        spread.ready = spread.waitUntilPrepared() && spread.ready; // the next turn comes a page later
-        state.ResumeTiming();
-    }
+    measureTurns(state, spread, 15, 4, [&] { spread.view->turnForward(); });
     if (!spread.ready)
         state.SkipWithError("the neighbouring spreads were not prepared in time");
-    state.counters["unrendered_frames"] = unrenderedFrames;
-    state.counters["frames_checked"] = frames;
     state.SetLabel(assets.typeset() ? "typeset pages" : "made-up pages");
 }
 BENCHMARK(SpreadTurnShowsPreparedPages)->Iterations(20)->Unit(benchmark::kMillisecond);
