@@ -41,25 +41,24 @@ void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &l
     svg += "<g class=\"" + groupClass + "\" transform=\"matrix(" + scale + " 0 0 " + scale + ' ' + num(line.originX)
         + ' ' + num(line.baseline) + ")\">";
     const auto use = [&](const QByteArray &id, const QByteArray &x, const QByteArray &y) {
-        svg += "<use href=\"#" + id + "\" x=\"" + x + '"';
+        svg += "<use href=\"#" + id + '"';
+        if (x != "0")
+            svg += " x=\"" + x + '"';
         if (y != "0")
             svg += " y=\"" + y + '"';
         svg += "/>";
     };
+    // Every use straight in the line's group, placed from the line's origin: a group per word
+    // would cost each page load and draw an element and a transform per word.
     for (std::size_t w = first; w < last; ++w) {
         const PlacedWord &word = line.words[w];
-        // Each word in a group of its own, its glyphs placed from the word's origin: a word
-        // that recurs on the page is written the same way each time, which compresses well.
-        const double wordX = std::round(word.x / GlyphShaper::kOutlineUnit);
-        svg += "<g transform=\"translate(" + num(wordX, 0) + ")\">";
         for (std::size_t g = 0; g < word.shape->glyphs.size(); ++g) {
             const ShapedGlyph &glyph = word.shape->glyphs[g];
-            const QByteArray x = num(word.glyphX(g) / GlyphShaper::kOutlineUnit - wordX, 0);
+            const QByteArray x = num(word.glyphX(g) / GlyphShaper::kOutlineUnit, 0);
             const QByteArray y = num(double(glyph.y) / GlyphShaper::kOutlineUnit, 0);
             for (const QByteArray &id : glyphUseIds(outlines, glyph.glyph))
                 use(id, x, y);
         }
-        svg += "</g>";
     }
     // The lengthened joins of these words, one path of bars: each as long as its join is
     // lengthened, as thick as the tatweel, overlapping the letters as the tatweel does.

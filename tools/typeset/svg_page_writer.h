@@ -19,8 +19,8 @@ QByteArray verseGroupClass(int sura, int aya);
 std::vector<QByteArray> glyphUseIds(const GlyphOutlines &outlines, std::uint32_t glyph);
 
 // The page as an SVG image of outlines only: every glyph a <path> in <defs>, placed with
-// <use>; one group with a transform per line and verse, holding a group per word translated
-// to the word's place, and a path of the bars of its lengthened joins;
+// <use>; one group with a transform per line and verse, holding the uses placed from the
+// line's origin and a path of the bars of its lengthened joins;
 // the ornamented border, the chapter-title frames and the page number.
 QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines);
 
