@@ -21,11 +21,18 @@ double PageImage::aspectRatio() const
 
 namespace {
 
-// Each colour channel c becomes 255 - c, alpha kept; the result is ready for drawing.
-QImage invertColours(QImage straight)
+// Each colour channel c becomes 255 - c, alpha kept, worked on premultiplied pixels in place:
+// a channel stored as C = c * a / 255 becomes (255 - c) * a / 255 = a - C, which never
+// borrows from its neighbour, so the three channels are done in one subtraction.
+void invertColours(QImage &image)
 {
-    straight.invertPixels(QImage::InvertRgb);
-    return std::move(straight).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *pixel = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const quint32 alpha = pixel[x] >> 24;
+            pixel[x] = (pixel[x] & 0xff000000u) | ((alpha * 0x010101u) - (pixel[x] & 0x00ffffffu));
+        }
+    }
 }
 
 } // namespace
@@ -56,15 +63,18 @@ PageImage renderPageImage(const QString &file, const PageImageKey &key)
     result.pictureAspectRatio = viewBox.height() / viewBox.width();
     const int width = qMax(1, key.pixelWidth);
     const int height = qMax(1, qRound(width * viewBox.height() / viewBox.width()));
-    QImage image(width, height, QImage::Format_ARGB32);
+    // Drawn premultiplied, the format the screen draws from: drawing into straight alpha
+    // takes nearly twice as long, as every blended pixel is converted there and back.
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         svg.render(&painter, QRectF(0, 0, width, height));
     }
-    result.image = key.nightMode ? invertColours(std::move(image))
-                                 : std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (key.nightMode)
+        invertColours(image);
+    result.image = std::move(image);
     result.image.setDevicePixelRatio(key.devicePixelRatio);
     return result;
 }
@@ -73,7 +83,8 @@ PageImage withColoursInverted(const PageImage &page)
 {
     PageImage result = page;
     if (!page.failed()) {
-        result.image = invertColours(page.image.convertToFormat(QImage::Format_ARGB32));
+        result.image = page.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        invertColours(result.image);
         result.image.setDevicePixelRatio(page.image.devicePixelRatio());
     }
     return result;

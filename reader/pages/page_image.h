@@ -22,9 +22,10 @@ struct PageImage {
     double aspectRatio() const;
 };
 
-// Draws the SVG file at the key's width, keeping the picture's aspect ratio. Night mode turns
-// every colour channel c into 255 - c and keeps alpha, on straight (not premultiplied) colours,
-// so transparent areas stay transparent. Safe to call off the UI thread.
+// Draws the SVG file at the key's width, keeping the picture's aspect ratio, into a
+// premultiplied image. Night mode turns every colour channel c into 255 - c and keeps alpha
+// (c taken as a straight, not premultiplied, colour), so transparent areas stay transparent.
+// Safe to call off the UI thread.
 PageImage renderPageImage(const QString &file, const PageImageKey &key);
 
 // The same page in the other colours: night from day and day from night, by the same rule.
