@@ -1,5 +1,6 @@
 #include "tools/typeset/glyph_outlines.h"
 
+#include "tools/typeset/outline_strips.h"
 #include "tools/typeset/typeset_error.h"
 
 #include <QHash>
@@ -12,6 +13,34 @@ namespace {
 
 // A contour is shared once this many distinct glyphs draw it at the same place.
 constexpr int kSharingGlyphs = 3;
+
+// A shared part with this many points or more (the ornament of the verse-end marks, drawn for
+// every verse) is drawn as kStrips upright strips, overlapping by kStripOverlap outline units
+// each way: over a pixel even on a page drawn half as wide as 1080 pixels. It then draws in
+// about two thirds of the time.
+constexpr int kStripPoints = 200;
+constexpr int kStrips = 3;
+constexpr double kStripOverlap = 8.0;
+
+// The path data of a shared part: one path, or one per strip for a complex part.
+std::vector<QByteArray> sharedPartPaths(const std::vector<const Contour *> &contours)
+{
+    int points = 0;
+    for (const Contour *contour : contours)
+        points += commandPoints(*contour);
+    if (points < kStripPoints)
+        return {pathData(contours)};
+    std::vector<QByteArray> paths;
+    for (const std::vector<Contour> &strip :
+         verticalStrips(contours, kStrips, kStripOverlap, GlyphShaper::kOutlineTolerance / 2)) {
+        std::vector<const Contour *> pieces;
+        for (const Contour &piece : strip)
+            pieces.push_back(&piece);
+        if (!pieces.empty())
+            paths.push_back(pathData(pieces));
+    }
+    return paths;
+}
 
 QByteArray contourKey(const Contour &contour)
 {
@@ -63,13 +92,14 @@ GlyphOutlines::GlyphOutlines(const GlyphShaper &shaper, const std::vector<PageLa
         Drawing drawing;
         drawing.ownPath = pathData(own);
         for (const auto &[sharers, contours] : shared) {
-            const QByteArray path = pathData(contours);
-            auto part = partByPath.constFind(path);
-            if (part == partByPath.constEnd()) {
-                part = partByPath.insert(path, int(_sharedParts.size()));
-                _sharedParts.push_back(path);
+            for (const QByteArray &path : sharedPartPaths(contours)) {
+                auto part = partByPath.constFind(path);
+                if (part == partByPath.constEnd()) {
+                    part = partByPath.insert(path, int(_sharedParts.size()));
+                    _sharedParts.push_back(path);
+                }
+                drawing.sharedParts.push_back(*part);
             }
-            drawing.sharedParts.push_back(*part);
         }
         _drawings.emplace(glyph, std::move(drawing));
     }

@@ -132,7 +132,7 @@ public:
     {
         Outline outline;
         for (const CurveContour &contour : _contours) {
-            Contour encoded = ContourEncoder().encode(simplifiedContour(contour, GlyphShaper::kOutlineTolerance));
+            Contour encoded = encodedContour(simplifiedContour(contour, GlyphShaper::kOutlineTolerance));
             if (encoded.commands != "z")
                 outline.push_back(std::move(encoded));
         }
@@ -273,6 +273,11 @@ ShapedWord GlyphShaper::shapeText(const QString &text, hb_direction_t direction,
         shaped.ownInk.right = std::min(shaped.ownInk.right, double(shaped.advance));
     }
     return shaped;
+}
+
+Contour encodedContour(const CurveContour &contour)
+{
+    return ContourEncoder().encode(contour);
 }
 
 QByteArray pathData(const std::vector<const Contour *> &contours)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/typeset/outline_simplifier.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -61,6 +63,9 @@ using Outline = std::vector<Contour>;
 
 // Compact SVG path data drawing the contours, each move relative to the previous start.
 QByteArray pathData(const std::vector<const Contour *> &contours);
+
+// A contour written as relative path commands, its points rounded to the outline grid.
+Contour encodedContour(const CurveContour &contour);
 
 // Shapes words with HarfBuzz in one reading's font and draws glyph outlines. Shaping is
 // cached per distinct word; one instance serves one thread.

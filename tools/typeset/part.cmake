@@ -15,6 +15,7 @@ add_library(lumara-typeset STATIC
   ${typeset_dir}/page_composer.cpp
   ${typeset_dir}/glyph_outlines.cpp
   ${typeset_dir}/outline_simplifier.cpp
+  ${typeset_dir}/outline_strips.cpp
   ${typeset_dir}/number_format.cpp
   ${typeset_dir}/ornament_art.cpp
   ${typeset_dir}/svg_page_writer.cpp

@@ -1,10 +1,14 @@
 #include "tools/typeset/glyph_outlines.h"
+#include "tools/typeset/outline_strips.h"
 #include "tools/typeset/page_composer.h"
 #include "tools/typeset/reading_source.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -37,12 +41,37 @@ std::vector<Contour> contoursOf(const QByteArray &path)
     return contours;
 }
 
-bool lessContour(const Contour &a, const Contour &b)
+QPainterPath pathOf(const std::vector<Contour> &contours)
 {
-    return std::tie(a.startX, a.startY, a.commands) < std::tie(b.startX, b.startY, b.commands);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const Contour &contour : contours) {
+        path.addPolygon(contourPolygon(contour));
+        path.closeSubpath();
+    }
+    return path;
 }
 
-TEST(GlyphOutlines, EveryGlyphIsItsSharedPartsPlusItsOwnContours)
+// The coverage of paths drawn one over another as a page draws them, anti-aliased at a
+// quarter of a pixel per outline unit, on a canvas over `box`.
+QImage inkOf(const std::vector<QPainterPath> &paths, const QRectF &box)
+{
+    constexpr double scale = 0.25;
+    QImage image(int(box.width() * scale) + 4, int(box.height() * scale) + 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(2, 2);
+    painter.scale(scale, scale);
+    painter.translate(-box.topLeft());
+    for (const QPainterPath &path : paths)
+        painter.fillPath(path, Qt::black);
+    return image;
+}
+
+// A glyph is drawn as its shared parts and its own contours: exactly its outline's contours,
+// or for a part drawn in strips, the same ink.
+TEST(GlyphOutlines, EveryGlyphDrawsTheInkOfItsOutline)
 {
     if (!QDir(kSource).exists())
         GTEST_SKIP() << "no mushaf source at " << qPrintable(kSource);
@@ -61,22 +90,45 @@ TEST(GlyphOutlines, EveryGlyphIsItsSharedPartsPlusItsOwnContours)
             }
         }
     }
-    int sharing = 0;
+    int sharing = 0, inStrips = 0;
     for (const std::uint32_t glyph : glyphs) {
-        Outline expected = composer.shaper().outline(glyph);
+        const std::vector<Contour> expected = composer.shaper().outline(glyph);
         const GlyphOutlines::Drawing &drawing = outlines.drawing(glyph);
         std::vector<Contour> drawn = contoursOf(drawing.ownPath);
+        std::vector<QPainterPath> fills {pathOf(drawn)};
         for (const int part : drawing.sharedParts) {
             const std::vector<Contour> shared = contoursOf(outlines.sharedPartPath(part));
             drawn.insert(drawn.end(), shared.begin(), shared.end());
+            fills.push_back(pathOf(shared));
         }
-        std::sort(expected.begin(), expected.end(), lessContour);
-        std::sort(drawn.begin(), drawn.end(), lessContour);
-        EXPECT_EQ(drawn, expected) << "glyph " << glyph;
         sharing += drawing.sharedParts.empty() ? 0 : 1;
+        if (drawn.size() == expected.size() && std::is_permutation(drawn.begin(), drawn.end(), expected.begin()))
+            continue;
+        ++inStrips;
+        // Strips were simplified within a unit and overlap, where their anti-aliased edges are
+        // drawn twice (a quarter darker at most): no area may be lost, gained or left with a
+        // seam.
+        const QPainterPath want = pathOf(expected);
+        QRectF box = want.boundingRect();
+        for (const QPainterPath &fill : fills)
+            box = box.united(fill.boundingRect());
+        const QImage a = inkOf({want}, box.adjusted(-4, -4, 4, 4)), b = inkOf(fills, box.adjusted(-4, -4, 4, 4));
+        qint64 inkA = 0, inkB = 0;
+        int worst = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                inkA += qAlpha(a.pixel(x, y));
+                inkB += qAlpha(b.pixel(x, y));
+                worst = std::max(worst, std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))));
+            }
+        }
+        EXPECT_LE(worst, 96) << "glyph " << glyph;
+        EXPECT_NEAR(double(inkB), double(inkA), 0.03 * double(inkA)) << "glyph " << glyph;
     }
-    // Page 585 alone has dozens of numbered verse-end marks, all with the same ornament.
+    // Page 585 alone has dozens of numbered verse-end marks, all with the same ornament, which
+    // is drawn in strips.
     EXPECT_GE(sharing, 20);
+    EXPECT_GE(inStrips, 20);
 }
 
 } // namespace
