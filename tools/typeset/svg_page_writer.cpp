@@ -61,18 +61,26 @@ void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &l
         }
     }
     // The lengthened joins of these words, one path of bars: each as long as its join is
-    // lengthened, as thick as the tatweel, overlapping the letters as the tatweel does.
+    // lengthened, as thick as the tatweel, overlapping the letters as the tatweel does. Each
+    // bar after the first moves from where the one before began, and all are on the outline
+    // grid, a seventh of a pixel at 1080 pixels wide: the path reads in fewer bytes.
     QByteArray bars;
+    long atX = 0, atY = 0;
     for (std::size_t w = first; w < last; ++w) {
         const PlacedWord &word = line.words[w];
         for (const Elongation &elongation : word.elongations) {
             const KashidaPoint &point = *elongation.point;
             const double unit = GlyphShaper::kOutlineUnit;
-            const double left = (word.barX(elongation) + point.barInk.left) / unit;
-            const double width = (elongation.length + point.barInk.right - point.barAdvance - point.barInk.left) / unit;
-            const double top = (point.barY + point.barInk.top) / unit;
-            bars += 'M' + num(left, 1) + ' ' + num(top, 1) + 'h' + num(width, 1) + 'v'
-                + num((point.barInk.bottom - point.barInk.top) / unit, 1) + 'h' + num(-width, 1) + 'z';
+            const long left = std::lround((word.barX(elongation) + point.barInk.left) / unit);
+            const long right =
+                std::lround((word.barX(elongation) + elongation.length + point.barInk.right - point.barAdvance) / unit);
+            const long top = std::lround((point.barY + point.barInk.top) / unit);
+            const long bottom = std::lround((point.barY + point.barInk.bottom) / unit);
+            bars += (bars.isEmpty() ? 'M' : 'm') + QByteArray::number(qint64(left - atX)) + ' '
+                + QByteArray::number(qint64(top - atY)) + 'h' + QByteArray::number(qint64(right - left)) + 'v'
+                + QByteArray::number(qint64(bottom - top)) + 'h' + QByteArray::number(qint64(left - right)) + 'z';
+            atX = left;
+            atY = top;
         }
     }
     if (!bars.isEmpty())
