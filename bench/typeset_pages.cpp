@@ -55,7 +55,8 @@ void BM_LoadAndRenderPage(benchmark::State &state)
     const QByteArray svg = samplePageImage(sample);
     state.SetLabel(QStringLiteral("%1/%2.svg").arg(sample.reading).arg(sample.page).toStdString());
     state.counters["bytes"] = double(svg.size());
-    // The target buffer is the reader's to keep between pages; loading and drawing are timed.
+    // Loading and drawing are timed, into a premultiplied image as the reader draws; the image
+    // is made once here, where the reader makes one for each page it keeps.
     const QSizeF size = QSvgRenderer(svg).viewBoxF().size();
     QImage image(1080, int(1080 * size.height() / size.width()), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
