@@ -19,13 +19,10 @@ double PageImage::aspectRatio() const
     return double(image.height()) / double(image.width());
 }
 
-namespace {
-
-// Each colour channel c becomes 255 - c, alpha kept, worked on premultiplied pixels in place:
-// a channel stored as C = c * a / 255 becomes (255 - c) * a / 255 = a - C, which never
-// borrows from its neighbour, so the three channels are done in one subtraction.
-void invertColours(QImage &image)
+void invertPremultipliedColours(QImage &image)
 {
+    // A channel stored as C = c * a / 255 becomes (255 - c) * a / 255 = a - C, which never
+    // borrows from its neighbour, so the three channels are done in one subtraction.
     for (int y = 0; y < image.height(); ++y) {
         auto *pixel = reinterpret_cast<quint32 *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -34,8 +31,6 @@ void invertColours(QImage &image)
         }
     }
 }
-
-} // namespace
 
 PageImage renderPageImage(const QString &file, const PageImageKey &key)
 {
@@ -73,7 +68,7 @@ PageImage renderPageImage(const QString &file, const PageImageKey &key)
         svg.render(&painter, QRectF(0, 0, width, height));
     }
     if (key.nightMode)
-        invertColours(image);
+        invertPremultipliedColours(image);
     result.image = std::move(image);
     result.image.setDevicePixelRatio(key.devicePixelRatio);
     return result;
@@ -84,7 +79,7 @@ PageImage withColoursInverted(const PageImage &page)
     PageImage result = page;
     if (!page.failed()) {
         result.image = page.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        invertColours(result.image);
+        invertPremultipliedColours(result.image);
         result.image.setDevicePixelRatio(page.image.devicePixelRatio());
     }
     return result;

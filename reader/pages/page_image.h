@@ -31,4 +31,8 @@ PageImage renderPageImage(const QString &file, const PageImageKey &key);
 // The same page in the other colours: night from day and day from night, by the same rule.
 PageImage withColoursInverted(const PageImage &page);
 
+// Turns each colour channel c of a premultiplied image into 255 - c (c taken as a straight
+// colour), alpha kept, in place.
+void invertPremultipliedColours(QImage &image);
+
 } // namespace lumara

@@ -20,7 +20,10 @@ qsizetype costOf(const PageImage &image)
 } // namespace
 
 PageImageRenderer::PageImageRenderer(QString assetsFolder, QObject *parent)
-    : QObject(parent), _assetsFolder(std::move(assetsFolder)), _cache(kCacheKilobytes)
+    : QObject(parent),
+      _assetsFolder(std::move(assetsFolder)),
+      _frame(QDir(_assetsFolder).filePath(QStringLiteral("frame.svg"))),
+      _cache(kCacheKilobytes)
 {
     // Leave a core to the UI thread; more than two renders at once gain nothing, since only
     // the visible page and its two neighbours are ever wanted.
@@ -70,10 +73,14 @@ void PageImageRenderer::request(const PageImageKey &key, Priority priority)
     const auto flag = std::make_shared<std::atomic_bool>(false);
     _pending.insert(key, flag);
     const QString file = QDir(_assetsFolder).filePath(key.assetPath());
-    QtConcurrent::task([file, key, flag]() -> std::optional<PageImage> {
+    // The destructor waits for the pool, so the frame outlives every task.
+    QtConcurrent::task([file, key, flag, frame = &_frame]() -> std::optional<PageImage> {
         if (flag->load())
             return std::nullopt;
-        return renderPageImage(file, key);
+        PageImage image = renderPageImage(file, key);
+        if (!image.failed() && PageFrame::framesPage(key.pageIndex))
+            frame->drawOver(image.image, key.nightMode);
+        return image;
     })
         .onThreadPool(_pool)
         .withPriority(int(priority))

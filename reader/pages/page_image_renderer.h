@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/pages/page_frame.h"
 #include "reader/pages/page_image.h"
 #include "reader/pages/page_image_key.h"
 
@@ -59,6 +60,7 @@ private:
     void keep(const PageImageKey &key, PageImage image);
 
     QString _assetsFolder;
+    PageFrame _frame; // drawn over page images by the render tasks
     QThreadPool _pool;
     QHash<PageImageKey, CancelFlag> _pending;
     QCache<PageImageKey, PageImage> _cache;

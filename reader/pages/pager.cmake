@@ -2,6 +2,7 @@
 # press gestures. Part of lumara-pages.
 target_sources(lumara-pages PRIVATE
   highlight_overlay.cpp
+  page_frame.cpp
   page_image.cpp
   page_image_key.cpp
   page_image_renderer.cpp
