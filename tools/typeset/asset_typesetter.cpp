@@ -113,6 +113,7 @@ void typesetAssets(const TypesetOptions &options)
     if (ids.contains(kReadingWithLocations) && !out.mkpath(QStringLiteral("db")))
         throw TypesetError(QStringLiteral("cannot create %1").arg(out.filePath(QStringLiteral("db"))));
 
+    writeFile(out.filePath(QStringLiteral("frame.svg")), gzipCompressed(writeFrameSvg()));
     runInParallel(jobs, [&](const PageJob &job) {
         const QString number = QString::number(job.page->page);
         writeFile(out.filePath(job.reading->id + u'/' + number + QStringLiteral(".svg")),

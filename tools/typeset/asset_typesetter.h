@@ -20,8 +20,8 @@ struct TypesetOptions {
 // the same lines where its verses have as many words, every other line by the rule.
 ComposerOptions composerOptions(const QString &sourceDir, const ReadingSource &reading);
 
-// Writes OUT/<reading>/<page>.svg for the chosen readings and pages, and OUT/db/<page> for
-// "hafs". Readings are set in parallel, then pages are written in parallel. Throws
+// Writes OUT/<reading>/<page>.svg for the chosen readings and pages, OUT/db/<page> for
+// "hafs", and OUT/frame.svg, the border common to most pages. Readings are set in parallel, then pages are written in parallel. Throws
 // TypesetError on the first failure.
 void typesetAssets(const TypesetOptions &options);
 

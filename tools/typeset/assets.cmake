@@ -28,10 +28,10 @@ if(lumara_mushaf_missing)
     COMMAND ${CMAKE_COMMAND} -E false
     VERBATIM)
 else()
-  # The stamp dates the last run; the first and last page of every folder stand for the
-  # outputs, so that deleting the assets typesets them again.
+  # The stamp dates the last run; the first and last page of every folder and the frame stand
+  # for the outputs, so that deleting the assets typesets them again.
   set(stamp "${CMAKE_BINARY_DIR}/typeset-assets.stamp")
-  set(sample_outputs "${LUMARA_ASSETS_DIR}/db/1" "${LUMARA_ASSETS_DIR}/db/604")
+  set(sample_outputs "${LUMARA_ASSETS_DIR}/db/1" "${LUMARA_ASSETS_DIR}/db/604" "${LUMARA_ASSETS_DIR}/frame.svg")
   foreach(reading IN LISTS lumara_readings)
     list(APPEND sample_outputs "${LUMARA_ASSETS_DIR}/${reading}/1.svg" "${LUMARA_ASSETS_DIR}/${reading}/604.svg")
   endforeach()

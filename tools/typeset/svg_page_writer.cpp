@@ -101,6 +101,15 @@ QByteArray lineClass(const LaidLine &line, const PlacedWord &word)
     return verseGroupClass(word.sura, word.aya);
 }
 
+// The root element of a page-sized image.
+QByteArray svgStart()
+{
+    const QByteArray width = QByteArray::number(geometry::kPageWidth);
+    const QByteArray height = QByteArray::number(geometry::kPageHeight);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height
+        + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
+}
+
 } // namespace
 
 std::vector<QByteArray> glyphUseIds(const GlyphOutlines &outlines, std::uint32_t glyph)
@@ -119,14 +128,26 @@ QByteArray verseGroupClass(int sura, int aya)
     return 'v' + QByteArray::number(sura) + '-' + QByteArray::number(aya);
 }
 
+bool hasCommonFrame(const PageLayout &layout)
+{
+    return layout.blockLeft == geometry::kBlockLeft && layout.blockTop == geometry::kBlockTop
+        && layout.blockWidth == geometry::kBlockWidth
+        && layout.blockHeight == geometry::kLinesPerPage * geometry::kLineHeight;
+}
+
+QByteArray writeFrameSvg()
+{
+    return svgStart() + "<defs>\n" + ornamentDefsSvg() + "</defs>\n"
+        + pageBorderSvg(geometry::kBlockLeft, geometry::kBlockTop, geometry::kBlockWidth,
+                        geometry::kLinesPerPage * geometry::kLineHeight, geometry::kBorderMargin)
+        + "</svg>\n";
+}
+
 QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
 {
     QByteArray svg;
     svg.reserve(96 * 1024);
-    const QByteArray width = QByteArray::number(geometry::kPageWidth);
-    const QByteArray height = QByteArray::number(geometry::kPageHeight);
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-        + width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n<defs>\n";
+    svg += svgStart() + "<defs>\n";
 
     std::set<std::uint32_t> glyphs;
     const auto collect = [&](const LaidLine &line) {
@@ -147,13 +168,19 @@ QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
     }
     for (const int part : parts)
         svg += "<path id=\"" + partId(part) + "\" d=\"" + outlines.sharedPartPath(part) + "\"/>\n";
-    svg += ornamentDefsSvg();
+    const bool titled = std::any_of(layout.lines.begin(), layout.lines.end(), [](const LaidLine &line) {
+        return line.role == LineRole::chapterTitle;
+    });
+    if (titled || !hasCommonFrame(layout))
+        svg += ornamentDefsSvg();
     svg += "</defs>\n";
 
-    // Furniture: the ornamented border around the text block and the frames of the chapter
-    // titles, each name centred in its frame.
-    svg += pageBorderSvg(layout.blockLeft, layout.blockTop, layout.blockWidth, layout.blockHeight,
-                         geometry::kBorderMargin);
+    // Furniture: the ornamented border around the text block, unless it is the one common to
+    // the pages in frame.svg, and the frames of the chapter titles, each name centred in its
+    // frame.
+    if (!hasCommonFrame(layout))
+        svg += pageBorderSvg(layout.blockLeft, layout.blockTop, layout.blockWidth, layout.blockHeight,
+                             geometry::kBorderMargin);
     for (const LaidLine &line : layout.lines) {
         if (line.role != LineRole::chapterTitle)
             continue;

@@ -18,10 +18,19 @@ QByteArray verseGroupClass(int sura, int aya);
 // its own path.
 std::vector<QByteArray> glyphUseIds(const GlyphOutlines &outlines, std::uint32_t glyph);
 
+// Whether the page's text block is the one most pages share, whose ornamented border is not
+// in the page image but in the frame image (writeFrameSvg), drawn over the page by the
+// reader: the same on every page, it is drawn once for them all at each size.
+bool hasCommonFrame(const PageLayout &layout);
+
 // The page as an SVG image of outlines only: every glyph a <path> in <defs>, placed with
 // <use>; one group with a transform per line and verse, holding the uses placed from the
-// line's origin and a path of the bars of its lengthened joins;
-// the ornamented border, the chapter-title frames and the page number.
+// line's origin and a path of the bars of its lengthened joins; the ornamented border, for a
+// page without the common frame; the chapter-title frames and the page number.
 QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines);
+
+// The frame image: a page-sized SVG holding only the ornamented border around the common
+// text block.
+QByteArray writeFrameSvg();
 
 } // namespace lumara::typeset

@@ -75,7 +75,7 @@ TEST_F(TypesetOutputTest, PageImagesHoldOnlyOutlinesWithinTheSizeLimit)
 {
     const QRegularExpression forbidden(QStringLiteral("<(text|symbol|image|script|style|font)\\b"));
     const QRegularExpression externalReference(QStringLiteral("href=\"[^#]"));
-    for (const QString file : {"hafs/1.svg", "hafs/2.svg", "hafs/3.svg", "warsh/85.svg", "warsh/86.svg"}) {
+    for (const QString file : {"hafs/1.svg", "hafs/2.svg", "hafs/3.svg", "warsh/85.svg", "warsh/86.svg", "frame.svg"}) {
         const QString svg = svgText(path(file));
         EXPECT_TRUE(svg.contains(QStringLiteral("viewBox=\"0 0 1000 1620\""))) << qPrintable(file);
         EXPECT_FALSE(svg.contains(forbidden)) << qPrintable(file);
@@ -139,6 +139,32 @@ TEST_F(TypesetOutputTest, QtSvgAndLibrsvgDrawTheSameInk)
         EXPECT_GT(qtInk, qint64(kWidth) * kHeight / 50) << qPrintable(file);
         EXPECT_LT(differing, rsvgInk / 100) << qPrintable(file);
     }
+}
+
+// The border common to the pages is in the frame image alone; the opening pages, set in a
+// narrower block, draw their own.
+TEST_F(TypesetOutputTest, TheCommonBorderIsDrawnByTheFrameImageOnly)
+{
+    constexpr int kWidth = 500, kHeight = 810;
+    const auto drawn = [&](const QString &file) {
+        QSvgRenderer renderer(readAll(path(file)));
+        EXPECT_TRUE(renderer.isValid()) << qPrintable(file);
+        QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        return image;
+    };
+    // The middle of the left side of the border, half way down the page.
+    const QPoint side(qRound(46.0 * kWidth / 1000), kHeight / 2);
+    EXPECT_GT(qAlpha(drawn(QStringLiteral("frame.svg")).pixel(side)), 128);
+    for (const QString file : {"hafs/3.svg", "warsh/85.svg", "warsh/86.svg"}) {
+        EXPECT_EQ(qAlpha(drawn(file).pixel(side)), 0) << qPrintable(file);
+        EXPECT_FALSE(svgText(path(file)).contains(QStringLiteral("href=\"#orn-tile\""))) << qPrintable(file);
+    }
+    // Four corner tiles of the border, and the two ending the chapter title's band.
+    for (const QString file : {"hafs/1.svg", "hafs/2.svg"})
+        EXPECT_EQ(svgText(path(file)).count(QStringLiteral("href=\"#orn-tile\"")), 4 + 2) << qPrintable(file);
 }
 
 TEST_F(TypesetOutputTest, AVerseRunningOverThePageBreakIsDrawnOnBothPages)
