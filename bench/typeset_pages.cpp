@@ -1,3 +1,4 @@
+#include "reader/pages/page_frame.h"
 #include "tools/typeset/asset_typesetter.h"
 
 #include <benchmark/benchmark.h>
@@ -36,19 +37,28 @@ struct SamplePage {
 };
 constexpr SamplePage kSamples[] = {{"hafs", 3}, {"hafs", 2}, {"douri", 585}};
 
-QByteArray samplePageImage(const SamplePage &sample)
+// The folder the sample pages are typeset into, with the frame common to the pages.
+const QTemporaryDir &sampleAssets()
 {
     static QTemporaryDir out;
-    const QString path = QDir(out.path()).filePath(QStringLiteral("%1/%2.svg").arg(sample.reading).arg(sample.page));
+    return out;
+}
+
+QByteArray samplePageImage(const SamplePage &sample)
+{
+    const QString path =
+        QDir(sampleAssets().path()).filePath(QStringLiteral("%1/%2.svg").arg(sample.reading).arg(sample.page));
     if (!QFile::exists(path))
         lumara::typeset::typesetAssets(
-            {kSource, out.path(), {QString::fromLatin1(sample.reading)}, sample.page, sample.page});
+            {kSource, sampleAssets().path(), {QString::fromLatin1(sample.reading)}, sample.page, sample.page});
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
 
-// What the reader does for a page: parse the SVG and draw it 1080 pixels wide.
+// What the reader does for a page: parse the SVG, draw it 1080 pixels wide, and draw the
+// frame common to the pages over it (the frame itself is drawn once for all pages, before the
+// timing starts).
 void BM_LoadAndRenderPage(benchmark::State &state)
 {
     const SamplePage &sample = kSamples[state.range(0)];
@@ -59,12 +69,18 @@ void BM_LoadAndRenderPage(benchmark::State &state)
     // is made once here, where the reader makes one for each page it keeps.
     const QSizeF size = QSvgRenderer(svg).viewBoxF().size();
     QImage image(1080, int(1080 * size.height() / size.width()), QImage::Format_ARGB32_Premultiplied);
+    lumara::PageFrame frame(QDir(sampleAssets().path()).filePath(QStringLiteral("frame.svg")));
+    const bool framed = lumara::PageFrame::framesPage(sample.page - 1);
+    if (framed)
+        frame.drawOver(image, false);
     for (auto _ : state) {
         QSvgRenderer renderer(svg);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
+        if (framed)
+            frame.drawOver(image, false);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
