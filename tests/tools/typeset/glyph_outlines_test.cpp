@@ -1,4 +1,5 @@
 #include "tools/typeset/glyph_outlines.h"
+#include "tests/tools/typeset/contours_path.h"
 #include "tools/typeset/outline_strips.h"
 #include "tools/typeset/page_composer.h"
 #include "tools/typeset/reading_source.h"
@@ -39,17 +40,6 @@ std::vector<Contour> contoursOf(const QByteArray &path)
         contours.push_back({x, y, text.mid(match.capturedLength()).toLatin1()});
     }
     return contours;
-}
-
-QPainterPath pathOf(const std::vector<Contour> &contours)
-{
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const Contour &contour : contours) {
-        path.addPolygon(contourPolygon(contour));
-        path.closeSubpath();
-    }
-    return path;
 }
 
 // The coverage of paths drawn one over another as a page draws them, anti-aliased at a
@@ -95,11 +85,11 @@ TEST(GlyphOutlines, EveryGlyphDrawsTheInkOfItsOutline)
         const std::vector<Contour> expected = composer.shaper().outline(glyph);
         const GlyphOutlines::Drawing &drawing = outlines.drawing(glyph);
         std::vector<Contour> drawn = contoursOf(drawing.ownPath);
-        std::vector<QPainterPath> fills {pathOf(drawn)};
+        std::vector<QPainterPath> fills {contoursPath(drawn)};
         for (const int part : drawing.sharedParts) {
             const std::vector<Contour> shared = contoursOf(outlines.sharedPartPath(part));
             drawn.insert(drawn.end(), shared.begin(), shared.end());
-            fills.push_back(pathOf(shared));
+            fills.push_back(contoursPath(shared));
         }
         sharing += drawing.sharedParts.empty() ? 0 : 1;
         if (drawn.size() == expected.size() && std::is_permutation(drawn.begin(), drawn.end(), expected.begin()))
@@ -108,7 +98,7 @@ TEST(GlyphOutlines, EveryGlyphDrawsTheInkOfItsOutline)
         // Strips were simplified within a unit and overlap, where their anti-aliased edges are
         // drawn twice (a quarter darker at most): no area may be lost, gained or left with a
         // seam.
-        const QPainterPath want = pathOf(expected);
+        const QPainterPath want = contoursPath(expected);
         QRectF box = want.boundingRect();
         for (const QPainterPath &fill : fills)
             box = box.united(fill.boundingRect());

@@ -1,5 +1,7 @@
 #include "tools/typeset/outline_strips.h"
 
+#include "tests/tools/typeset/contours_path.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainterPathStroker>
@@ -31,24 +33,13 @@ std::vector<Contour> ring()
     return {encodedContour(outer), encodedContour(hole)};
 }
 
-QPainterPath pathOf(const std::vector<Contour> &contours)
-{
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const Contour &contour : contours) {
-        path.addPolygon(contourPolygon(contour));
-        path.closeSubpath();
-    }
-    return path;
-}
-
 TEST(OutlineStrips, StripsCoverTheShapeAndKeepItsHoles)
 {
     const std::vector<Contour> contours = ring();
     std::vector<const Contour *> pointers;
     for (const Contour &contour : contours)
         pointers.push_back(&contour);
-    const QPainterPath whole = pathOf(contours);
+    const QPainterPath whole = contoursPath(contours);
     ASSERT_NEAR(whole.boundingRect().width(), 120, 1);
 
     constexpr double overlap = 3;
@@ -58,7 +49,7 @@ TEST(OutlineStrips, StripsCoverTheShapeAndKeepItsHoles)
     together.setFillRule(Qt::WindingFill);
     for (std::size_t k = 0; k < strips.size(); ++k) {
         ASSERT_FALSE(strips[k].empty()) << "strip " << k;
-        const QPainterPath strip = pathOf(strips[k]);
+        const QPainterPath strip = contoursPath(strips[k]);
         // Each strip stays within its third of the width and the overlap either side.
         const double from = 40.0 * double(k) - overlap, to = 40.0 * double(k + 1) + overlap;
         EXPECT_GE(strip.boundingRect().left(), from - 1) << "strip " << k;
