@@ -116,13 +116,11 @@ std::shared_ptr<const PageFrame::Layer> PageFrame::drawLayer(QSize size, bool ni
         for (int x = 0; x < size.width(); ++x) {
             if ((pixel[x] >> 24) == 0)
                 continue;
-            Layer::Run &last = layer->runs.empty() || layer->runs.back().y != y
-                ? layer->runs.emplace_back(Layer::Run {y, x, x + 1})
-                : layer->runs.back();
-            if (x - last.right > kRunGap)
-                layer->runs.push_back({y, x, x + 1});
+            std::vector<Layer::Run> &runs = layer->runs;
+            if (!runs.empty() && runs.back().y == y && x - runs.back().right <= kRunGap)
+                runs.back().right = x + 1;
             else
-                last.right = x + 1;
+                runs.push_back({y, x, x + 1});
         }
     }
     return layer;
