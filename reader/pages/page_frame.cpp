@@ -50,15 +50,13 @@ void PageFrame::drawOver(QImage &page, bool nightMode)
     const std::shared_ptr<const Layer> frame = layer(page.size(), nightMode);
     if (!frame || page.format() != QImage::Format_ARGB32_Premultiplied)
         return;
-    uchar *const pageBits = page.bits();
-    const qsizetype pageStride = page.bytesPerLine();
-    const uchar *const frameBits = frame->image.constBits();
-    const qsizetype frameStride = frame->image.bytesPerLine();
+    uchar *const bits = page.bits();
+    const qsizetype stride = page.bytesPerLine();
+    const quint32 *source = frame->pixels.data();
     for (const Layer::Run &run : frame->runs) {
-        const auto *source = reinterpret_cast<const quint32 *>(frameBits + run.y * frameStride);
-        auto *target = reinterpret_cast<quint32 *>(pageBits + run.y * pageStride);
+        auto *target = reinterpret_cast<quint32 *>(bits + run.y * stride);
         for (int x = run.left; x < run.right; ++x)
-            target[x] = over(source[x], target[x]);
+            target[x] = over(*source++, target[x]);
     }
 }
 
@@ -101,18 +99,18 @@ std::shared_ptr<const PageFrame::Layer> PageFrame::drawLayer(QSize size, bool ni
                      qPrintable(_file));
         return nullptr;
     }
-    auto layer = std::make_shared<Layer>();
-    layer->image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    layer->image.fill(Qt::transparent);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     {
-        QPainter painter(&layer->image);
+        QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     if (nightMode)
-        invertPremultipliedColours(layer->image);
+        invertPremultipliedColours(image);
+    auto layer = std::make_shared<Layer>();
     for (int y = 0; y < size.height(); ++y) {
-        const auto *pixel = reinterpret_cast<const quint32 *>(layer->image.constScanLine(y));
+        const auto *pixel = reinterpret_cast<const quint32 *>(image.constScanLine(y));
         for (int x = 0; x < size.width(); ++x) {
             if ((pixel[x] >> 24) == 0)
                 continue;
@@ -122,6 +120,10 @@ std::shared_ptr<const PageFrame::Layer> PageFrame::drawLayer(QSize size, bool ni
             else
                 runs.push_back({y, x, x + 1});
         }
+    }
+    for (const Layer::Run &run : layer->runs) {
+        const auto *pixel = reinterpret_cast<const quint32 *>(image.constScanLine(run.y));
+        layer->pixels.insert(layer->pixels.end(), pixel + run.left, pixel + run.right);
     }
     return layer;
 }

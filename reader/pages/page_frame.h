@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSize>
 #include <QMutex>
 #include <QString>
 
@@ -29,14 +30,15 @@ public:
     void drawOver(QImage &page, bool nightMode);
 
 private:
-    // The frame drawn at one size and in one colours, with the runs of its rows that hold
-    // ink: only those are drawn over a page.
+    // The frame drawn at one size and in one colours, kept as the runs of its rows that hold
+    // ink and their pixels one run after another: a few per cent of a page image's memory,
+    // and all that is drawn over a page.
     struct Layer {
-        QImage image;
         struct Run {
             int y, left, right; // pixels [left, right) of row y
         };
         std::vector<Run> runs;
+        std::vector<quint32> pixels; // premultiplied ARGB
     };
 
     std::shared_ptr<const Layer> layer(QSize size, bool nightMode);
