@@ -372,7 +372,7 @@ PageLayout PageComposer::compose(int page) const
         layout.blockTop = (geometry::kPageHeight - layout.blockHeight) / 2;
     } else {
         layout.blockWidth = geometry::kBlockWidth;
-        layout.blockHeight = geometry::kLinesPerPage * geometry::kLineHeight;
+        layout.blockHeight = geometry::kBlockHeight;
         layout.blockTop = geometry::kBlockTop;
     }
     layout.blockLeft = (geometry::kPageWidth - layout.blockWidth) / 2;

@@ -14,6 +14,7 @@ inline constexpr double kLineHeight = 92.0;
 inline constexpr double kBlockWidth = 860.0;
 inline constexpr double kBlockLeft = (kPageWidth - kBlockWidth) / 2;
 inline constexpr double kBlockTop = 100.0;
+inline constexpr double kBlockHeight = kLinesPerPage * kLineHeight;
 // The two opening pages set their fewer lines in a narrower block centred on the page, as
 // wide as their widest line but no narrower than this.
 inline constexpr double kOpeningBlockMinWidth = 560.0;

@@ -132,14 +132,14 @@ bool hasCommonFrame(const PageLayout &layout)
 {
     return layout.blockLeft == geometry::kBlockLeft && layout.blockTop == geometry::kBlockTop
         && layout.blockWidth == geometry::kBlockWidth
-        && layout.blockHeight == geometry::kLinesPerPage * geometry::kLineHeight;
+        && layout.blockHeight == geometry::kBlockHeight;
 }
 
 QByteArray writeFrameSvg()
 {
     return svgStart() + "<defs>\n" + ornamentDefsSvg() + "</defs>\n"
         + pageBorderSvg(geometry::kBlockLeft, geometry::kBlockTop, geometry::kBlockWidth,
-                        geometry::kLinesPerPage * geometry::kLineHeight, geometry::kBorderMargin)
+                        geometry::kBlockHeight, geometry::kBorderMargin)
         + "</svg>\n";
 }
 
