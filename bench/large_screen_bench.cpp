@@ -197,8 +197,9 @@ void SpreadTurnsAtZoomThree(benchmark::State &state)
         const int rendersBefore = spread.view->renderer().renderedCount();
         for (int turn = 0; turn < 100; ++turn) {
             spread.view->turnForward();
-            if (!QTest::qWaitFor([&spread] { return spread.view->scrollPosition() == std::round(spread.view->scrollPosition()); },
-                                 kWaitMilliseconds)
+            if (!QTest::qWaitFor(
+                    [&spread] { return spread.view->scrollPosition() == std::round(spread.view->scrollPosition()); },
+                    kWaitMilliseconds)
                 || !waitUntilSharp(*spread.view)) {
                 state.SkipWithError("a spread was not drawn in time");
                 return;
