@@ -82,10 +82,9 @@ struct LargeSpread : ShownPages {
 
 void idleCpu(benchmark::State &state, ShownPages &shown)
 {
-    if (!shown.ready || !waitUntilSharp(*shown.view)) {
-        state.SkipWithError("the pages were not drawn in time");
-        return;
-    }
+    // Measured even when the pages never become sharp: that is a fault this measure shows.
+    const bool sharp = QTest::qWaitFor([&shown] { return visibleSlotSharp(*shown.view); }, 10000);
+    state.SetLabel(sharp ? "sharp" : "never sharp");
     QTest::qWait(500); // whatever was asked for last settles
     for (auto _ : state) {
         const int rendersBefore = shown.view->renderer().renderedCount();

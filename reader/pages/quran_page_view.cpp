@@ -58,6 +58,8 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
     connect(&_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setScrollPosition(value.toDouble()); });
     connect(&_animation, &QAbstractAnimation::finished, this, &QuranPageView::turnsEnded);
+    _pressClock.setStartValue(0);
+    _pressClock.setEndValue(1);
     _pressClock.setDuration(std::numeric_limits<int>::max());
 
     connect(&_press, &PressTracker::tapped, this, [this] { emit tapped(); });
@@ -293,11 +295,17 @@ void QuranPageView::turnBy(int step, TurnCause cause)
     const bool turning = _turnTarget && _animation.state() == QAbstractAnimation::Running;
     bool repeated = false;
     if (cause == TurnCause::press) {
-        // Presses are timed on the clock animations run on.
-        if (_pressClock.state() != QAbstractAnimation::Running)
+        // Presses are timed on the clock animations run on, which starts counting at its
+        // first frame: the time from the first press of a run of them to the next is not
+        // told, and that press is never taken for a repetition.
+        if (_pressClock.state() != QAbstractAnimation::Running) {
             _pressClock.start();
+            _pressesTimed = 0;
+        }
         const int now = _pressClock.currentTime();
-        repeated = turning && step == _lastPressStep && now - _lastPressAt < kKeyRepeatMilliseconds;
+        repeated =
+            turning && _pressesTimed >= 2 && step == _lastPressStep && now - _lastPressAt < kKeyRepeatMilliseconds;
+        ++_pressesTimed;
         _lastPressAt = now;
         _lastPressStep = step;
     }

@@ -6,7 +6,6 @@
 #include "reader/pages/press_tracker.h"
 #include "reader/pages/verse_follower.h"
 
-#include <QPauseAnimation>
 #include <QPointF>
 #include <QSet>
 #include <QTimer>
@@ -196,8 +195,9 @@ private:
     // The slot key presses are turning to while they turn.
     std::optional<int> _turnTarget;
     // Times the presses (on the animations' clock) while turns go on.
-    QPauseAnimation _pressClock;
+    QVariantAnimation _pressClock;
     int _lastPressAt = 0;
+    int _pressesTimed = 0;
     int _lastPressStep = 0;
     PressTracker _press;
     bool _draggingHorizontally = false;
