@@ -159,6 +159,9 @@ void ZoomStepAtThree(benchmark::State &state)
             state.SkipWithError("the pages were not drawn in time");
             return;
         }
+        // Nothing drawn at zoom 3 before is at hand.
+        spread.view->renderer().setCacheKilobytes(0);
+        spread.view->renderer().setCacheKilobytes(PageImageRenderer::kCacheKilobytes);
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
@@ -195,10 +198,9 @@ void SpreadTurnsAtZoomThree(benchmark::State &state)
         }
         const int rendersBefore = spread.view->renderer().renderedCount();
         for (int turn = 0; turn < 100; ++turn) {
+            const double target = spread.view->currentSlot() + 1;
             spread.view->turnForward();
-            if (!QTest::qWaitFor(
-                    [&spread] { return spread.view->scrollPosition() == std::round(spread.view->scrollPosition()); },
-                    kWaitMilliseconds)
+            if (!QTest::qWaitFor([&] { return spread.view->scrollPosition() == target; }, kWaitMilliseconds)
                 || !waitUntilSharp(*spread.view)) {
                 state.SkipWithError("a spread was not drawn in time");
                 return;
