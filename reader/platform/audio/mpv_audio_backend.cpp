@@ -56,6 +56,8 @@ void configure(mpv_handle *mpv, const MpvAudioBackend::Settings &settings)
     // One verse flows into the next: open the next item early and join them without a gap.
     setOption(mpv, "gapless-audio", "yes");
     setOption(mpv, "prefetch-playlist", "yes");
+    // Another speed keeps the reciter's voice at its pitch.
+    setOption(mpv, "audio-pitch-correction", "yes");
     // Verse files come through VerseFetcher; should mpv ever fetch by itself, verified HTTPS.
     setOption(mpv, "tls-verify", "yes");
     if (!settings.caFile.isEmpty())
@@ -119,6 +121,7 @@ MpvAudioBackend::MpvAudioBackend(const Settings &settings)
     mpv_request_log_messages(_mpv, "warn");
     mpv_observe_property(_mpv, 0, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv_observe_property(_mpv, 0, "audio-pts", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(_mpv, 0, "duration", MPV_FORMAT_DOUBLE);
     mpv_set_wakeup_callback(_mpv, wakeUp, this);
     _clock.start();
     _noticeTimer.setSingleShot(true);
@@ -220,6 +223,30 @@ QCoro::Task<> MpvAudioBackend::shutdown()
     co_await QtConcurrent::run([mpv] { mpv_terminate_destroy(mpv); });
 }
 
+QCoro::Task<> MpvAudioBackend::setVolume(double volume)
+{
+    co_await setNumber("volume", volume * 100.0);
+}
+
+QCoro::Task<> MpvAudioBackend::setSpeed(double speed)
+{
+    co_await setNumber("speed", speed);
+}
+
+std::optional<qint64> MpvAudioBackend::positionMs() const
+{
+    if (!_heardSeconds)
+        return std::nullopt;
+    return qint64(std::max(0.0, *_heardSeconds) * 1000.0);
+}
+
+std::optional<qint64> MpvAudioBackend::durationMs() const
+{
+    if (!_durationSeconds)
+        return std::nullopt;
+    return qint64(*_durationSeconds * 1000.0);
+}
+
 QString MpvAudioBackend::engineAddress(const PlaylistItem &item)
 {
     const QString scheme = item.url.scheme();
@@ -267,6 +294,18 @@ QCoro::Task<> MpvAudioBackend::setFlag(const char *name, bool value)
     const quint64 id = newRequest();
     int flag = value ? 1 : 0;
     const int status = mpv_set_property_async(_mpv, id, name, MPV_FORMAT_FLAG, &flag);
+    if (status < 0)
+        completeRequest(id, status);
+    auto reply = awaitReply(id, QString::fromLatin1("set %1").arg(QLatin1String(name)));
+    co_await reply;
+}
+
+QCoro::Task<> MpvAudioBackend::setNumber(const char *name, double value)
+{
+    if (!_mpv)
+        throw ObjectGone {}; // the engine was shut down
+    const quint64 id = newRequest();
+    const int status = mpv_set_property_async(_mpv, id, name, MPV_FORMAT_DOUBLE, &value);
     if (status < 0)
         completeRequest(id, status);
     auto reply = awaitReply(id, QString::fromLatin1("set %1").arg(QLatin1String(name)));
@@ -421,8 +460,17 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
             if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, "paused-for-cache") == 0)
                 _notices.push_back(
                     {.kind = Notice::bufferingChanged, .buffering = *static_cast<int *>(property->data) != 0});
-            else if (property->format == MPV_FORMAT_DOUBLE && qstrcmp(property->name, "audio-pts") == 0)
-                heardAt(*static_cast<double *>(property->data));
+            else if (qstrcmp(property->name, "audio-pts") == 0) {
+                _heardSeconds.reset();
+                if (property->format == MPV_FORMAT_DOUBLE) {
+                    _heardSeconds = *static_cast<double *>(property->data);
+                    heardAt(*_heardSeconds);
+                }
+            } else if (qstrcmp(property->name, "duration") == 0) {
+                _durationSeconds.reset();
+                if (property->format == MPV_FORMAT_DOUBLE)
+                    _durationSeconds = *static_cast<double *>(property->data);
+            }
             break;
         }
         default:
