@@ -20,6 +20,7 @@ constexpr QRgb kTextColour = 0xFFFFFFFF;
 constexpr QRgb kKeyColour = 0xFFFFD54F; // amber: the keys stand out from what they do
 constexpr QRgb kHintColour = 0xB3FFFFFF;
 constexpr int kTextPixels = 16;
+constexpr int kMargin = 12; // between the panel and the window's edges
 
 QLabel *label(const QString &text, QRgb colour, int pixelSize, bool bold, QWidget *parent)
 {
@@ -52,15 +53,16 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
                       Qt::AlignHCenter);
 
     auto *table = new QGridLayout;
-    table->setHorizontalSpacing(40);
+    table->setHorizontalSpacing(24);
     table->setVerticalSpacing(8);
     int row = 0;
     for (const ShortcutRow &shortcut : keyboardShortcuts()) {
         const QString keys = shortcutKeysText(shortcut);
         _lines.append({shortcut.description, keys});
         // Absolute alignments: a label aligns by its own direction, and the two differ.
-        table->addWidget(label(shortcut.description, kTextColour, kTextPixels, false, _panel), row, 0,
-                         Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        QLabel *descriptionLabel = label(shortcut.description, kTextColour, kTextPixels, false, _panel);
+        descriptionLabel->setWordWrap(true);
+        table->addWidget(descriptionLabel, row, 0, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         QLabel *keysLabel = label(keys, kKeyColour, kTextPixels, true, _panel);
         // Key names are Latin: read left to right, placed at the line's end.
         keysLabel->setLayoutDirection(Qt::LeftToRight);
@@ -72,16 +74,24 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     column->addWidget(label(QStringLiteral("للإغلاق: Esc أو F1 أو نقرة"), kHintColour, 13, false, _panel), 0,
                       Qt::AlignHCenter);
 
+    // The panel in the middle of what the window shows, never wider: in a narrow window the
+    // descriptions wrap, and a panel taller than the window scrolls.
+    auto *holder = new QWidget;
+    auto *centre = new QVBoxLayout(holder);
+    centre->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    centre->addWidget(_panel, 0, Qt::AlignCenter);
+    _panel->setAutoFillBackground(false);
+
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAlignment(Qt::AlignCenter);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
     scroll->setAttribute(Qt::WA_NoSystemBackground);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->setWidget(_panel);
-    _panel->setAutoFillBackground(false);
+    scroll->setWidget(holder);
+    holder->setAutoFillBackground(false); // setWidget turned it on
     auto *fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(scroll);

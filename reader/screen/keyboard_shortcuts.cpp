@@ -12,6 +12,11 @@ const QList<ShortcutRow> &keyboardShortcuts()
         {ReaderCommand::firstPage, {Qt::Key_Home}, {}, QStringLiteral("الصفحة الأولى")},
         {ReaderCommand::lastPage, {Qt::Key_End}, {}, QStringLiteral("الصفحة الأخيرة")},
         {ReaderCommand::playPause, {Qt::Key_Space}, {}, QStringLiteral("تشغيل التلاوة أو إيقافها مؤقتًا")},
+        // Verses follow the pages' direction: Ctrl with the key of the next page.
+        {ReaderCommand::nextVerse, {Qt::CTRL | Qt::Key_Left}, {}, QStringLiteral("الآية التالية")},
+        {ReaderCommand::previousVerse, {Qt::CTRL | Qt::Key_Right}, {}, QStringLiteral("الآية السابقة")},
+        {ReaderCommand::stopRecitation, {Qt::Key_S}, {}, QStringLiteral("إيقاف التلاوة")},
+        {ReaderCommand::repeatCount, {Qt::Key_R}, {}, QStringLiteral("عدد مرات تكرار الآية (١ إلى ٧)")},
         {ReaderCommand::goToPage, {Qt::CTRL | Qt::Key_G}, {}, QStringLiteral("الانتقال إلى صفحة")},
         {ReaderCommand::fitWidth, {Qt::Key_W}, {}, QStringLiteral("ملء العرض")},
         {ReaderCommand::fitPage, {Qt::Key_P}, {}, QStringLiteral("الصفحة كاملة")},
@@ -39,6 +44,20 @@ QString shortcutKeysText(const ShortcutRow &row)
     for (const QKeySequence &keys : row.keys)
         texts.append(keys.toString(QKeySequence::NativeText));
     return texts.join(QStringLiteral(" / "));
+}
+
+QString shortcutToolTip(ReaderCommand command, const QString &what)
+{
+    for (const ShortcutRow &row : keyboardShortcuts()) {
+        if (row.command != command)
+            continue;
+        // The keys read left to right inside the right-to-left sentence.
+        constexpr QChar kLeftToRightIsolate(0x2066);
+        constexpr QChar kPopIsolate(0x2069);
+        return QStringLiteral("%1 (%2%3%4)")
+            .arg(what.isEmpty() ? row.description : what, kLeftToRightIsolate, shortcutKeysText(row), kPopIsolate);
+    }
+    return what;
 }
 
 } // namespace lumara
