@@ -9,7 +9,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lumara {
 
@@ -42,6 +44,7 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(screen->rect());
     screen->installEventFilter(this);
+    _panel->setMaximumWidth(std::max(0, width() - 2 * kMargin - style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
 
     _panel->setObjectName(QStringLiteral("helpPanel"));
     _panel->setStyleSheet(QStringLiteral("#helpPanel { background: %1; border-radius: 12px; }")
@@ -49,8 +52,9 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     auto *column = new QVBoxLayout(_panel);
     column->setContentsMargins(28, 20, 28, 20);
     column->setSpacing(14);
-    column->addWidget(label(QStringLiteral("اختصارات لوحة المفاتيح"), kTextColour, 20, true, _panel), 0,
-                      Qt::AlignHCenter);
+    QLabel *title = label(QStringLiteral("اختصارات لوحة المفاتيح"), kTextColour, 20, true, _panel);
+    title->setWordWrap(true);
+    column->addWidget(title, 0, Qt::AlignHCenter);
 
     auto *table = new QGridLayout;
     table->setHorizontalSpacing(24);
@@ -67,6 +71,7 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
         // Key names are Latin: read left to right, placed at the line's end.
         keysLabel->setLayoutDirection(Qt::LeftToRight);
         keysLabel->setTextFormat(Qt::PlainText);
+        keysLabel->setWordWrap(true);
         table->addWidget(keysLabel, row, 1, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
         ++row;
     }
@@ -104,8 +109,11 @@ QList<QPair<QString, QString>> HelpOverlay::lines() const
 
 bool HelpOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        // Never wider than the window: a narrow one wraps the lines instead of cutting them.
+        _panel->setMaximumWidth(std::max(0, width() - 2 * kMargin - style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+    }
     return QWidget::eventFilter(watched, event);
 }
 
