@@ -1,26 +1,26 @@
-#include "reader/pages/painter.h"
+#include "reader/pages/highlight_painter.h"
 
 #include <QPainter>
 
 namespace lumara {
 
-MyPainter::MyPainter(Region path, bool nightMode) : _path(std::move(path)), _nightMode(nightMode)
+HighlightPainter::HighlightPainter(Region region, bool nightMode) : _region(std::move(region)), _nightMode(nightMode)
 {
 }
 
-QColor MyPainter::highlightColour(bool nightMode)
+QColor HighlightPainter::highlightColour(bool nightMode)
 {
     return QColor::fromRgba(nightMode ? 0x40FFFFFFu : 0x30CD5C5Cu);
 }
 
-void MyPainter::paint(QPainter &painter, QSizeF) const
+void HighlightPainter::paint(QPainter &painter) const
 {
-    if (_path.isEmpty())
+    if (_region.isEmpty())
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.fillPath(_path.path(), highlightColour(_nightMode));
+    painter.fillPath(_region.path(), highlightColour(_nightMode));
     painter.restore();
 }
 
