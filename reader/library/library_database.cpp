@@ -69,6 +69,12 @@ Bookmark bookmarkFrom(const QSqlQuery &query)
     return bookmark;
 }
 
+// A text for a NOT NULL column: a null QString would be bound as NULL.
+QString textOrEmpty(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 const QString kSelectBookmarks =
     QStringLiteral("SELECT id, kind, name, chapter, verse, page, reading, created FROM bookmarks WHERE kind = ? "
                    "ORDER BY id");
@@ -202,14 +208,15 @@ bool LibraryDatabase::migrate()
     return true;
 }
 
-bool LibraryDatabase::write(const std::function<bool()> &change)
+bool LibraryDatabase::write(const std::function<bool(QSqlQuery &)> &change)
 {
     if (!_open)
         return false;
     QSqlDatabase db = QSqlDatabase::database(_connection, false);
-    if (db.transaction() && change() && db.commit())
+    QSqlQuery query(db);
+    if (db.transaction() && change(query) && db.commit())
         return true;
-    const QSqlError error = db.lastError();
+    const QSqlError error = query.lastError().isValid() ? query.lastError() : db.lastError();
     db.rollback();
     fail(cannotWriteSentence(), QStringLiteral("%1: %2").arg(_path, errorText(error)));
     return false;
@@ -218,12 +225,11 @@ bool LibraryDatabase::write(const std::function<bool()> &change)
 std::optional<qint64> LibraryDatabase::addBookmark(const Bookmark &bookmark)
 {
     qint64 id = 0;
-    const bool written = write([&] {
-        QSqlQuery query(QSqlDatabase::database(_connection, false));
+    const bool written = write([&](QSqlQuery &query) {
         query.prepare(QStringLiteral("INSERT INTO bookmarks (kind, name, chapter, verse, page, reading, created) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?)"));
         for (const QVariant &value :
-             {QVariant(bookmark.kind == BookmarkKind::readingPlace ? 1 : 0), QVariant(bookmark.name),
+             {QVariant(bookmark.kind == BookmarkKind::readingPlace ? 1 : 0), QVariant(textOrEmpty(bookmark.name)),
               QVariant(bookmark.chapter), QVariant(bookmark.verse), QVariant(bookmark.page), QVariant(bookmark.reading),
               QVariant((bookmark.created.isValid() ? bookmark.created : QDateTime::currentDateTime())
                            .toString(Qt::ISODate))})
@@ -238,10 +244,9 @@ std::optional<qint64> LibraryDatabase::addBookmark(const Bookmark &bookmark)
 
 bool LibraryDatabase::renameBookmark(qint64 id, const QString &name)
 {
-    return write([&] {
-        QSqlQuery query(QSqlDatabase::database(_connection, false));
+    return write([&](QSqlQuery &query) {
         query.prepare(QStringLiteral("UPDATE bookmarks SET name = ? WHERE id = ?"));
-        query.addBindValue(name);
+        query.addBindValue(textOrEmpty(name));
         query.addBindValue(id);
         return query.exec();
     });
@@ -249,8 +254,7 @@ bool LibraryDatabase::renameBookmark(qint64 id, const QString &name)
 
 bool LibraryDatabase::removeBookmark(qint64 id)
 {
-    return write([&] {
-        QSqlQuery query(QSqlDatabase::database(_connection, false));
+    return write([&](QSqlQuery &query) {
         query.prepare(QStringLiteral("DELETE FROM bookmarks WHERE id = ?"));
         query.addBindValue(id);
         return query.exec();
@@ -276,14 +280,13 @@ bool LibraryDatabase::setReadingPlace(const Bookmark &place)
 {
     Bookmark readingPlace = place;
     readingPlace.kind = BookmarkKind::readingPlace;
-    return write([&] {
-        QSqlQuery query(QSqlDatabase::database(_connection, false));
+    return write([&](QSqlQuery &query) {
         if (!query.exec(QStringLiteral("DELETE FROM bookmarks WHERE kind = 1")))
             return false;
         query.prepare(QStringLiteral("INSERT INTO bookmarks (kind, name, chapter, verse, page, reading, created) "
                                      "VALUES (1, ?, ?, ?, ?, ?, ?)"));
         for (const QVariant &value :
-             {QVariant(readingPlace.name), QVariant(readingPlace.chapter), QVariant(readingPlace.verse),
+             {QVariant(textOrEmpty(readingPlace.name)), QVariant(readingPlace.chapter), QVariant(readingPlace.verse),
               QVariant(readingPlace.page), QVariant(readingPlace.reading),
               QVariant(QDateTime::currentDateTime().toString(Qt::ISODate))})
             query.addBindValue(value);
@@ -328,8 +331,7 @@ int LibraryDatabase::historyPosition() const
 
 bool LibraryDatabase::saveHistory(const QList<HistoryPlace> &places, int position)
 {
-    return write([&] {
-        QSqlQuery query(QSqlDatabase::database(_connection, false));
+    return write([&](QSqlQuery &query) {
         if (!query.exec(QStringLiteral("DELETE FROM history")))
             return false;
         query.prepare(QStringLiteral("INSERT INTO history (position, reading, page) VALUES (?, ?, ?)"));

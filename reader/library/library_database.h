@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class QSqlQuery;
+
 #include <functional>
 #include <optional>
 
@@ -92,7 +94,8 @@ private:
     void openAt(bool afterMovingAside);
     bool migrate();
     bool fail(const QString &sentence, const QString &details);
-    bool write(const std::function<bool()> &change);
+    // Runs the change in one transaction; a failure is kept as the library's failure.
+    bool write(const std::function<bool(QSqlQuery &)> &change);
 
     QString _path;
     QString _connection;

@@ -13,6 +13,7 @@ constexpr quint8 kWordStart = 1;
 constexpr quint8 kWordEnd = 2;
 constexpr QChar kAlef = u'\u0627';
 constexpr QChar kVerseBreak = u'\n';
+constexpr qsizetype kLeastLetters = 2;
 
 // A query folded: its letters without spaces, and for each letter whether a space stood
 // before it.
@@ -85,7 +86,7 @@ void VerseSearch::addSpelling(bool standard, bool singleAlefs)
 }
 
 void VerseSearch::findIn(const Spelling &spelling, const QString &letters, const std::vector<bool> &spaceBefore,
-                         std::vector<SearchHit> &hits) const
+                         std::vector<SearchHit> &hits, std::vector<int> &hitOfRow) const
 {
     const qsizetype length = letters.size();
     const QStringView text(spelling.letters);
@@ -102,12 +103,17 @@ void VerseSearch::findIn(const Spelling &spelling, const QString &letters, const
         const std::size_t first = std::size_t(at);
         const std::size_t last = std::size_t(at + length - 1);
         const bool whole = (spelling.bounds[first] & kWordStart) && (spelling.bounds[last] & kWordEnd);
-        if (hits.empty() || hits.back().row != int(row))
+        int &slot = hitOfRow[row];
+        if (slot < 0) {
+            slot = int(hits.size());
             hits.push_back({int(row), false, {}});
-        SearchHit &hit = hits.back();
+        }
+        SearchHit &hit = hits[std::size_t(slot)];
         hit.wholeWord = hit.wholeWord || whole;
-        for (int w = spelling.mushafWord[first]; w <= spelling.mushafWord[last]; ++w)
-            hit.words.push_back(w);
+        for (int w = spelling.mushafWord[first]; w <= spelling.mushafWord[last]; ++w) {
+            if (hit.words.empty() || hit.words.back() != w)
+                hit.words.push_back(w);
+        }
     }
 }
 
@@ -117,29 +123,21 @@ SearchResults VerseSearch::search(QStringView query) const
     if (const std::optional<VerseReference> reference = parseVerseReference(query))
         results.referencedRow = _index->rowOf(reference->chapter, reference->verse);
 
-    std::vector<SearchHit> found;
+    // One hit per verse, the words of all its matches in it.
+    std::vector<SearchHit> merged;
+    std::vector<int> hitOfRow(_index->verses().size(), -1);
     for (const bool singleAlefs : {false, true}) {
         const FoldedQuery folded = foldQuery(query, singleAlefs);
-        if (folded.letters.isEmpty())
+        // A single letter is in nearly every verse: it finds nothing but a reference (ص, ق).
+        // Without an alef, what the text with single alefs holds, the text as written holds too.
+        if (folded.letters.size() < kLeastLetters || (singleAlefs && !folded.letters.contains(kAlef)))
             continue;
         for (const Spelling &spelling : _spellings) {
             if (spelling.singleAlefs == singleAlefs)
-                findIn(spelling, folded.letters, folded.spaceBefore, found);
+                findIn(spelling, folded.letters, folded.spaceBefore, merged, hitOfRow);
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const SearchHit &a, const SearchHit &b) { return a.row < b.row; });
-
-    // One hit per verse, its words merged.
-    std::vector<SearchHit> merged;
-    for (SearchHit &hit : found) {
-        if (merged.empty() || merged.back().row != hit.row) {
-            merged.push_back(std::move(hit));
-            continue;
-        }
-        SearchHit &into = merged.back();
-        into.wholeWord = into.wholeWord || hit.wholeWord;
-        into.words.insert(into.words.end(), hit.words.begin(), hit.words.end());
-    }
+    std::sort(merged.begin(), merged.end(), [](const SearchHit &a, const SearchHit &b) { return a.row < b.row; });
     SearchHit referenced {results.referencedRow, true, {}};
     for (SearchHit &hit : merged) {
         std::sort(hit.words.begin(), hit.words.end());

@@ -30,7 +30,8 @@ struct SearchResults {
 // Searches one reading's verses. Text is compared folded (foldArabic): in the mushaf's
 // spelling, and in the standard spelling where the reading has one. Spaces in the query may
 // stand where the text joins words; where the text has a space the query needs one. A run of
-// alefs in the text also matches a single alef typed (يايها finds يَٰٓأَيُّهَا).
+// alefs in the text also matches a single alef typed (يايها finds يَٰٓأَيُّهَا). A query of
+// one letter finds only the verse it may name (ص, ق).
 class VerseSearch {
 public:
     explicit VerseSearch(std::shared_ptr<const SearchIndex> index);
@@ -51,7 +52,7 @@ private:
 
     void addSpelling(bool standard, bool singleAlefs);
     void findIn(const Spelling &spelling, const QString &letters, const std::vector<bool> &spaceBefore,
-                std::vector<SearchHit> &hits) const;
+                std::vector<SearchHit> &hits, std::vector<int> &hitOfRow) const;
 
     std::shared_ptr<const SearchIndex> _index;
     std::vector<Spelling> _spellings;

@@ -20,7 +20,9 @@ namespace {
 Bookmark verseBookmark(const QString &name, int chapter, int verse, int page, const QString &reading = "hafs")
 {
     Bookmark bookmark;
-    bookmark.name = name;
+    // An empty name stays a null QString, as a bookmark made without one has.
+    if (!name.isEmpty())
+        bookmark.name = name;
     bookmark.chapter = chapter;
     bookmark.verse = verse;
     bookmark.page = page;
