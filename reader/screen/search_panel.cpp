@@ -133,8 +133,12 @@ const VerseSearch *SearchPanel::search() const
 const VerseSearch *SearchPanel::searchNow()
 {
     loadIndex();
-    if (_loading.isRunning())
+    if (!_loadingReading.isEmpty()) {
+        // The index being read is wanted now: take it without waiting for the finished signal.
         _loading.waitForFinished();
+        if (const std::shared_ptr<const VerseSearch> loaded = _loading.result())
+            _searches.insert(_loadingReading, loaded);
+    }
     return search();
 }
 
