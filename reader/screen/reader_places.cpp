@@ -71,6 +71,7 @@ bool ReaderPlaces::eventFilter(QObject *watched, QEvent *event)
 
 void ReaderPlaces::openVerseMenuAt(QPoint pagerPosition)
 {
+    _search->setReading(_setting.qiraat);
     const VerseSearch *search = _search->searchNow();
     if (!search)
         return;
@@ -104,6 +105,7 @@ void ReaderPlaces::openVerseMenuAt(QPoint pagerPosition)
 
 void ReaderPlaces::openVerseMenu()
 {
+    _search->setReading(_setting.qiraat);
     const VerseSearch *search = _search->searchNow();
     if (!search)
         return;
