@@ -15,10 +15,10 @@ PlayerBar::PlayerBar(const ReaderState &readerState, const QStringList &reciterN
       _playPause(new PlayPauseButton(readerState, this)),
       _stop(new BarButton(Glyph::stop, playerBarIconColor(), QString(), this)),
       _next(new BarButton(Glyph::skipPrevious, playerBarIconColor(), QString(), this)),
-      _reciter(new BarButton(Glyph::speakingHead, playerBarIconColor(), QStringLiteral("القارئ"), this)),
+      _reciter(new BarButton(Glyph::speakingHead, playerBarIconColor(), tr("القارئ"), this)),
       _reciterMenu(new PopupMenu(reciterNames, this))
 {
-    _reciterMenu->setFilterable(QStringLiteral("اكتب اسم القارئ"));
+    _reciterMenu->setFilterable(tr("اكتب اسم القارئ"));
     _reciter->setMenu(_reciterMenu);
     _reciter->setPopupMode(QToolButton::InstantPopup);
 

@@ -8,6 +8,7 @@
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/go_to_page_dialog.h"
 #include "reader/screen/help_overlay.h"
+#include "reader/screen/interface_language.h"
 #include "reader/screen/menu_marks.h"
 #include "reader/screen/message_banner.h"
 #include "reader/screen/popup_menu.h"
@@ -33,7 +34,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
       _playerBar(new PlayerBar(readerState, ReciterCatalogue::builtIn().displayNames(), this)),
       _banner(new MessageBanner(this))
 {
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     setFocusPolicy(Qt::StrongFocus);
     connect(_appState.get(), &QuranAppState::barsVisibleChanged, this,
             [this] { _topBar->setVisible(_appState->barsVisible); });

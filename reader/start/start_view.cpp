@@ -3,10 +3,12 @@
 #include "reader/platform/detached.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/platform/reader_error.h"
+#include "reader/screen/interface_language.h"
 #include "reader/start/get_page.h"
 #include "reader/start/progress_indicator.h"
 #include "reader/start/reader_root.h"
 
+#include <QLocale>
 #include <cstdio>
 
 namespace lumara {
@@ -23,6 +25,10 @@ QCoro::Task<> StartView::start()
 {
     // The window may close while the preferences are read: the start then ends with it.
     const Lifetime::Watch alive = _lifetime.watch();
+    // The language first: every text the reader shows is made after it.
+    const InterfaceLanguage language = co_await configuredInterfaceLanguage();
+    alive.ensureAlive();
+    useInterfaceLanguage(language);
     std::int64_t page = 0;
     try {
         page = co_await getPage();
@@ -50,6 +56,18 @@ QCoro::Task<> StartView::start()
     _progress = nullptr;
     _root->setFocus();
     emit readerShown(_root);
+}
+
+QCoro::Task<InterfaceLanguage> configuredInterfaceLanguage()
+{
+    QString forced;
+    try {
+        const auto store = co_await PreferencesStore::open();
+        forced = store->textValue(interfaceLanguageKey()).value_or(QString());
+    } catch (const std::exception &) {
+        // Without preferences the system's languages decide.
+    }
+    co_return chooseInterfaceLanguage(forced, QLocale::system().uiLanguages());
 }
 
 QCoro::Task<AudioBase> chooseConfiguredAudioBase()
