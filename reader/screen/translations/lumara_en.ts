@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>إغلاق المساعدة أو نافذة الانتقال، أو الخروج من ملء الشاشة</source>
-        <translation>Close the help or the go-to field, or leave full screen</translation>
+        <translation>Close help or go-to, leave full screen</translation>
     </message>
     <message>
         <source>إنهاء البرنامج</source>
