@@ -15,6 +15,7 @@
 #include "reader/screen/plain_message.h"
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app_state.h"
+#include "reader/screen/screen_log.h"
 #include "reader/screen/screen_colors.h"
 #include "reader/screen/top_bar.h"
 #include "reader/state/mushaf_tables.h"
@@ -82,16 +83,14 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     // stopped the player; the user is told why there is no sound, in plain words, with the
     // technical cause behind the details and on stderr.
     connect(&_appState->player(), &AudioPlayer::playbackFailed, this, [this](const PlaybackError &error) {
-        std::fprintf(stderr, "lumara: recitation failed: %s\n", qPrintable(error.cause));
-        std::fflush(stderr);
+        qCWarning(screenLog, "recitation failed: %s", qPrintable(error.cause));
         showMessage(plainSentence(causeOf(error.kind)), error.cause);
     });
     // A page image missing or damaged: the page says so, the message says what to do.
     connect(view, &QuranPageView::pageImageFailed, this,
             [this](const QString &file, const QString &error, bool fileMissing) {
                 const QString cause = QStringLiteral("%1: %2").arg(file, error);
-                std::fprintf(stderr, "lumara: cannot show page image %s\n", qPrintable(cause));
-                std::fflush(stderr);
+                qCWarning(screenLog, "cannot show page image %s", qPrintable(cause));
                 showMessage(plainSentence(fileMissing ? FailureCause::missingAsset : FailureCause::damagedAsset),
                             cause);
             });

@@ -7,9 +7,9 @@
 #include "reader/start/get_page.h"
 #include "reader/start/progress_indicator.h"
 #include "reader/start/reader_root.h"
+#include "reader/start/start_log.h"
 
 #include <QLocale>
-#include <cstdio>
 
 namespace lumara {
 
@@ -81,8 +81,7 @@ QCoro::Task<AudioBase> chooseConfiguredAudioBase()
     }
     const AudioBase base = chooseAudioBase(qEnvironmentVariable("LUMARA_AUDIO_BASE"), fromPreferences);
     if (!base.warning.isEmpty()) {
-        std::fprintf(stderr, "lumara: %s\n", qPrintable(base.warning));
-        std::fflush(stderr);
+        qCWarning(startLog, "%s", qPrintable(base.warning));
     }
     co_return base;
 }
@@ -99,18 +98,17 @@ QCoro::Task<qint64> configuredVerseCacheBytes()
         const auto store = co_await PreferencesStore::open();
         configured = store->intValue(QStringLiteral("audio/cacheMegabytes"));
     } catch (const FormatError &) {
-        std::fprintf(stderr, "lumara: audio/cacheMegabytes is not a whole number; using %lld\n",
-                     static_cast<long long>(defaultMegabytes));
+        qCWarning(startLog, "audio/cacheMegabytes is not a whole number; using %lld",
+                  static_cast<long long>(defaultMegabytes));
     } catch (const std::exception &) {
         // Without preferences the default decides.
     }
     if (configured && (*configured < leastMegabytes || *configured > mostMegabytes)) {
-        std::fprintf(stderr, "lumara: audio/cacheMegabytes %lld is outside %lld..%lld; using %lld\n",
-                     static_cast<long long>(*configured), static_cast<long long>(leastMegabytes),
-                     static_cast<long long>(mostMegabytes), static_cast<long long>(defaultMegabytes));
+        qCWarning(startLog, "audio/cacheMegabytes %lld is outside %lld..%lld; using %lld",
+                  static_cast<long long>(*configured), static_cast<long long>(leastMegabytes),
+                  static_cast<long long>(mostMegabytes), static_cast<long long>(defaultMegabytes));
         configured.reset();
     }
-    std::fflush(stderr);
     co_return configured.value_or(defaultMegabytes) * megabyte;
 }
 
