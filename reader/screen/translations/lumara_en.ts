@@ -107,7 +107,7 @@
     </message>
     <message>
         <source>تعذّر التحقق من هوية خادم التلاوة فلم يُتصل به. تحقق من تاريخ الجهاز ووقته ومن الشبكة التي تتصل بها.</source>
-        <translation>The recitation server's identity could not be verified, so it was not contacted. Check this computer's date and time and the network you are on.</translation>
+        <translation>The recitation server&apos;s identity could not be verified, so it was not contacted. Check this computer&apos;s date and time and the network you are on.</translation>
     </message>
     <message>
         <source>تعذّر تشغيل ملف التلاوة لهذه الآية. أعد المحاولة أو جرّب قارئًا آخر.</source>
@@ -115,7 +115,7 @@
     </message>
     <message>
         <source>تعذّر فتح جهاز الصوت. تحقق من إعدادات الصوت في جهازك.</source>
-        <translation>The sound device could not be opened. Check your computer's sound settings.</translation>
+        <translation>The sound device could not be opened. Check your computer&apos;s sound settings.</translation>
     </message>
     <message>
         <source>مشغّل الصوت غير متاح فلا يمكن الاستماع إلى التلاوة. أعد تثبيت البرنامج.</source>
@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>اكتب اسم القارئ</source>
-        <translation>Type a reciter's name</translation>
+        <translation>Type a reciter&apos;s name</translation>
     </message>
 </context>
 <context>
@@ -223,7 +223,7 @@
     </message>
     <message>
         <source>اكتب اسم السورة أو رقمها</source>
-        <translation>Type a chapter's name or number</translation>
+        <translation>Type a chapter&apos;s name or number</translation>
     </message>
     <message>
         <source>ملء العرض</source>
