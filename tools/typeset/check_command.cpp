@@ -5,7 +5,7 @@
 
 namespace {
 
-using lumara::tool::optionValue;
+using lumara::tool::usageError;
 
 constexpr qsizetype kFailuresShown = 50;
 
@@ -33,17 +33,16 @@ void printReport(const lumara::typeset::CheckReport &report)
               QStringLiteral("80 MB"), report.assetSizeMet()});
 }
 
-int runCheck(const QStringList &args)
+int runCheck(const QCommandLineParser &arguments)
 {
     lumara::typeset::CheckOptions options;
-    options.assetsDir = optionValue(args, QStringLiteral("--assets"));
-    options.sourceDir = optionValue(args, QStringLiteral("--source"), qEnvironmentVariable("LUMARA_MUSHAF_SOURCE"));
-    if (options.assetsDir.isEmpty() || options.sourceDir.isEmpty()) {
-        std::fprintf(stderr,
-                     "check: --assets DIR is required, and --source DIR unless "
-                     "LUMARA_MUSHAF_SOURCE is set\n");
-        return 2;
-    }
+    options.assetsDir = arguments.value(QStringLiteral("assets"));
+    options.sourceDir = arguments.isSet(QStringLiteral("source")) ? arguments.value(QStringLiteral("source"))
+                                                                  : qEnvironmentVariable("LUMARA_MUSHAF_SOURCE");
+    if (options.assetsDir.isEmpty() || options.sourceDir.isEmpty())
+        return usageError("check",
+                          QStringLiteral("--assets DIR is required, and --source DIR unless "
+                                         "LUMARA_MUSHAF_SOURCE is set"));
     lumara::typeset::CheckReport report;
     try {
         report = lumara::typeset::checkAssets(options);
@@ -65,6 +64,11 @@ int runCheck(const QStringList &args)
     return 0;
 }
 
-const lumara::tool::ToolCommand command("check", "check --assets DIR [--source DIR]", runCheck);
+const lumara::tool::ToolCommand
+    command("check", "measure the assets against the mushaf source and the typography limits",
+            {{QStringLiteral("assets"), QStringLiteral("the assets folder to check"), QStringLiteral("DIR")},
+             {QStringLiteral("source"), QStringLiteral("the mushaf source folder (default: LUMARA_MUSHAF_SOURCE)"),
+              QStringLiteral("DIR")}},
+            {}, runCheck);
 
 } // namespace
