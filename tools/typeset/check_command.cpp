@@ -27,6 +27,10 @@ void printReport(const lumara::typeset::CheckReport &report)
         for (const lumara::typeset::MeasureRow &row : reading.rows)
             printRow(row);
     }
+    for (const lumara::typeset::ReadingTypography &reading : report.readings) {
+        for (const QString &note : reading.notes)
+            std::printf("%s\n", qPrintable(note));
+    }
     std::printf("assets\n");
     printRow({QStringLiteral("size of all files"),
               QStringLiteral("%1 MB (%2 bytes)").arg(double(report.assetBytes) / 1e6, 0, 'f', 1).arg(report.assetBytes),
@@ -38,6 +42,9 @@ int runCheck(const QStringList &args)
     lumara::typeset::CheckOptions options;
     options.assetsDir = optionValue(args, QStringLiteral("--assets"));
     options.sourceDir = optionValue(args, QStringLiteral("--source"), qEnvironmentVariable("LUMARA_MUSHAF_SOURCE"));
+    const QString readings = optionValue(args, QStringLiteral("--readings"));
+    if (!readings.isEmpty())
+        options.readings = readings.split(u',', Qt::SkipEmptyParts);
     if (options.assetsDir.isEmpty() || options.sourceDir.isEmpty()) {
         std::fprintf(stderr,
                      "check: --assets DIR is required, and --source DIR unless "
@@ -65,6 +72,7 @@ int runCheck(const QStringList &args)
     return 0;
 }
 
-const lumara::tool::ToolCommand command("check", "check --assets DIR [--source DIR]", runCheck);
+const lumara::tool::ToolCommand command("check", "check --assets DIR [--source DIR] [--readings hafs,warsh,...]",
+                                        runCheck);
 
 } // namespace
