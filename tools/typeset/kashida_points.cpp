@@ -96,6 +96,12 @@ bool onlyLengthened(const ShapedWord &plain, const ShapedWord &lengthened, std::
     return true;
 }
 
+// Whether letter k of the word begins it, or follows only a waw of conjunction (wa-bi-...).
+bool startsWord(const QString &word, const std::vector<qsizetype> &letters, std::size_t k)
+{
+    return k == 0 || (k == 1 && word.at(letters[0]) == QChar(0x0648));
+}
+
 } // namespace
 
 std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &word, const ShapedWord &shaped)
@@ -114,7 +120,7 @@ std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &
         const QChar before = word.at(letters[k]);
         const QChar after = word.at(letters[k + 1]);
         if (!joinsLeft(before) || !joinsRight(after) || (before == kLam && isAlef(after))
-            || (k == 0 && isPrefixBeforeAlef(before, after)))
+            || (startsWord(word, letters, k) && isPrefixBeforeAlef(before, after)))
             continue;
         const bool afterIsFinal = k + 2 >= letters.size() || !joinsLeft(after) || !joinsRight(word.at(letters[k + 2]));
         // The tatweel goes right before the second letter, after the first letter's marks.

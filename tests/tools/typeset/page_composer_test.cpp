@@ -62,6 +62,7 @@ TEST_F(KashidaPointsTest, FollowTheRulesOfArabicTypography)
         // Bi- joined to the alef after it stays as written; the alef joins nothing on, and the
         // last join, before a final noon, is the only place.
         {"NeverBetweenAPrefixAndItsAlef", QStringLiteral("بِأَنَّ"), std::nullopt},
+        {"NorAfterAWawOfConjunction", QStringLiteral("وَبِأَنَّ"), std::nullopt},
     };
     GlyphShaper shaper(source->font);
     for (const JoinCase &c : cases) {
