@@ -27,6 +27,10 @@ void printReport(const lumara::typeset::CheckReport &report)
         for (const lumara::typeset::MeasureRow &row : reading.rows)
             printRow(row);
     }
+    for (const lumara::typeset::ReadingTypography &reading : report.readings) {
+        for (const QString &note : reading.notes)
+            std::printf("%s\n", qPrintable(note));
+    }
     std::printf("assets\n");
     printRow({QStringLiteral("size of all files"),
               QStringLiteral("%1 MB (%2 bytes)").arg(double(report.assetBytes) / 1e6, 0, 'f', 1).arg(report.assetBytes),
@@ -39,6 +43,9 @@ int runCheck(const QCommandLineParser &arguments)
     options.assetsDir = arguments.value(QStringLiteral("assets"));
     options.sourceDir = arguments.isSet(QStringLiteral("source")) ? arguments.value(QStringLiteral("source"))
                                                                   : qEnvironmentVariable("LUMARA_MUSHAF_SOURCE");
+    const QString readings = arguments.value(QStringLiteral("readings"));
+    if (!readings.isEmpty())
+        options.readings = readings.split(u',', Qt::SkipEmptyParts);
     if (options.assetsDir.isEmpty() || options.sourceDir.isEmpty())
         return usageError("check",
                           QStringLiteral("--assets DIR is required, and --source DIR unless "
@@ -68,7 +75,9 @@ const lumara::tool::ToolCommand
     command("check", "measure the assets against the mushaf source and the typography limits",
             {{QStringLiteral("assets"), QStringLiteral("the assets folder to check"), QStringLiteral("DIR")},
              {QStringLiteral("source"), QStringLiteral("the mushaf source folder (default: LUMARA_MUSHAF_SOURCE)"),
-              QStringLiteral("DIR")}},
+              QStringLiteral("DIR")},
+             {QStringLiteral("readings"), QStringLiteral("the readings to check, comma-separated (default: all)"),
+              QStringLiteral("LIST")}},
             {}, runCheck);
 
 } // namespace
