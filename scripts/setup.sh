@@ -12,7 +12,7 @@ build_dir="${LUMARA_BUILD_DIR:-$root/build}"
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 qcoro-qt6-dev qt6-tools-dev qt6-l10n-tools
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 libqt6sql6-sqlite qcoro-qt6-dev qt6-tools-dev qt6-l10n-tools
   libmpv-dev libharfbuzz-dev libfreetype-dev zlib1g-dev
   fonts-dejavu-core
 )

@@ -40,6 +40,18 @@ QList<ShortcutRow> keyboardShortcuts()
          {},
          KeyboardShortcuts::tr("إغلاق المساعدة أو نافذة الانتقال، أو الخروج من ملء الشاشة")},
         {ReaderCommand::quit, {Qt::CTRL | Qt::Key_Q}, {}, KeyboardShortcuts::tr("إنهاء البرنامج")},
+        {ReaderCommand::search, {Qt::CTRL | Qt::Key_F}, {}, QStringLiteral("البحث")},
+        {ReaderCommand::nextResult, {Qt::Key_F3}, {}, QStringLiteral("نتيجة البحث التالية")},
+        {ReaderCommand::previousResult, {Qt::SHIFT | Qt::Key_F3}, {}, QStringLiteral("نتيجة البحث السابقة")},
+        {ReaderCommand::back, {Qt::ALT | Qt::Key_Left}, {}, QStringLiteral("رجوع إلى الموضع السابق")},
+        {ReaderCommand::forward, {Qt::ALT | Qt::Key_Right}, {}, QStringLiteral("تقدم إلى الموضع التالي")},
+        {ReaderCommand::addBookmark, {Qt::CTRL | Qt::Key_D}, {}, QStringLiteral("إضافة علامة للآية أو الصفحة")},
+        {ReaderCommand::setReadingPlace,
+         {Qt::CTRL | Qt::SHIFT | Qt::Key_D},
+         {},
+         QStringLiteral("جعل هذا الموضع موضع القراءة")},
+        {ReaderCommand::bookmarks, {Qt::CTRL | Qt::Key_B}, {}, QStringLiteral("العلامات")},
+        {ReaderCommand::verseMenu, {Qt::Key_Menu, Qt::SHIFT | Qt::Key_F10}, {}, QStringLiteral("قائمة الآية")},
     };
 }
 

@@ -25,6 +25,15 @@ enum class ReaderCommand {
     help,
     close,
     quit,
+    search,
+    nextResult,
+    previousResult,
+    back,
+    forward,
+    addBookmark,
+    setReadingPlace,
+    bookmarks,
+    verseMenu,
 };
 
 // One line of the reader's shortcut list: the keys (or, for a mouse gesture, its name) and

@@ -15,6 +15,7 @@
 #include "reader/screen/plain_message.h"
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app_state.h"
+#include "reader/screen/reader_places.h"
 #include "reader/screen/screen_log.h"
 #include "reader/screen/screen_colors.h"
 #include "reader/screen/top_bar.h"
@@ -104,6 +105,24 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
         showMessage(refusedAudioBaseSentence(environment.refusedAudioBase->value, environment.audioBase),
                     environment.refusedAudioBase->why);
 
+    _places =
+        new ReaderPlaces(this, setting, readerState, *view, environment.assetsFolder,
+                         {[this](int pageIndex) {
+                              _setting.page = pageIndex;
+                              _appState->jumpTo(pageIndex);
+                          },
+                          [this](const QString &reading) {
+                              for (const ReadingRow &row : readingTable())
+                                  if (row.id == reading)
+                                      chooseReading(row.label.toString());
+                          },
+                          [this](const QString &sentence, const QString &details) { showMessage(sentence, details); },
+                          [this](QPointF position) {
+                              runDetached(handleLongPress(_setting, _readerState, _appState->recitation(), position),
+                                          QStringLiteral("recitation from a verse"));
+                          }});
+    connect(_places, &ReaderPlaces::panelsChanged, this, &QuranApp::layoutChildren);
+    _places->updateWindowTitle();
     bindShortcuts();
 }
 
@@ -158,10 +177,12 @@ void QuranApp::chooseChapter(const QString &name)
     _setting.suraIndex = row;
     // The chapter opens on the page already shown: no page change would come to align
     // recitation with it, so the alignment runs now.
-    if (pageShown)
+    if (pageShown) {
         runDetached(_appState->pageChangeHandler().pageChangedAndAligned(pageIndex), QStringLiteral("page change"));
-    else
+    } else {
+        _places->recordJump(_appState->pager().currentPage(), pageIndex);
         _appState->jumpTo(pageIndex);
+    }
 }
 
 void QuranApp::choosePart(const QString &name)
@@ -195,6 +216,7 @@ void QuranApp::markCurrentEntries()
 
 void QuranApp::goToPageIndex(int pageIndex)
 {
+    _places->recordJump(_appState->pager().currentPage(), pageIndex);
     _setting.page = pageIndex;
     _appState->jumpTo(pageIndex);
 }
@@ -275,12 +297,16 @@ void QuranApp::applyColours()
     const ScreenColors colours = screenColors(_setting.nightMode);
     _topBar->setBackground(colours.bar);
     _playerBar->setBackground(colours.bar);
+    if (_places)
+        _places->setNightMode(_setting.nightMode);
 }
 
 void QuranApp::layoutChildren()
 {
     // The page fills the screen behind both bars, so showing or hiding a bar moves nothing.
-    pager().setGeometry(rect());
+    // An open panel stands beside the page in a landscape window, over it in a portrait one.
+    pager().setGeometry(rect().adjusted(0, 0, -_places->pageRightMargin(size()), 0));
+    _places->placePanels(size(), TopBar::kHeight, PlayerBar::kHeight);
     _topBar->setGeometry(0, 0, width(), TopBar::kHeight);
     _playerBar->setGeometry(0, height() - PlayerBar::kHeight, width(), PlayerBar::kHeight);
     _banner->place(PlayerBar::kHeight);
@@ -358,6 +384,42 @@ std::function<void()> QuranApp::commandAction(ReaderCommand command)
             return [this] {
                 pager().setZoom(1.0);
             };
+        case ReaderCommand::search:
+            return [this] {
+                _places->openSearch();
+            };
+        case ReaderCommand::nextResult:
+            return [this] {
+                _places->openNextResult(true);
+            };
+        case ReaderCommand::previousResult:
+            return [this] {
+                _places->openNextResult(false);
+            };
+        case ReaderCommand::back:
+            return [this] {
+                _places->goBack();
+            };
+        case ReaderCommand::forward:
+            return [this] {
+                _places->goForward();
+            };
+        case ReaderCommand::addBookmark:
+            return [this] {
+                _places->addBookmark();
+            };
+        case ReaderCommand::setReadingPlace:
+            return [this] {
+                _places->setReadingPlace();
+            };
+        case ReaderCommand::bookmarks:
+            return [this] {
+                _places->toggleBookmarks();
+            };
+        case ReaderCommand::verseMenu:
+            return [this] {
+                _places->openVerseMenu();
+            };
         // The pager zooms with Ctrl and the wheel itself; the gesture has no keys.
         case ReaderCommand::wheelZoom:
             return {};
@@ -428,6 +490,8 @@ void QuranApp::closeOverlayOrFullScreen()
 {
     if (_help)
         toggleHelp();
+    else if (_places->closePanel())
+        return;
     else if (window()->isFullScreen())
         toggleFullScreen();
 }

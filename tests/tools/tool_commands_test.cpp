@@ -153,4 +153,46 @@ TEST(ToolCommands, LinesPrintsTheFirstAndLastWordOfEveryVerseLine)
     }
 }
 
+// The search on the build's indexes: the referenced verse first, then matches in book order.
+TEST(ToolCommands, SearchPrintsOneVersePerLineReferenceFirst)
+{
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString firstLine;
+        int lines; // -1: any number above one
+    };
+    const Case cases[] = {
+        {{"--reading", "hafs", "قل", "هو", "الله", "احد"}, 0, "112:1 604", 1},
+        {{"--reading", "warsh", "قل هو الله احد"}, 0, "112:1 604", 1},
+        {{"--reading", "hafs", "٢:٢٥٥"}, 0, "2:255 42", 1},
+        {{"--reading", "hafs", "البقرة 255"}, 0, "2:255 42", 1},
+        {{"--reading", "hafs", "الكهف"}, 0, "18:1 293", -1},
+        {{"--reading", "hafs", "xyz"}, 1, "", 0},
+        {{"--reading", "nafi", "الله"}, 2, "", 0},
+    };
+    for (const Case &c : cases) {
+        const ToolRun run = tool(QStringList {"search"} + c.args);
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString() << run.err.toStdString();
+        if (c.lines >= 0)
+            EXPECT_EQ(lines.size(), c.lines) << c.args.join(' ').toStdString();
+        if (c.lines != 0) {
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_EQ(lines.first(), c.firstLine);
+        }
+        if (c.lines < 0) {
+            ASSERT_GT(lines.size(), 1);
+            // After the reference, book order.
+            for (qsizetype i = 2; i < lines.size(); ++i) {
+                const auto place = [](const QString &line) {
+                    const QStringList verse = line.section(' ', 0, 0).split(':');
+                    return std::pair(verse[0].toInt(), verse[1].toInt());
+                };
+                EXPECT_LT(place(lines[i - 1]), place(lines[i])) << lines[i].toStdString();
+            }
+        }
+    }
+}
+
 } // namespace
