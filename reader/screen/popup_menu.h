@@ -40,7 +40,6 @@ public:
     // Turns type-to-filter on; `hint` is shown in the filter line while nothing is typed.
     void setFilterable(const QString &hint);
     bool isFilterable() const { return _filterLine != nullptr; }
-    QString filterText() const { return _typed; }
     void setFilterText(const QString &typed);
     // The names of the entries the filter lets through, in order.
     QStringList shownNames() const;
