@@ -55,7 +55,6 @@ public:
     // Playback waits for data (true) or has enough again (false).
     void setBuffering(bool buffering);
 
-    void setListener(AudioBackendListener *listener) override;
     QCoro::Task<> append(QList<PlaylistItem> items) override;
     QCoro::Task<> insert(int index, PlaylistItem item) override;
     QCoro::Task<> remove(int index) override;
@@ -66,7 +65,6 @@ public:
     QCoro::Task<> shutdown() override;
 
 private:
-    AudioBackendListener *_listener = nullptr;
     QList<PlaylistItem> _queue;
     std::optional<int> _open;
     bool _paused = true;

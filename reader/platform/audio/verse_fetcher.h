@@ -49,6 +49,10 @@ public:
     std::shared_ptr<VerseTransfer> openNamed(quint64 reader);
     // Why the transfer `reader` opened last failed, if it did, and forgets that transfer.
     std::optional<PlaybackFailure> takeFailure(quint64 reader);
+    // Drops from the cache the file of the address named for the reader, which the audio
+    // engine could not decode (a broken reply or a file spoilt on disk): the next open fetches
+    // it again.
+    void dropUndecodable(quint64 reader);
     // Forgets every reader and its name.
     void forgetReaders();
 
