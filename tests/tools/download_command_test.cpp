@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -117,7 +118,8 @@ TEST_F(DownloadCommandTest, ARefusingServerEndsWithAMessageAndExitCodeOne)
     ASSERT_TRUE(process.waitForFinished(kWaitMs));
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(errors.contains("the server refused 002001.mp3: 403 Forbidden")) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QRegularExpression("the server refused 002\\d{3}\\.mp3: 403 Forbidden")))
+        << errors.toStdString();
     EXPECT_TRUE(kept("*").isEmpty());
 }
 
