@@ -177,6 +177,19 @@ int PopupMenu::neededWidth(const QString &name) const
     return static_cast<const PopupMenuStyle *>(style())->entryWidth(*entry, option.font);
 }
 
+void PopupMenu::setDetails(const QHash<QString, QString> &details)
+{
+    for (auto it = details.begin(); it != details.end(); ++it) {
+        if (const auto row = _rowOfName.find(it.key()); row != _rowOfName.end())
+            _entries[*row].detail = it.value();
+    }
+    // The menu's width follows its widest detail.
+    if (!actions().isEmpty()) {
+        QActionEvent changed(QEvent::ActionChanged, actions().last());
+        QMenu::actionEvent(&changed);
+    }
+}
+
 void PopupMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const
 {
     QMenu::initStyleOption(option, action);

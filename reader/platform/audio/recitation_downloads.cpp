@@ -213,7 +213,10 @@ void RecitationDownloads::pump()
 
 void RecitationDownloads::startFile(Item &item, const QString &file)
 {
-    const QString path = _kept.folderOf(item.request.serverFolder) + QLatin1Char('/') + file;
+    // The folder may be gone: removed meanwhile, or never made for a download read back at start.
+    const QString folder = _kept.folderOf(item.request.serverFolder);
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + file;
     const QUrl address(_settings.base + QStringLiteral("data/") + item.request.serverFolder + QLatin1Char('/') + file);
     auto running = std::make_unique<Running>();
     running->item = &item;

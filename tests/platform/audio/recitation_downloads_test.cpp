@@ -281,6 +281,17 @@ TEST_F(RecitationDownloadsTest, DownloadsCarryOnAfterARestartWhereTheyStopped)
             EXPECT_FALSE(path.contains(file)) << path.toStdString();
 }
 
+TEST_F(RecitationDownloadsTest, AListReadBackAtStartIsFetchedIntoAFolderNotMadeYet)
+{
+    write(keptRoot.filePath("downloads.queue"),
+          (kFolder + "\tchapter 112\t" + fileName(1) + ',' + fileName(2) + '\n').toUtf8());
+    auto downloads = makeDownloads();
+    QSignalSpy finished(downloads.get(), &RecitationDownloads::finished);
+    ASSERT_TRUE(finished.wait(kWaitMs));
+    EXPECT_EQ(contentOf(keptPath(1)), servedContent(1));
+    EXPECT_EQ(contentOf(keptPath(2)), servedContent(2));
+}
+
 TEST_F(RecitationDownloadsTest, PauseStopsTransfersAndResumeCompletes)
 {
     auto downloads = makeDownloads();
