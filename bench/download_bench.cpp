@@ -3,8 +3,8 @@
 // same files fetched four at a time by a client that only reads them: the server's own
 // throughput on this machine. Counters: both in MB/s and their ratio (target: at least 0.8).
 #include "reader/platform/audio/recitation_downloads.h"
-#include "support/https_test_server.h"
-#include "support/tone_files.h"
+#include "https_test_server.h"
+#include "tone_files.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -93,6 +93,9 @@ void PopupMenu::applyFilter()
     _filtering = true;
     for (int i = 0; i < all.size() && i < _entries.size(); ++i)
         all[i]->setVisible(filter.matches(_entries[i].name, _entries[i].number));
+    // Actions added after the entries (a submenu) show only while nothing is typed.
+    for (qsizetype i = _entries.size(); i < all.size(); ++i)
+        all[i]->setVisible(_typed.isEmpty());
     _filtering = false;
     if (!all.isEmpty()) {
         // The menu keeps its size while it is open, the matches at its top.
