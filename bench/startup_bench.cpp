@@ -4,6 +4,9 @@
 // the moment itself, counted from the kernel's record of its start (LUMARA_REPORT_FIRST_PAINT
 // =quit prints one line and quits); the benchmark also times the run from outside, from the
 // spawn to the line.
+#include "bench_start.h"
+
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -211,4 +214,21 @@ BENCHMARK(BM_StartToFirstPaintedSpread)
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The command line is read with an application of its own, gone before the benchmarks run.
+int main(int argc, char **argv)
+{
+    lumara::bench::runWithOwnTemporaryFolder();
+    {
+        QCoreApplication app(argc, argv);
+        QCommandLineParser parser;
+        if (const std::optional<int> end =
+                lumara::bench::parseCommandLine(parser, argc, argv, lumara::bench::BenchmarkOptions::passedOn))
+            return *end;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

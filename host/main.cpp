@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLocale>
 #include <QMainWindow>
 #include <QScreen>
 
@@ -33,8 +32,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("lumara"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumara"));
     QGuiApplication::setDesktopFileName(QStringLiteral("lumara"));
-    // Arabic is requested; no translations are loaded, so the toolkit's own texts stay English.
-    QLocale::setDefault(QLocale(QLocale::Arabic));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lumara"), QIcon(QStringLiteral(":/lumara.svg"))));
 
     QMainWindow window;

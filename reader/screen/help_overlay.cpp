@@ -1,5 +1,6 @@
 #include "reader/screen/help_overlay.h"
 
+#include "reader/screen/interface_language.h"
 #include "reader/screen/keyboard_shortcuts.h"
 
 #include <QEvent>
@@ -37,7 +38,7 @@ QLabel *label(const QString &text, QRgb colour, int pixelSize, bool bold, QWidge
 
 HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
 {
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(screen->rect());
     screen->installEventFilter(this);
@@ -48,8 +49,7 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     auto *column = new QVBoxLayout(_panel);
     column->setContentsMargins(28, 20, 28, 20);
     column->setSpacing(14);
-    column->addWidget(label(QStringLiteral("اختصارات لوحة المفاتيح"), kTextColour, 20, true, _panel), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(label(tr("اختصارات لوحة المفاتيح"), kTextColour, 20, true, _panel), 0, Qt::AlignHCenter);
 
     auto *table = new QGridLayout;
     table->setHorizontalSpacing(40);
@@ -58,19 +58,20 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     for (const ShortcutRow &shortcut : keyboardShortcuts()) {
         const QString keys = shortcutKeysText(shortcut);
         _lines.append({shortcut.description, keys});
-        // Absolute alignments: a label aligns by its own direction, and the two differ.
+        // A label aligns by its own direction: the description takes the interface's, at the
+        // line's start.
         table->addWidget(label(shortcut.description, kTextColour, kTextPixels, false, _panel), row, 0,
-                         Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+                         Qt::AlignLeading | Qt::AlignVCenter);
         QLabel *keysLabel = label(keys, kKeyColour, kTextPixels, true, _panel);
         // Key names are Latin: read left to right, placed at the line's end.
         keysLabel->setLayoutDirection(Qt::LeftToRight);
         keysLabel->setTextFormat(Qt::PlainText);
-        table->addWidget(keysLabel, row, 1, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+        const Qt::Alignment lineEnd = interfaceDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
+        table->addWidget(keysLabel, row, 1, lineEnd | Qt::AlignAbsolute | Qt::AlignVCenter);
         ++row;
     }
     column->addLayout(table);
-    column->addWidget(label(QStringLiteral("للإغلاق: Esc أو F1 أو نقرة"), kHintColour, 13, false, _panel), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(label(tr("للإغلاق: Esc أو F1 أو نقرة"), kHintColour, 13, false, _panel), 0, Qt::AlignHCenter);
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,6 @@
 #include "reader/screen/popup_menu.h"
 
+#include "reader/screen/interface_language.h"
 #include "reader/screen/popup_menu_style.h"
 
 #include <QActionEvent>
@@ -41,7 +42,7 @@ PopupMenu::PopupMenu(const QList<MenuEntry> &entries, QWidget *parent) : QMenu(p
     style->setParent(this);
     setStyle(style);
     // A menu is a window of its own and does not take the screen's direction by itself.
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     QFont larger = font();
     larger.setPointSizeF(larger.pointSizeF() * 1.15);
     setFont(larger);
@@ -119,7 +120,7 @@ void PopupMenu::showFilterLine()
         color.setAlphaF(0.55);
         _filterLine->setText(_hint);
     } else if (!firstShownAction()) {
-        _filterLine->setText(QStringLiteral("%1 — لا نتائج").arg(_typed));
+        _filterLine->setText(tr("%1 — لا نتائج").arg(_typed));
     } else {
         _filterLine->setText(_typed);
     }

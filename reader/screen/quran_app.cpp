@@ -8,6 +8,7 @@
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/go_to_page_dialog.h"
 #include "reader/screen/help_overlay.h"
+#include "reader/screen/interface_language.h"
 #include "reader/screen/menu_marks.h"
 #include "reader/screen/message_banner.h"
 #include "reader/screen/offline_recitations.h"
@@ -15,6 +16,7 @@
 #include "reader/screen/plain_message.h"
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app_state.h"
+#include "reader/screen/screen_log.h"
 #include "reader/screen/screen_colors.h"
 #include "reader/screen/top_bar.h"
 #include "reader/state/mushaf_tables.h"
@@ -34,7 +36,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
       _playerBar(new PlayerBar(readerState, ReciterCatalogue::builtIn().displayNames(), this)),
       _banner(new MessageBanner(this))
 {
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     setFocusPolicy(Qt::StrongFocus);
     connect(_appState.get(), &QuranAppState::barsVisibleChanged, this,
             [this] { _topBar->setVisible(_appState->barsVisible); });
@@ -84,16 +86,14 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     // stopped the player; the user is told why there is no sound, in plain words, with the
     // technical cause behind the details and on stderr.
     connect(&_appState->player(), &AudioPlayer::playbackFailed, this, [this](const PlaybackError &error) {
-        std::fprintf(stderr, "lumara: recitation failed: %s\n", qPrintable(error.cause));
-        std::fflush(stderr);
+        qCWarning(screenLog, "recitation failed: %s", qPrintable(error.cause));
         showMessage(plainSentence(causeOf(error.kind)), error.cause);
     });
     // A page image missing or damaged: the page says so, the message says what to do.
     connect(view, &QuranPageView::pageImageFailed, this,
             [this](const QString &file, const QString &error, bool fileMissing) {
                 const QString cause = QStringLiteral("%1: %2").arg(file, error);
-                std::fprintf(stderr, "lumara: cannot show page image %s\n", qPrintable(cause));
-                std::fflush(stderr);
+                qCWarning(screenLog, "cannot show page image %s", qPrintable(cause));
                 showMessage(plainSentence(fileMissing ? FailureCause::missingAsset : FailureCause::damagedAsset),
                             cause);
             });

@@ -3,10 +3,10 @@
 #include "reader/platform/detached.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/platform/reader_error.h"
+#include "reader/start/start_log.h"
 
 #include <QEvent>
 #include <QWidget>
-#include <cstdio>
 
 namespace lumara {
 
@@ -71,9 +71,7 @@ QCoro::Task<> WindowGeometryKeeper::save()
         static bool said = false;
         if (!said) {
             said = true;
-            std::fprintf(stderr, "lumara: the window's size and position are not kept: %s\n",
-                         qPrintable(failure.message()));
-            std::fflush(stderr);
+            qCWarning(startLog, "the window's size and position are not kept: %s", qPrintable(failure.message()));
         }
     }
 }

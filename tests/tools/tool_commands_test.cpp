@@ -94,6 +94,39 @@ TEST(ToolCommands, TablesPrintsEveryRow)
     EXPECT_EQ(lines.last(), QString::fromUtf8("reading\t4\tالدوري\tdouri"));
 }
 
+// Help is printed from the commands' tables on stdout and is no error; a wrong command line
+// is one line on stderr and exit code 2.
+TEST(ToolCommands, HelpSucceedsAndAWrongCommandLineExitsWithTwo)
+{
+    const ToolRun help = tool({"--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    for (const char *command : {"tables", "locations", "address", "play", "typeset", "check", "lines"})
+        EXPECT_TRUE(help.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(command)))) << command;
+
+    const ToolRun commandHelp = tool({"locations", "--help"});
+    EXPECT_EQ(commandHelp.exitCode, 0);
+    EXPECT_TRUE(commandHelp.out.contains("lumara-tool locations [options] FILE")) << commandHelp.out.toStdString();
+    EXPECT_TRUE(commandHelp.out.contains("--width <W>"));
+
+    struct Case {
+        QStringList args;
+        const char *message;
+    };
+    for (const Case &c :
+         {Case {{}, "lumara-tool: no command given"}, Case {{"--frob"}, "lumara-tool: Unknown option 'frob'"},
+          Case {{"nope"}, "lumara-tool: unknown command \"nope\""},
+          Case {{"address", "2", "255", "--speed", "2"}, "lumara-tool address: Unknown option 'speed'"},
+          Case {{"locations", "FILE", "--width"}, "lumara-tool locations: Missing value after '--width'"},
+          Case {{"locations", "FILE"}, "lumara-tool locations: --width W is needed"}}) {
+        const ToolRun wrong = tool(c.args);
+        EXPECT_EQ(wrong.exitCode, 2) << c.message;
+        EXPECT_TRUE(wrong.out.isEmpty()) << c.message;
+        const QStringList lines = wrong.err.split(u'\n', Qt::SkipEmptyParts).filter("lumara-tool");
+        ASSERT_EQ(lines.size(), 1) << wrong.err.toStdString();
+        EXPECT_TRUE(lines.first().startsWith(QLatin1String(c.message))) << lines.first().toStdString();
+    }
+}
+
 TEST(ToolCommands, LinesPrintsTheFirstAndLastWordOfEveryVerseLine)
 {
     const QString source = QStringLiteral(LUMARA_MUSHAF_SOURCE_DIR);

@@ -6,6 +6,7 @@ add_library(lumara-typeset STATIC
   ${typeset_dir}/csv_reader.cpp
   ${typeset_dir}/reading_source.cpp
   ${typeset_dir}/glyph_shaper.cpp
+  ${typeset_dir}/font_em.cpp
   ${typeset_dir}/printed_lines.cpp
   ${typeset_dir}/page_words.cpp
   ${typeset_dir}/line_breaker.cpp
