@@ -133,7 +133,7 @@ TEST_F(DownloadCommandTest, WrongArgumentsAreRefusedWithTheUsage)
         process.start(LUMARA_TOOL, arguments);
         ASSERT_TRUE(process.waitForFinished(kWaitMs));
         EXPECT_EQ(process.exitCode(), 2) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(process.readAllStandardError().contains("usage: lumara-tool download"));
+        EXPECT_TRUE(process.readAllStandardError().contains("download: wants --reciter FOLDER"));
     }
 }
 

@@ -20,9 +20,6 @@ namespace lumara::tool {
 
 namespace {
 
-constexpr const char *kUsage =
-    "usage: lumara-tool download --reciter FOLDER --chapters FIRST[-LAST]  (chapters 1..114)\n";
-
 void printError(const QString &line)
 {
     std::fprintf(stderr, "%s\n", qPrintable(line));
@@ -67,18 +64,17 @@ QString configuredBase()
     return base.address;
 }
 
-int runDownload(const QStringList &args)
+int runDownload(const QCommandLineParser &arguments)
 {
-    const QString folder = optionValue(args, "--reciter");
+    const QString folder = arguments.value(QStringLiteral("reciter"));
     static const QRegularExpression chapters(QStringLiteral("^(\\d{1,3})(?:-(\\d{1,3}))?$"));
-    const QRegularExpressionMatch match = chapters.match(optionValue(args, "--chapters"));
+    const QRegularExpressionMatch match = chapters.match(arguments.value(QStringLiteral("chapters")));
     const int first = match.captured(1).toInt();
     const int last = match.captured(2).isEmpty() ? first : match.captured(2).toInt();
-    if (!positionalArguments(args, {"--reciter", "--chapters"}).isEmpty() || !KeptRecitations::isSafeName(folder)
-        || !match.hasMatch() || first < 1 || last > kChapterCount || first > last) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (!arguments.positionalArguments().isEmpty() || !KeptRecitations::isSafeName(folder) || !match.hasMatch()
+        || first < 1 || last > kChapterCount || first > last)
+        return usageError("download",
+                          QStringLiteral("wants --reciter FOLDER and --chapters FIRST[-LAST] within 1..114"));
 
     RecitationDownloads::Settings settings;
     settings.base = configuredBase();
@@ -116,8 +112,12 @@ int runDownload(const QStringList &args)
     return downloads.isEmpty() ? (allKept ? 0 : 1) : loop.exec();
 }
 
-const ToolCommand command("download", "download --reciter FOLDER --chapters FIRST[-LAST]  keep verses offline",
-                          runDownload);
+const ToolCommand command("download", "keep a reciter's verses of some chapters for listening offline",
+                          {{QStringLiteral("reciter"), QStringLiteral("the reciter's server folder FOLDER"),
+                            QStringLiteral("FOLDER")},
+                           {QStringLiteral("chapters"), QStringLiteral("the chapters, FIRST or FIRST-LAST, 1..114"),
+                            QStringLiteral("CHAPTERS")}},
+                          {}, runDownload);
 
 } // namespace
 
