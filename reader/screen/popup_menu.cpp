@@ -94,6 +94,9 @@ void PopupMenu::applyFilter()
     _filtering = true;
     for (int i = 0; i < all.size() && i < _entries.size(); ++i)
         all[i]->setVisible(filter.matches(_entries[i].name, _entries[i].number));
+    // Actions added after the entries (a submenu) show only while nothing is typed.
+    for (qsizetype i = _entries.size(); i < all.size(); ++i)
+        all[i]->setVisible(_typed.isEmpty());
     _filtering = false;
     if (!all.isEmpty()) {
         // The menu keeps its size while it is open, the matches at its top.
@@ -176,6 +179,19 @@ int PopupMenu::neededWidth(const QString &name) const
         if (action->text() == name)
             initStyleOption(&option, action);
     return static_cast<const PopupMenuStyle *>(style())->entryWidth(*entry, option.font);
+}
+
+void PopupMenu::setDetails(const QHash<QString, QString> &details)
+{
+    for (auto it = details.begin(); it != details.end(); ++it) {
+        if (const auto row = _rowOfName.find(it.key()); row != _rowOfName.end())
+            _entries[*row].detail = it.value();
+    }
+    // The menu's width follows its widest detail.
+    if (!actions().isEmpty()) {
+        QActionEvent changed(QEvent::ActionChanged, actions().last());
+        QMenu::actionEvent(&changed);
+    }
 }
 
 void PopupMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const

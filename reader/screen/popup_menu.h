@@ -46,6 +46,8 @@ public:
 
     void setMarked(const QStringList &names);
     QStringList markedNames() const;
+    // Replaces the details shown at the far end of the named entries (others keep theirs).
+    void setDetails(const QHash<QString, QString> &details);
 
     const QList<MenuEntry> &entries() const { return _entries; }
     const MenuEntry *entryNamed(const QString &name) const;

@@ -11,6 +11,7 @@
 #include "reader/screen/interface_language.h"
 #include "reader/screen/menu_marks.h"
 #include "reader/screen/message_banner.h"
+#include "reader/screen/offline_recitations.h"
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/plain_message.h"
 #include "reader/screen/player_bar.h"
@@ -79,6 +80,8 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     connect(_playerBar, &PlayerBar::reciterChosen, this, [&recitation](const QString &name) {
         runDetached(recitation.chooseReciter(name), QStringLiteral("reciter choice"));
     });
+    auto *offline = new OfflineRecitations(*this, *_playerBar->reciterMenu(), readerState, environment.audioBase);
+    connect(offline, &OfflineRecitations::message, this, &QuranApp::showMessage);
 
     // A failed verse (server unreachable, missing file, certificate refused) has already
     // stopped the player; the user is told why there is no sound, in plain words, with the

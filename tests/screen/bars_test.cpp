@@ -149,7 +149,7 @@ TEST_F(BarsTest, ControlsAreInTheirRightToLeftOrderWithTheirTooltips)
     EXPECT_EQ(bar->reciterButton()->toolTip(), QStringLiteral("القارئ"));
     for (QWidget *control : bottomRow.mid(0, 5))
         EXPECT_TRUE(control->toolTip().isEmpty());
-    EXPECT_EQ(bar->reciterMenu()->actions().size(), 37);
+    EXPECT_EQ(bar->reciterMenu()->entries().size(), 37);
 
     TopBar *top = rig.app->topBar();
     const QList<BarButton *> topRow = {top->nightModeButton(), top->readingButton(), top->goToPageButton(),
