@@ -51,13 +51,13 @@ QString row(const QString &title, const DownloadProgress &progress, bool bold)
 
 DownloadPanel::DownloadPanel(RecitationDownloads &downloads, QWidget *screen)
     : QFrame(screen), _downloads(downloads), _table(new QLabel(this)), _pause(new QPushButton(this)),
-      _cancel(new QPushButton(QStringLiteral("إلغاء"), this)), _close(new QPushButton(QStringLiteral("إغلاق"), this))
+      _cancel(new QPushButton(tr("إلغاء"), this)), _close(new QPushButton(tr("إغلاق"), this))
 {
     setObjectName(QStringLiteral("downloadPanel"));
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
     setFrameShape(QFrame::StyledPanel);
-    auto *title = new QLabel(QStringLiteral("<b>التنزيلات</b>"), this);
+    auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(tr("التنزيلات")), this);
     _table->setTextFormat(Qt::RichText);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(_pause);
@@ -98,17 +98,17 @@ void DownloadPanel::place()
 
 void DownloadPanel::refresh()
 {
-    QString html = QStringLiteral("<table><tr><th>الوقت الباقي</th><th>السرعة</th><th>الحجم</th>"
-                                  "<th>الآيات</th><th>التنزيل</th></tr>");
+    QString html = QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th>%5</th></tr>")
+                       .arg(tr("الوقت الباقي"), tr("السرعة"), tr("الحجم"), tr("الآيات"), tr("التنزيل"));
     const QList<DownloadProgress> items = _downloads.progress();
     for (const DownloadProgress &item : items)
         html += row(QStringLiteral("%1 — %2").arg(reciterName(item.serverFolder), item.label), item, false);
     if (items.isEmpty())
-        html += QStringLiteral("<tr><td colspan='5' align='right'>لا تنزيلات</td></tr>");
+        html += QStringLiteral("<tr><td colspan='5' align='right'>%1</td></tr>").arg(tr("لا تنزيلات"));
     else
-        html += row(QStringLiteral("المجموع"), _downloads.total(), true);
+        html += row(tr("المجموع"), _downloads.total(), true);
     _table->setText(html + QStringLiteral("</table>"));
-    _pause->setText(_downloads.isPaused() ? QStringLiteral("استئناف") : QStringLiteral("إيقاف مؤقت"));
+    _pause->setText(_downloads.isPaused() ? tr("استئناف") : tr("إيقاف مؤقت"));
     _pause->setEnabled(!items.isEmpty());
     _cancel->setEnabled(!items.isEmpty());
     if (isVisible())

@@ -47,25 +47,25 @@ OfflineRecitations::OfflineRecitations(QWidget &screen, PopupMenu &reciterMenu, 
       _chapters(new PopupMenu(chapterEntries(), _menu)), _parts(new PopupMenu(partNames(), _menu))
 {
     _menu->setLayoutDirection(Qt::RightToLeft);
-    _chapters->setTitle(QStringLiteral("سورة"));
-    _chapters->setFilterable(QStringLiteral("اكتب اسم السورة أو رقمها"));
-    _parts->setTitle(QStringLiteral("جزء"));
+    _chapters->setTitle(tr("سورة"));
+    _chapters->setFilterable(tr("اكتب اسم السورة أو رقمها"));
+    _parts->setTitle(tr("جزء"));
     _menu->addMenu(_chapters);
     _menu->addMenu(_parts);
-    QAction *whole = _menu->addAction(QStringLiteral("التلاوة كاملة"));
+    QAction *whole = _menu->addAction(tr("التلاوة كاملة"));
     _menu->addSeparator();
-    QAction *showPanel = _menu->addAction(QStringLiteral("التنزيلات"));
-    _removeAction = _menu->addAction(QStringLiteral("حذف ملفات هذا القارئ"));
+    QAction *showPanel = _menu->addAction(tr("التنزيلات"));
+    _removeAction = _menu->addAction(tr("حذف ملفات هذا القارئ"));
     _reciterMenu.addSeparator();
     _reciterMenu.addMenu(_menu);
 
     connect(_chapters, &PopupMenu::chosen, this, [this](const QString &name) {
         const int chapter = chapterRowByName(name) + 1;
-        download(chaptersSpan(chapter, chapter), QStringLiteral("سورة %1").arg(name));
+        download(chaptersSpan(chapter, chapter), tr("سورة %1").arg(name));
     });
     connect(_parts, &PopupMenu::chosen, this,
             [this](const QString &name) { download(partSpan(partRowByName(name) + 1), name); });
-    connect(whole, &QAction::triggered, this, [this] { download(wholeSpan(), QStringLiteral("التلاوة كاملة")); });
+    connect(whole, &QAction::triggered, this, [this] { download(wholeSpan(), tr("التلاوة كاملة")); });
     connect(showPanel, &QAction::triggered, this, [this] {
         panel().show();
         panel().raise();
@@ -96,7 +96,7 @@ RecitationDownloads &OfflineRecitations::downloads()
         settings.queueFile = queueFile();
         _downloads = new RecitationDownloads(settings, this);
         connect(_downloads, &RecitationDownloads::stopped, this,
-                [this](const QString &cause) { emit message(QStringLiteral("توقف التنزيل."), cause); });
+                [this](const QString &cause) { emit message(tr("توقف التنزيل."), cause); });
     }
     return *_downloads;
 }
@@ -120,7 +120,7 @@ void OfflineRecitations::download(const VerseSpan &span, const QString &label)
     const std::optional<QString> refusal =
         downloads().add({reciter.serverFolder, label, recitationFiles(span, &reciter)});
     if (refusal) {
-        emit message(QStringLiteral("لم يبدأ التنزيل."), *refusal);
+        emit message(tr("لم يبدأ التنزيل."), *refusal);
         return;
     }
     panel().show();
@@ -138,7 +138,7 @@ void OfflineRecitations::removeKeptFiles()
         }
     }
     if (!_kept.remove(folder))
-        emit message(QStringLiteral("تعذر حذف بعض ملفات القارئ."), _kept.folderOf(folder));
+        emit message(tr("تعذر حذف بعض ملفات القارئ."), _kept.folderOf(folder));
 }
 
 QList<int> OfflineRecitations::keptChapters() const
@@ -166,8 +166,7 @@ void OfflineRecitations::markKept()
         QString detail;
         if (keptReciters.contains(reciter.serverFolder)) {
             const qsizetype verses = _kept.keptFiles(reciter.serverFolder).size();
-            detail = verses >= kVerseCount ? QStringLiteral("محفوظ كاملًا")
-                                           : QStringLiteral("محفوظ %1 آية").arg(arabicIndicNumber(int(verses)));
+            detail = verses >= kVerseCount ? tr("محفوظ كاملًا") : tr("محفوظ %1 آية").arg(arabicIndicNumber(int(verses)));
         }
         details.insert(reciter.displayName, detail);
     }

@@ -234,4 +234,106 @@
         <translation>Whole page</translation>
     </message>
 </context>
+<context>
+    <name>DownloadPanel</name>
+    <message>
+        <source>إلغاء</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>إغلاق</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>التنزيلات</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>الوقت الباقي</source>
+        <translation>Time left</translation>
+    </message>
+    <message>
+        <source>السرعة</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>الحجم</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>الآيات</source>
+        <translation>Verses</translation>
+    </message>
+    <message>
+        <source>التنزيل</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>لا تنزيلات</source>
+        <translation>No downloads</translation>
+    </message>
+    <message>
+        <source>المجموع</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>استئناف</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>إيقاف مؤقت</source>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineRecitations</name>
+    <message>
+        <source>سورة</source>
+        <translation>Chapter</translation>
+    </message>
+    <message>
+        <source>اكتب اسم السورة أو رقمها</source>
+        <translation>Type a chapter's name or number</translation>
+    </message>
+    <message>
+        <source>جزء</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>التلاوة كاملة</source>
+        <translation>The whole recitation</translation>
+    </message>
+    <message>
+        <source>التنزيلات</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>حذف ملفات هذا القارئ</source>
+        <translation>Remove this reciter's files</translation>
+    </message>
+    <message>
+        <source>سورة %1</source>
+        <translation>Chapter %1</translation>
+    </message>
+    <message>
+        <source>توقف التنزيل.</source>
+        <translation>The download stopped.</translation>
+    </message>
+    <message>
+        <source>لم يبدأ التنزيل.</source>
+        <translation>The download did not start.</translation>
+    </message>
+    <message>
+        <source>تعذر حذف بعض ملفات القارئ.</source>
+        <translation>Some of the reciter's files could not be removed.</translation>
+    </message>
+    <message>
+        <source>محفوظ كاملًا</source>
+        <translation>Kept whole</translation>
+    </message>
+    <message>
+        <source>محفوظ %1 آية</source>
+        <translation>%1 verses kept</translation>
+    </message>
+</context>
 </TS>
