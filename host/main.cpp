@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLocale>
 #include <QMainWindow>
 #include <QScreen>
 #include <cstdio>
@@ -81,8 +80,6 @@ int main(int argc, char **argv)
         std::fflush(stderr);
     }
 
-    // Arabic is requested; no translations are loaded, so the toolkit's own texts stay English.
-    QLocale::setDefault(QLocale(QLocale::Arabic));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lumara"), QIcon(QStringLiteral(":/lumara.svg"))));
 
     QMainWindow window;

@@ -1,13 +1,12 @@
 #include "reader/pages/page_frame.h"
 
 #include "reader/pages/page_image.h"
+#include "reader/pages/pages_log.h"
 
 #include <QFile>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QSvgRenderer>
-
-#include <cstdio>
 
 namespace lumara {
 
@@ -38,7 +37,9 @@ quint32 over(quint32 source, quint32 target)
 
 } // namespace
 
-PageFrame::PageFrame(QString file) : _file(std::move(file)) {}
+PageFrame::PageFrame(QString file) : _file(std::move(file))
+{
+}
 
 bool PageFrame::framesPage(int pageIndex)
 {
@@ -69,8 +70,8 @@ std::shared_ptr<const PageFrame::Layer> PageFrame::layer(QSize size, bool nightM
         if (file.open(QIODevice::ReadOnly)) {
             _svg = file.readAll();
         } else {
-            std::fprintf(stderr, "lumara: the page frame %s cannot be read (%s); pages are drawn without it\n",
-                         qPrintable(_file), qPrintable(file.errorString()));
+            qCWarning(pagesLog, "the page frame %s cannot be read (%s); pages are drawn without it", qPrintable(_file),
+                      qPrintable(file.errorString()));
             _unreadable = true;
         }
     }
@@ -95,8 +96,8 @@ std::shared_ptr<const PageFrame::Layer> PageFrame::drawLayer(QSize size, bool ni
     // From the bytes, which may be gzip-compressed as the typesetter writes them.
     QSvgRenderer svg(_svg);
     if (!svg.isValid()) {
-        std::fprintf(stderr, "lumara: the page frame %s is not a readable SVG image; pages are drawn without it\n",
-                     qPrintable(_file));
+        qCWarning(pagesLog, "the page frame %s is not a readable SVG image; pages are drawn without it",
+                  qPrintable(_file));
         return nullptr;
     }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);

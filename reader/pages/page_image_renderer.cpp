@@ -20,10 +20,8 @@ qsizetype costOf(const PageImage &image)
 } // namespace
 
 PageImageRenderer::PageImageRenderer(QString assetsFolder, QObject *parent)
-    : QObject(parent),
-      _assetsFolder(std::move(assetsFolder)),
-      _frame(QDir(_assetsFolder).filePath(QStringLiteral("frame.svg"))),
-      _cache(kCacheKilobytes)
+    : QObject(parent), _assetsFolder(std::move(assetsFolder)),
+      _frame(QDir(_assetsFolder).filePath(QStringLiteral("frame.svg"))), _cache(kCacheKilobytes)
 {
     // Leave a core to the UI thread; more than two renders at once gain nothing, since only
     // the visible page and its two neighbours are ever wanted.

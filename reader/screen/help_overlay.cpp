@@ -1,5 +1,6 @@
 #include "reader/screen/help_overlay.h"
 
+#include "reader/screen/interface_language.h"
 #include "reader/screen/keyboard_shortcuts.h"
 
 #include <QEvent>
@@ -40,7 +41,7 @@ QLabel *label(const QString &text, QRgb colour, int pixelSize, bool bold, QWidge
 
 HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
 {
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(screen->rect());
     screen->installEventFilter(this);
@@ -52,7 +53,7 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     auto *column = new QVBoxLayout(_panel);
     column->setContentsMargins(28, 20, 28, 20);
     column->setSpacing(14);
-    QLabel *title = label(QStringLiteral("اختصارات لوحة المفاتيح"), kTextColour, 20, true, _panel);
+    QLabel *title = label(tr("اختصارات لوحة المفاتيح"), kTextColour, 20, true, _panel);
     title->setWordWrap(true);
     column->addWidget(title, 0, Qt::AlignHCenter);
 
@@ -63,21 +64,22 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     for (const ShortcutRow &shortcut : keyboardShortcuts()) {
         const QString keys = shortcutKeysText(shortcut);
         _lines.append({shortcut.description, keys});
-        // Absolute alignments: a label aligns by its own direction, and the two differ.
+        // A label aligns by its own direction: the description takes the interface's, at the
+        // line's start.
         QLabel *descriptionLabel = label(shortcut.description, kTextColour, kTextPixels, false, _panel);
         descriptionLabel->setWordWrap(true);
-        table->addWidget(descriptionLabel, row, 0, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        table->addWidget(descriptionLabel, row, 0, Qt::AlignLeading | Qt::AlignVCenter);
         QLabel *keysLabel = label(keys, kKeyColour, kTextPixels, true, _panel);
         // Key names are Latin: read left to right, placed at the line's end.
         keysLabel->setLayoutDirection(Qt::LeftToRight);
         keysLabel->setTextFormat(Qt::PlainText);
         keysLabel->setWordWrap(true);
-        table->addWidget(keysLabel, row, 1, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+        const Qt::Alignment lineEnd = interfaceDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
+        table->addWidget(keysLabel, row, 1, lineEnd | Qt::AlignAbsolute | Qt::AlignVCenter);
         ++row;
     }
     column->addLayout(table);
-    column->addWidget(label(QStringLiteral("للإغلاق: Esc أو F1 أو نقرة"), kHintColour, 13, false, _panel), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(label(tr("للإغلاق: Esc أو F1 أو نقرة"), kHintColour, 13, false, _panel), 0, Qt::AlignHCenter);
 
     // The panel in the middle of what the window shows, never wider: in a narrow window the
     // descriptions wrap, and a panel taller than the window scrolls.

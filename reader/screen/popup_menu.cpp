@@ -1,5 +1,6 @@
 #include "reader/screen/popup_menu.h"
 
+#include "reader/screen/interface_language.h"
 #include "reader/screen/popup_menu_style.h"
 
 #include <QActionEvent>
@@ -41,7 +42,7 @@ PopupMenu::PopupMenu(const QList<MenuEntry> &entries, QWidget *parent) : QMenu(p
     style->setParent(this);
     setStyle(style);
     // A menu is a window of its own and does not take the screen's direction by itself.
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     QFont larger = font();
     larger.setPointSizeF(larger.pointSizeF() * 1.15);
     setFont(larger);
@@ -93,6 +94,9 @@ void PopupMenu::applyFilter()
     _filtering = true;
     for (int i = 0; i < all.size() && i < _entries.size(); ++i)
         all[i]->setVisible(filter.matches(_entries[i].name, _entries[i].number));
+    // Actions added after the entries (a submenu) show only while nothing is typed.
+    for (qsizetype i = _entries.size(); i < all.size(); ++i)
+        all[i]->setVisible(_typed.isEmpty());
     _filtering = false;
     if (!all.isEmpty()) {
         const QRect open = geometry();
@@ -128,7 +132,7 @@ void PopupMenu::showFilterLine()
         color.setAlphaF(0.55);
         _filterLine->setText(_hint);
     } else if (!firstShownAction()) {
-        _filterLine->setText(QStringLiteral("%1 — لا نتائج").arg(_typed));
+        _filterLine->setText(tr("%1 — لا نتائج").arg(_typed));
     } else {
         _filterLine->setText(_typed);
     }
@@ -187,6 +191,19 @@ int PopupMenu::neededWidth(const QString &name) const
         if (action->text() == name)
             initStyleOption(&option, action);
     return static_cast<const PopupMenuStyle *>(style())->entryWidth(*entry, option.font);
+}
+
+void PopupMenu::setDetails(const QHash<QString, QString> &details)
+{
+    for (auto it = details.begin(); it != details.end(); ++it) {
+        if (const auto row = _rowOfName.find(it.key()); row != _rowOfName.end())
+            _entries[*row].detail = it.value();
+    }
+    // The menu's width follows its widest detail.
+    if (!actions().isEmpty()) {
+        QActionEvent changed(QEvent::ActionChanged, actions().last());
+        QMenu::actionEvent(&changed);
+    }
 }
 
 void PopupMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const

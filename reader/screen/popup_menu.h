@@ -42,13 +42,14 @@ public:
     // Turns type-to-filter on; `hint` is shown in the filter line while nothing is typed.
     void setFilterable(const QString &hint);
     bool isFilterable() const { return _filterLine != nullptr; }
-    QString filterText() const { return _typed; }
     void setFilterText(const QString &typed);
     // The names of the entries the filter lets through, in order.
     QStringList shownNames() const;
 
     void setMarked(const QStringList &names);
     QStringList markedNames() const;
+    // Replaces the details shown at the far end of the named entries (others keep theirs).
+    void setDetails(const QHash<QString, QString> &details);
 
     const QList<MenuEntry> &entries() const { return _entries; }
     const MenuEntry *entryNamed(const QString &name) const;

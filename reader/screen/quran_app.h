@@ -19,6 +19,7 @@ class MessageBanner;
 class PlayerBar;
 class QuranAppState;
 class QuranPageView;
+class ReaderPlaces;
 class TopBar;
 class ReaderState;
 struct Setting;
@@ -51,6 +52,8 @@ public:
     GoToPageDialog *goToPageDialog() const { return _dialog; }
     // The shown list of shortcuts, or nullptr.
     HelpOverlay *helpOverlay() const { return _help; }
+    // Search, bookmarks, history and the window title.
+    ReaderPlaces &places() const { return *_places; }
     // Whether the keys of the command's row in keyboardShortcuts() act on this screen.
     bool bindsCommand(ReaderCommand command) const;
 
@@ -117,6 +120,7 @@ private:
     HelpOverlay *_help = nullptr;
     QList<ReaderCommand> _boundCommands;
     QList<QShortcut *> _shortcuts;
+    ReaderPlaces *_places = nullptr;
 };
 
 } // namespace lumara

@@ -2,6 +2,7 @@
 
 #include "reader/platform/lifetime.h"
 #include "reader/recitation/audio_address.h"
+#include "reader/screen/interface_language.h"
 #include "reader/screen/reader_environment.h"
 
 #include <QCoro/QCoroTask>
@@ -41,6 +42,11 @@ private:
     std::optional<int> _askedPage;
     Lifetime _lifetime;
 };
+
+// The interface's language: the preferences' "interface/language" ("ar" or "en") when set,
+// else the first of the system's languages the reader speaks (LANGUAGE, LC_ALL, LC_MESSAGES,
+// LANG), else Arabic.
+QCoro::Task<InterfaceLanguage> configuredInterfaceLanguage();
 
 // The audio server base address: LUMARA_AUDIO_BASE, else the preferences' "audio/base", else
 // the default. A refused address is reported on stderr (and returned, for the screen to say).

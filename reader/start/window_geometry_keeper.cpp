@@ -3,6 +3,7 @@
 #include "reader/platform/detached.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/platform/reader_error.h"
+#include "reader/start/start_log.h"
 
 #include "reader/start/window_placement.h"
 
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <cstdio>
 
 namespace lumara {
 
@@ -88,9 +88,7 @@ QCoro::Task<> WindowGeometryKeeper::save()
         static bool said = false;
         if (!said) {
             said = true;
-            std::fprintf(stderr, "lumara: the window's size and position are not kept: %s\n",
-                         qPrintable(failure.message()));
-            std::fflush(stderr);
+            qCWarning(startLog, "the window's size and position are not kept: %s", qPrintable(failure.message()));
         }
     }
 }

@@ -155,7 +155,7 @@ TEST_F(BarsTest, ControlsAreInTheirRightToLeftOrderWithTheirTooltips)
     for (int i = 0; i < bottomCommands.size(); ++i)
         EXPECT_EQ(bottomRow[i]->toolTip(), shortcutToolTip(bottomCommands[i])) << "control " << i + 1;
     EXPECT_TRUE(bar->playPauseButton()->toolTip().contains(QStringLiteral("Space")));
-    EXPECT_EQ(bar->reciterMenu()->actions().size(), 37);
+    EXPECT_EQ(bar->reciterMenu()->entries().size(), 37);
 
     TopBar *top = rig.app->topBar();
     const QList<BarButton *> topRow = {top->nightModeButton(), top->readingButton(), top->goToPageButton(),

@@ -38,8 +38,8 @@ bool FakeAudioBackend::paused() const
 
 void FakeAudioBackend::startCurrent()
 {
-    if (_open && _listener)
-        _listener->itemStarted(_queue.at(*_open).id);
+    if (_open)
+        emit itemStarted(_queue.at(*_open).id);
 }
 
 void FakeAudioBackend::finishCurrent()
@@ -51,8 +51,7 @@ void FakeAudioBackend::finishCurrent()
         _open = *_open + 1;
     else
         _open.reset();
-    if (_listener)
-        _listener->itemEnded(finished);
+    emit itemEnded(finished);
 }
 
 void FakeAudioBackend::failCurrent(const QString &cause, PlaybackFailureKind kind)
@@ -61,25 +60,18 @@ void FakeAudioBackend::failCurrent(const QString &cause, PlaybackFailureKind kin
         return;
     const quint64 failed = _queue.at(*_open).id;
     _open.reset();
-    if (_listener)
-        _listener->itemFailed(failed, {kind, cause});
+    emit itemFailed(failed, {kind, cause});
 }
 
 void FakeAudioBackend::setBuffering(bool buffering)
 {
-    if (_listener)
-        _listener->bufferingChanged(buffering);
+    emit bufferingChanged(buffering);
 }
 
 void FakeAudioBackend::setHeard(qint64 position, qint64 duration)
 {
     _position = position;
     _duration = duration;
-}
-
-void FakeAudioBackend::setListener(AudioBackendListener *listener)
-{
-    _listener = listener;
 }
 
 QCoro::Task<> FakeAudioBackend::append(QList<PlaylistItem> items)

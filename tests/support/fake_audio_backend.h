@@ -60,7 +60,6 @@ public:
     double volume() const { return _volume; }
     double speed() const { return _speed; }
 
-    void setListener(AudioBackendListener *listener) override;
     QCoro::Task<> append(QList<PlaylistItem> items) override;
     QCoro::Task<> insert(int index, PlaylistItem item) override;
     QCoro::Task<> remove(int index) override;
@@ -75,7 +74,6 @@ public:
     std::optional<qint64> durationMs() const override;
 
 private:
-    AudioBackendListener *_listener = nullptr;
     QList<PlaylistItem> _queue;
     std::optional<int> _open;
     bool _paused = true;

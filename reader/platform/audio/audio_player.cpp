@@ -22,7 +22,10 @@ QCoro::Task<> finishShutdown(std::unique_ptr<AudioBackend> backend)
 AudioPlayer::AudioPlayer(std::unique_ptr<AudioBackend> backend, QObject *parent)
     : QObject(parent), _backend(std::move(backend))
 {
-    _backend->setListener(this);
+    connect(_backend.get(), &AudioBackend::itemStarted, this, &AudioPlayer::itemStarted);
+    connect(_backend.get(), &AudioBackend::itemEnded, this, &AudioPlayer::itemEnded);
+    connect(_backend.get(), &AudioBackend::itemFailed, this, &AudioPlayer::itemFailed);
+    connect(_backend.get(), &AudioBackend::bufferingChanged, this, &AudioPlayer::bufferingChanged);
 }
 
 AudioPlayer::~AudioPlayer()
@@ -30,7 +33,7 @@ AudioPlayer::~AudioPlayer()
     if (_playlist)
         _playlist->_player = nullptr;
     if (_backend)
-        _backend->setListener(nullptr);
+        _backend->disconnect(this);
 }
 
 QCoro::Task<> AudioPlayer::setAudioSource(ConcatenatingPlaylist &playlist, bool preload)
@@ -167,7 +170,7 @@ void AudioPlayer::shutDown()
         _playlist = nullptr;
     }
     if (_backend) {
-        _backend->setListener(nullptr);
+        _backend->disconnect(this);
         runDetached(finishShutdown(std::move(_backend)), QStringLiteral("audio shutdown"));
     }
 }

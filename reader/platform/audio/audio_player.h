@@ -42,7 +42,7 @@ namespace lumara {
 // pause or stop; a play after that pause starts the last item again. Stop keeps the playlist and the current item; the
 // next play starts that item from its beginning. A seek opens the target item (paused unless playing), so a later play
 // starts at once.
-class AudioPlayer : public QObject, private AudioBackendListener {
+class AudioPlayer : public QObject {
     Q_OBJECT
 
 public:
@@ -134,10 +134,11 @@ private:
     QCoro::Task<> itemsCleared();
     void detachPlaylist();
 
-    void itemStarted(quint64 itemId) override;
-    void itemEnded(quint64 itemId) override;
-    void itemFailed(quint64 itemId, const PlaybackFailure &failure) override;
-    void bufferingChanged(bool buffering) override;
+    // The engine's signals.
+    void itemStarted(quint64 itemId);
+    void itemEnded(quint64 itemId);
+    void itemFailed(quint64 itemId, const PlaybackFailure &failure);
+    void bufferingChanged(bool buffering);
 
     AudioBackend &backend();
     bool isCurrent(quint64 itemId) const;

@@ -16,7 +16,6 @@ public:
     explicit UnavailableAudioBackend(QString reason);
     ~UnavailableAudioBackend() override;
 
-    void setListener(AudioBackendListener *listener) override;
     QCoro::Task<> append(QList<PlaylistItem> items) override;
     QCoro::Task<> insert(int index, PlaylistItem item) override;
     QCoro::Task<> remove(int index) override;
@@ -36,7 +35,6 @@ private:
     void failOpenItem();
 
     QString _reason;
-    AudioBackendListener *_listener = nullptr;
     QList<PlaylistItem> _queue;
     std::optional<quint64> _open;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -9,13 +9,13 @@
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app.h"
 #include "reader/screen/quran_app_state.h"
+#include "reader/screen/screen_log.h"
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <cstdio>
 #include <utility>
 
 namespace lumara {
@@ -85,16 +85,14 @@ MediaPlayerService *MediaPlayerService::publish(QuranApp &app)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        std::fprintf(stderr, "lumara: no session bus (%s); media keys will not reach the reader\n",
-                     qPrintable(bus.lastError().message()));
-        std::fflush(stderr);
+        qCWarning(screenLog, "no session bus (%s); media keys will not reach the reader",
+                  qPrintable(bus.lastError().message()));
         return nullptr;
     }
     auto *service = new MediaPlayerService(app, bus);
     if (!service->isRegistered()) {
-        std::fprintf(stderr, "lumara: cannot register %s on the session bus; media keys will not reach the reader\n",
-                     kServiceName);
-        std::fflush(stderr);
+        qCWarning(screenLog, "cannot register %s on the session bus; media keys will not reach the reader",
+                  kServiceName);
         delete service;
         return nullptr;
     }
