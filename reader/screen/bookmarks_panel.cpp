@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace lumara {
 
 namespace {
@@ -26,10 +28,11 @@ QString readingLabel(const QString &id)
 
 QString rowText(const Bookmark &bookmark)
 {
-    const QString name = bookmark.kind == BookmarkKind::readingPlace ? QStringLiteral("موضع القراءة")
-        : bookmark.name.isEmpty()                                    ? bookmarkPlaceText(bookmark)
-                                                                     : bookmark.name;
-    return QStringLiteral("%1\n%2 · ص %3 · %4 · %5")
+    const QString name = bookmark.kind == BookmarkKind::readingPlace
+        ? QCoreApplication::translate("BookmarksPanel", "موضع القراءة")
+        : bookmark.name.isEmpty() ? bookmarkPlaceText(bookmark)
+                                  : bookmark.name;
+    return QCoreApplication::translate("BookmarksPanel", "%1\n%2 · ص %3 · %4 · %5")
         .arg(name, bookmarkPlaceText(bookmark), arabicIndicNumber(bookmark.page), readingLabel(bookmark.reading),
              QLocale(QLocale::Arabic).toString(bookmark.created.date(), QLocale::ShortFormat));
 }
@@ -41,7 +44,7 @@ QString bookmarkPlaceText(const Bookmark &bookmark)
     if (bookmark.verse > 0 && bookmark.chapter >= 1 && bookmark.chapter <= int(chapterTable().size()))
         return QStringLiteral("%1 %2").arg(chapterTable()[std::size_t(bookmark.chapter - 1)].name.toString(),
                                            arabicIndicNumber(bookmark.verse));
-    return QStringLiteral("ص %1").arg(arabicIndicNumber(bookmark.page));
+    return QCoreApplication::translate("BookmarksPanel", "ص %1").arg(arabicIndicNumber(bookmark.page));
 }
 
 BookmarksPanel::BookmarksPanel(QWidget *parent)
@@ -50,14 +53,14 @@ BookmarksPanel::BookmarksPanel(QWidget *parent)
     setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
-    auto *title = new QLabel(QStringLiteral("العلامات"), this);
+    auto *title = new QLabel(tr("العلامات"), this);
     layout->addWidget(title);
     layout->addWidget(_order);
     layout->addWidget(_list, 1);
-    auto *hint = new QLabel(QStringLiteral("Enter فتح · F2 إعادة تسمية · Delete حذف · Esc إغلاق"), this);
+    auto *hint = new QLabel(tr("Enter فتح · F2 إعادة تسمية · Delete حذف · Esc إغلاق"), this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
-    _order->addItems({QStringLiteral("بترتيب المصحف"), QStringLiteral("بالتاريخ")});
+    _order->addItems({tr("بترتيب المصحف"), tr("بالتاريخ")});
     _order->setFocusPolicy(Qt::NoFocus);
     connect(_order, &QComboBox::currentIndexChanged, this, &BookmarksPanel::fill);
     _list->installEventFilter(this);

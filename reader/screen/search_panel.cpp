@@ -18,13 +18,15 @@
 
 #include <cstdio>
 
+#include <QCoreApplication>
+
 namespace lumara {
 
 namespace {
 
 QString resultHeading(const IndexedVerse &verse)
 {
-    return QStringLiteral("%1 %2 · ص %3 · %4")
+    return QCoreApplication::translate("SearchPanel", "%1 %2 · ص %3 · %4")
         .arg(chapterTable()[std::size_t(verse.chapter - 1)].name.toString(), arabicIndicNumber(verse.verse),
              arabicIndicNumber(verse.page), partOfPage(verse.page - 1));
 }
@@ -68,7 +70,7 @@ SearchPanel::SearchPanel(QString assetsFolder, QWidget *parent)
     layout->addWidget(_field);
     layout->addWidget(_count);
     layout->addWidget(_list, 1);
-    _field->setPlaceholderText(QStringLiteral("ابحث بكلمات الآية أو برقمها (٢:٢٥٥، البقرة ٢٥٥)"));
+    _field->setPlaceholderText(tr("ابحث بكلمات الآية أو برقمها (٢:٢٥٥، البقرة ٢٥٥)"));
     _field->setClearButtonEnabled(true);
     _field->installEventFilter(this);
     _list->setWordWrap(true);
@@ -83,7 +85,7 @@ SearchPanel::SearchPanel(QString assetsFolder, QWidget *parent)
             _searches.insert(_loadingReading, loaded);
         _loadingReading.clear();
         if (!loaded)
-            _count->setText(QStringLiteral("تعذّر فتح فهرس البحث لهذه الرواية."));
+            _count->setText(tr("تعذّر فتح فهرس البحث لهذه الرواية."));
         else
             runSearch();
         loadIndex();
@@ -164,7 +166,7 @@ void SearchPanel::runSearch()
     if (!verseSearch) {
         _results = {};
         _list->clear();
-        _count->setText(_field->text().trimmed().isEmpty() ? QString() : QStringLiteral("جارٍ تحضير البحث…"));
+        _count->setText(_field->text().trimmed().isEmpty() ? QString() : tr("جارٍ تحضير البحث…"));
         loadIndex();
         return;
     }
@@ -179,10 +181,9 @@ void SearchPanel::showResults()
     if (!verseSearch)
         return;
     const QString query = _field->text().trimmed();
-    _count->setText(query.isEmpty() ? QString()
-                        : _results.hits.empty()
-                        ? QStringLiteral("لا نتائج")
-                        : QStringLiteral("%1 نتيجة").arg(arabicIndicNumber(int(_results.hits.size()))));
+    _count->setText(query.isEmpty()             ? QString()
+                        : _results.hits.empty() ? tr("لا نتائج")
+                                                : tr("%1 نتيجة").arg(arabicIndicNumber(int(_results.hits.size()))));
     const QColor emphasis = _night ? QColor(0xf0c060) : QColor(0x9a5b00);
     const QColor text = _night ? QColor(0xe8e0c8) : QColor(0x1d1d1d);
     const std::size_t listed = std::min<std::size_t>(_results.hits.size(), kListedResults);

@@ -18,6 +18,40 @@
     <message>
         <source>عدد مرات تكرار الآية (١ إلى ٧)</source>
         <translation>Times each verse is repeated (1 to 7)</translation>
+        <source>البحث</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>نتيجة البحث التالية</source>
+        <translation>Next search result</translation>
+    </message>
+    <message>
+        <source>نتيجة البحث السابقة</source>
+        <translation>Previous search result</translation>
+    </message>
+    <message>
+        <source>رجوع إلى الموضع السابق</source>
+        <translation>Back to the previous place</translation>
+    </message>
+    <message>
+        <source>تقدم إلى الموضع التالي</source>
+        <translation>Forward to the next place</translation>
+    </message>
+    <message>
+        <source>إضافة علامة للآية أو الصفحة</source>
+        <translation>Bookmark the verse or the page</translation>
+    </message>
+    <message>
+        <source>جعل هذا الموضع موضع القراءة</source>
+        <translation>Make this the reading place</translation>
+    </message>
+    <message>
+        <source>العلامات</source>
+        <translation>Bookmarks</translation>
+    </message>
+    <message>
+        <source>قائمة الآية</source>
+        <translation>Verse menu</translation>
     </message>
     <message>
         <source>الصفحة التالية</source>
@@ -350,6 +384,66 @@
     <message>
         <source>محفوظ %1 آية</source>
         <translation>%1 verses kept</translation>
+    </message>
+</context>
+<context>
+    <name>SearchPanel</name>
+    <message>
+        <source>%1 %2 · ص %3 · %4</source>
+        <translation>%1 %2 · p. %3 · %4</translation>
+    </message>
+    <message>
+        <source>ابحث بكلمات الآية أو برقمها (٢:٢٥٥، البقرة ٢٥٥)</source>
+        <translation>Search by a verse's words or number (2:255, البقرة 255)</translation>
+    </message>
+    <message>
+        <source>تعذّر فتح فهرس البحث لهذه الرواية.</source>
+        <translation>The search index of this reading could not be opened.</translation>
+    </message>
+    <message>
+        <source>جارٍ تحضير البحث…</source>
+        <translation>Preparing the search…</translation>
+    </message>
+    <message>
+        <source>لا نتائج</source>
+        <translation>No results</translation>
+    </message>
+    <message>
+        <source>%1 نتيجة</source>
+        <translation>%1 results</translation>
+    </message>
+</context>
+<context>
+    <name>BookmarksPanel</name>
+    <message>
+        <source>موضع القراءة</source>
+        <translation>Reading place</translation>
+    </message>
+    <message>
+        <source>%1
+%2 · ص %3 · %4 · %5</source>
+        <translation>%1
+%2 · p. %3 · %4 · %5</translation>
+    </message>
+    <message>
+        <source>ص %1</source>
+        <translation>p. %1</translation>
+    </message>
+    <message>
+        <source>العلامات</source>
+        <translation>Bookmarks</translation>
+    </message>
+    <message>
+        <source>Enter فتح · F2 إعادة تسمية · Delete حذف · Esc إغلاق</source>
+        <translation>Enter open · F2 rename · Delete remove · Esc close</translation>
+    </message>
+    <message>
+        <source>بترتيب المصحف</source>
+        <translation>In the book's order</translation>
+    </message>
+    <message>
+        <source>بالتاريخ</source>
+        <translation>By date</translation>
     </message>
 </context>
 </TS>
