@@ -10,7 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lumara {
 
@@ -21,6 +23,7 @@ constexpr QRgb kTextColour = 0xFFFFFFFF;
 constexpr QRgb kKeyColour = 0xFFFFD54F; // amber: the keys stand out from what they do
 constexpr QRgb kHintColour = 0xB3FFFFFF;
 constexpr int kTextPixels = 16;
+constexpr int kMargin = 12; // between the panel and the window's edges
 
 QLabel *label(const QString &text, QRgb colour, int pixelSize, bool bold, QWidget *parent)
 {
@@ -42,6 +45,7 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(screen->rect());
     screen->installEventFilter(this);
+    _panel->setMaximumWidth(std::max(0, width() - 2 * kMargin - style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
 
     _panel->setObjectName(QStringLiteral("helpPanel"));
     _panel->setStyleSheet(QStringLiteral("#helpPanel { background: %1; border-radius: 12px; }")
@@ -49,10 +53,12 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     auto *column = new QVBoxLayout(_panel);
     column->setContentsMargins(28, 20, 28, 20);
     column->setSpacing(14);
-    column->addWidget(label(tr("اختصارات لوحة المفاتيح"), kTextColour, 20, true, _panel), 0, Qt::AlignHCenter);
+    QLabel *title = label(tr("اختصارات لوحة المفاتيح"), kTextColour, 20, true, _panel);
+    title->setWordWrap(true);
+    column->addWidget(title, 0, Qt::AlignHCenter);
 
     auto *table = new QGridLayout;
-    table->setHorizontalSpacing(40);
+    table->setHorizontalSpacing(24);
     table->setVerticalSpacing(8);
     int row = 0;
     for (const ShortcutRow &shortcut : keyboardShortcuts()) {
@@ -60,12 +66,14 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
         _lines.append({shortcut.description, keys});
         // A label aligns by its own direction: the description takes the interface's, at the
         // line's start.
-        table->addWidget(label(shortcut.description, kTextColour, kTextPixels, false, _panel), row, 0,
-                         Qt::AlignLeading | Qt::AlignVCenter);
+        QLabel *descriptionLabel = label(shortcut.description, kTextColour, kTextPixels, false, _panel);
+        descriptionLabel->setWordWrap(true);
+        table->addWidget(descriptionLabel, row, 0, Qt::AlignLeading | Qt::AlignVCenter);
         QLabel *keysLabel = label(keys, kKeyColour, kTextPixels, true, _panel);
         // Key names are Latin: read left to right, placed at the line's end.
         keysLabel->setLayoutDirection(Qt::LeftToRight);
         keysLabel->setTextFormat(Qt::PlainText);
+        keysLabel->setWordWrap(true);
         const Qt::Alignment lineEnd = interfaceDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
         table->addWidget(keysLabel, row, 1, lineEnd | Qt::AlignAbsolute | Qt::AlignVCenter);
         ++row;
@@ -73,16 +81,24 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     column->addLayout(table);
     column->addWidget(label(tr("للإغلاق: Esc أو F1 أو نقرة"), kHintColour, 13, false, _panel), 0, Qt::AlignHCenter);
 
+    // The panel in the middle of what the window shows, never wider: in a narrow window the
+    // descriptions wrap, and a panel taller than the window scrolls.
+    auto *holder = new QWidget;
+    auto *centre = new QVBoxLayout(holder);
+    centre->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    centre->addWidget(_panel, 0, Qt::AlignCenter);
+    _panel->setAutoFillBackground(false);
+
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAlignment(Qt::AlignCenter);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
     scroll->setAttribute(Qt::WA_NoSystemBackground);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->setWidget(_panel);
-    _panel->setAutoFillBackground(false);
+    scroll->setWidget(holder);
+    holder->setAutoFillBackground(false); // setWidget turned it on
     auto *fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(scroll);
@@ -95,8 +111,11 @@ QList<QPair<QString, QString>> HelpOverlay::lines() const
 
 bool HelpOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        // Never wider than the window: a narrow one wraps the lines instead of cutting them.
+        _panel->setMaximumWidth(std::max(0, width() - 2 * kMargin - style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -19,6 +19,11 @@ QList<ShortcutRow> keyboardShortcuts()
         {ReaderCommand::firstPage, {Qt::Key_Home}, {}, KeyboardShortcuts::tr("الصفحة الأولى")},
         {ReaderCommand::lastPage, {Qt::Key_End}, {}, KeyboardShortcuts::tr("الصفحة الأخيرة")},
         {ReaderCommand::playPause, {Qt::Key_Space}, {}, KeyboardShortcuts::tr("تشغيل التلاوة أو إيقافها مؤقتًا")},
+        // Verses follow the pages' direction: Ctrl with the key of the next page.
+        {ReaderCommand::nextVerse, {Qt::CTRL | Qt::Key_Left}, {}, KeyboardShortcuts::tr("الآية التالية")},
+        {ReaderCommand::previousVerse, {Qt::CTRL | Qt::Key_Right}, {}, KeyboardShortcuts::tr("الآية السابقة")},
+        {ReaderCommand::stopRecitation, {Qt::Key_S}, {}, KeyboardShortcuts::tr("إيقاف التلاوة")},
+        {ReaderCommand::repeatCount, {Qt::Key_R}, {}, KeyboardShortcuts::tr("عدد مرات تكرار الآية (١ إلى ٧)")},
         {ReaderCommand::goToPage, {Qt::CTRL | Qt::Key_G}, {}, KeyboardShortcuts::tr("الانتقال إلى صفحة")},
         {ReaderCommand::fitWidth, {Qt::Key_W}, {}, KeyboardShortcuts::tr("ملء العرض")},
         {ReaderCommand::fitPage, {Qt::Key_P}, {}, KeyboardShortcuts::tr("الصفحة كاملة")},
@@ -63,6 +68,20 @@ QString shortcutKeysText(const ShortcutRow &row)
     for (const QKeySequence &keys : row.keys)
         texts.append(keys.toString(QKeySequence::NativeText));
     return texts.join(QStringLiteral(" / "));
+}
+
+QString shortcutToolTip(ReaderCommand command, const QString &what)
+{
+    for (const ShortcutRow &row : keyboardShortcuts()) {
+        if (row.command != command)
+            continue;
+        // The keys read left to right inside the right-to-left sentence.
+        constexpr QChar kLeftToRightIsolate(0x2066);
+        constexpr QChar kPopIsolate(0x2069);
+        return QStringLiteral("%1 (%2%3%4)")
+            .arg(what.isEmpty() ? row.description : what, kLeftToRightIsolate, shortcutKeysText(row), kPopIsolate);
+    }
+    return what;
 }
 
 } // namespace lumara

@@ -13,6 +13,10 @@ enum class ReaderCommand {
     firstPage,
     lastPage,
     playPause,
+    nextVerse,
+    previousVerse,
+    stopRecitation,
+    repeatCount,
     goToPage,
     fitWidth,
     fitPage,
@@ -52,5 +56,9 @@ QList<ShortcutRow> keyboardShortcuts();
 
 // The keys of a row as people read them ("Ctrl+G", "F1 / ?"), or its gesture.
 QString shortcutKeysText(const ShortcutRow &row);
+
+// The tooltip of a control that does the command: what it does and its keys
+// ("الانتقال إلى صفحة (Ctrl+G)"); `what` replaces the row's description when given.
+QString shortcutToolTip(ReaderCommand command, const QString &what = {});
 
 } // namespace lumara

@@ -1,6 +1,7 @@
 #include "reader/screen/player_bar.h"
 
 #include "reader/screen/bar_button.h"
+#include "reader/screen/keyboard_shortcuts.h"
 #include "reader/screen/interface_language.h"
 #include "reader/screen/play_pause_button.h"
 #include "reader/screen/popup_menu.h"
@@ -21,12 +22,12 @@ bool rightToLeft()
 
 PlayerBar::PlayerBar(const ReaderState &readerState, const QStringList &reciterNames, QWidget *parent)
     : Bar(parent), _repeat(new RepeatButton(readerState, this)),
-      _previous(
-          new BarButton(rightToLeft() ? Glyph::skipNext : Glyph::skipPrevious, playerBarIconColor(), QString(), this)),
+      _previous(new BarButton(rightToLeft() ? Glyph::skipNext : Glyph::skipPrevious, playerBarIconColor(),
+                              shortcutToolTip(ReaderCommand::previousVerse), this)),
       _playPause(new PlayPauseButton(readerState, this)),
-      _stop(new BarButton(Glyph::stop, playerBarIconColor(), QString(), this)),
-      _next(
-          new BarButton(rightToLeft() ? Glyph::skipPrevious : Glyph::skipNext, playerBarIconColor(), QString(), this)),
+      _stop(new BarButton(Glyph::stop, playerBarIconColor(), shortcutToolTip(ReaderCommand::stopRecitation), this)),
+      _next(new BarButton(rightToLeft() ? Glyph::skipPrevious : Glyph::skipNext, playerBarIconColor(),
+                          shortcutToolTip(ReaderCommand::nextVerse), this)),
       _reciter(new BarButton(Glyph::speakingHead, playerBarIconColor(), tr("القارئ"), this)),
       _reciterMenu(new PopupMenu(reciterNames, this))
 {

@@ -99,15 +99,27 @@ void PopupMenu::applyFilter()
         all[i]->setVisible(_typed.isEmpty());
     _filtering = false;
     if (!all.isEmpty()) {
-        // The menu keeps its size while it is open, the matches at its top.
-        const QSize open = size();
+        const QRect open = geometry();
         QActionEvent changed(QEvent::ActionChanged, all.last());
         QMenu::actionEvent(&changed);
         if (isVisible())
-            resize(open);
+            fitToShownEntries(open);
     }
     setActiveAction(firstShownAction());
     showFilterLine();
+}
+
+void PopupMenu::fitToShownEntries(const QRect &open)
+{
+    // As wide as before, as high as the entries shown need (never higher than when it opened
+    // with them all), on the side of the button it opened from: a menu that opened above the
+    // button keeps its lower edge there.
+    const int height = std::min(sizeHint().height(), _openHeight > 0 ? _openHeight : open.height());
+    QRect fitted(open.topLeft(), QSize(open.width(), height));
+    const QWidget *opener = parentWidget();
+    if (opener && open.bottom() <= opener->mapToGlobal(QPoint(0, 0)).y() + 1)
+        fitted.moveBottom(open.bottom());
+    setGeometry(fitted);
 }
 
 void PopupMenu::showFilterLine()
@@ -247,8 +259,17 @@ void PopupMenu::resizeEvent(QResizeEvent *event)
 void PopupMenu::showEvent(QShowEvent *event)
 {
     QMenu::showEvent(event);
+    _openHeight = height();
     if (_filterLine)
         _filterLine->setGeometry(0, 0, width(), kEntryHeight);
+    // A long menu opens scrolled to the current entry, highlighted.
+    const QList<QAction *> all = actions();
+    for (int i = 0; i < all.size() && i < _entries.size(); ++i) {
+        if (_marked.contains(_entries[i].name) && all[i]->isVisible()) {
+            setActiveAction(all[i]);
+            break;
+        }
+    }
 }
 
 void PopupMenu::hideEvent(QHideEvent *event)

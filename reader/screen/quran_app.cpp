@@ -14,11 +14,13 @@
 #include "reader/screen/offline_recitations.h"
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/plain_message.h"
+#include "reader/screen/play_pause_button.h"
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app_state.h"
 #include "reader/screen/reader_places.h"
 #include "reader/screen/screen_log.h"
 #include "reader/screen/screen_colors.h"
+#include "reader/screen/stopped_verse_step.h"
 #include "reader/screen/top_bar.h"
 #include "reader/state/mushaf_tables.h"
 #include "reader/state/reader_state.h"
@@ -71,8 +73,8 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
             [this] { setViewFit(_setting.viewFit == ViewFit::page ? ViewFit::width : ViewFit::page); });
 
     Recitation &recitation = _appState->recitation();
-    connect(_playerBar, &PlayerBar::repeatPressed, this,
-            [&recitation] { runDetached(recitation.repetitionStep(), QStringLiteral("repetition step")); });
+    connect(_playerBar, &PlayerBar::repeatPressed, this, &QuranApp::stepRepetition);
+    _playerBar->playPauseButton()->watch(_appState->player());
     connect(_playerBar, &PlayerBar::previousVersePressed, this, &QuranApp::previousVerse);
     connect(_playerBar, &PlayerBar::playPausePressed, this, &QuranApp::playPause);
     connect(_playerBar, &PlayerBar::stopPressed, this, &QuranApp::stop);
@@ -343,6 +345,22 @@ std::function<void()> QuranApp::commandAction(ReaderCommand command)
             return [this] {
                 playPause();
             };
+        case ReaderCommand::nextVerse:
+            return [this] {
+                nextVerse();
+            };
+        case ReaderCommand::previousVerse:
+            return [this] {
+                previousVerse();
+            };
+        case ReaderCommand::stopRecitation:
+            return [this] {
+                stop();
+            };
+        case ReaderCommand::repeatCount:
+            return [this] {
+                stepRepetition();
+            };
         case ReaderCommand::goToPage:
             return [this] {
                 openGoToPage();
@@ -460,14 +478,32 @@ void QuranApp::stop()
 
 void QuranApp::previousVerse()
 {
-    if (_setting.isHafs())
-        _appState->recitation().previousVerse();
+    stepVerse(-1);
 }
 
 void QuranApp::nextVerse()
 {
+    stepVerse(+1);
+}
+
+void QuranApp::stepVerse(int step)
+{
+    if (!_setting.isHafs())
+        return;
+    Recitation &recitation = _appState->recitation();
+    if (_readerState.locationIndex == -1 && _readerState.entryCount() > 0)
+        runDetached(startBesideStoppedVerse(recitation, _readerState, _appState->player(), step),
+                    QStringLiteral("verse step"));
+    else if (step < 0)
+        recitation.previousVerse();
+    else
+        recitation.nextVerse();
+}
+
+void QuranApp::stepRepetition()
+{
     if (_setting.isHafs())
-        _appState->recitation().nextVerse();
+        runDetached(_appState->recitation().repetitionStep(), QStringLiteral("repetition step"));
 }
 
 void QuranApp::toggleHelp()

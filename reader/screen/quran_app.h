@@ -63,6 +63,8 @@ public:
     void chooseReading(const QString &label);
     void chooseChapter(const QString &name);
     void choosePart(const QString &name);
+    // Shows the page (an index, 0..603) without animation.
+    void goToPageIndex(int pageIndex);
     void openGoToPage();
     // Goes to the page typed in the dialog (1..604; anything else is ignored), closes the
     // dialog and clears its text.
@@ -72,11 +74,14 @@ public:
     // A message for people, with its technical cause behind the banner's details.
     void showMessage(const QString &sentence, const QString &details = {});
 
-    // The player bar's transport actions; each does nothing outside the reading "hafs".
+    // The player bar's transport actions; each does nothing outside the reading "hafs". While
+    // nothing is recited, the verse steps start the recitation (see startBesideStoppedVerse).
     void playPause();
     void stop();
     void previousVerse();
     void nextVerse();
+    // The repeat control: each verse heard once more, after seven times once again.
+    void stepRepetition();
 
     // Shows the list of shortcuts, or closes it when shown.
     void toggleHelp();
@@ -99,7 +104,7 @@ private:
     void rebuild();
     void applyColours();
     void layoutChildren();
-    void goToPageIndex(int pageIndex);
+    void stepVerse(int step);
     std::function<void()> commandAction(ReaderCommand command);
     void bindShortcuts();
     void markCurrentEntries();

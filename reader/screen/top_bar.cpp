@@ -1,6 +1,7 @@
 #include "reader/screen/top_bar.h"
 
 #include "reader/screen/bar_button.h"
+#include "reader/screen/keyboard_shortcuts.h"
 #include "reader/screen/interface_language.h"
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/screen_colors.h"
@@ -53,9 +54,10 @@ void attachMenu(BarButton *button, PopupMenu *menu)
 } // namespace
 
 TopBar::TopBar(QWidget *parent)
-    : Bar(parent), _nightMode(new BarButton(Glyph::crescentMoon, topBarGlyphColor(), QString(), this)),
+    : Bar(parent), _nightMode(new BarButton(Glyph::crescentMoon, topBarGlyphColor(),
+                                            shortcutToolTip(ReaderCommand::nightColours), this)),
       _reading(new BarButton(Glyph::openBook, topBarGlyphColor(), tr("القراءات"), this)),
-      _goToPage(new BarButton(Glyph::numberEntry, topBarGlyphColor(), QString(), this)),
+      _goToPage(new BarButton(Glyph::numberEntry, topBarGlyphColor(), shortcutToolTip(ReaderCommand::goToPage), this)),
       _chapter(new BarButton(Glyph::list, topBarGlyphColor(), tr("السورة"), this)),
       _part(new BarButton(Glyph::layers, topBarGlyphColor(), tr("الجزء"), this)),
       _viewFit(new BarButton(Glyph::fitPage, topBarGlyphColor(), QString(), this)),
@@ -84,7 +86,7 @@ void TopBar::showViewFit(ViewFit fit)
 {
     const bool whole = fit == ViewFit::page;
     _viewFit->setGlyph(whole ? Glyph::fitWidth : Glyph::fitPage);
-    _viewFit->setToolTip(whole ? tr("ملء العرض") : tr("الصفحة كاملة"));
+    _viewFit->setToolTip(shortcutToolTip(whole ? ReaderCommand::fitWidth : ReaderCommand::fitPage));
 }
 
 } // namespace lumara

@@ -7,6 +7,7 @@
 #include "reader/start/get_page.h"
 #include "reader/start/progress_indicator.h"
 #include "reader/start/reader_root.h"
+#include "reader/screen/quran_app.h"
 #include "reader/start/start_log.h"
 
 #include <QLocale>
@@ -48,7 +49,7 @@ QCoro::Task<> StartView::start()
     const qint64 verseCacheBytes = co_await configuredVerseCacheBytes();
     alive.ensureAlive();
     _environment.verseCacheBytes = verseCacheBytes;
-    _root = new ReaderRoot(page, fit, _environment, this);
+    _root = new ReaderRoot(_askedPage.value_or(page), fit, _environment, this);
     _stack->addWidget(_root);
     _stack->setCurrentWidget(_root);
     _stack->removeWidget(_progress);
@@ -56,6 +57,14 @@ QCoro::Task<> StartView::start()
     _progress = nullptr;
     _root->setFocus();
     emit readerShown(_root);
+}
+
+void StartView::showPage(int pageIndex)
+{
+    if (_root)
+        _root->app().goToPageIndex(pageIndex);
+    else
+        _askedPage = pageIndex;
 }
 
 QCoro::Task<InterfaceLanguage> configuredInterfaceLanguage()

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QStackedLayout>
 #include <QWidget>
+#include <optional>
 
 namespace lumara {
 
@@ -24,6 +25,9 @@ public:
 
     // The reader, once the saved page is known; nullptr while waiting.
     ReaderRoot *root() const { return _root; }
+    // Shows the page (an index, 0..603): at once in the reader, or, while the saved page is
+    // read, instead of it.
+    void showPage(int pageIndex);
 
 signals:
     void readerShown(ReaderRoot *root);
@@ -35,6 +39,7 @@ private:
     QStackedLayout *_stack;
     ProgressIndicator *_progress;
     ReaderRoot *_root = nullptr;
+    std::optional<int> _askedPage;
     Lifetime _lifetime;
 };
 

@@ -27,6 +27,13 @@ struct CommandCheck {
     std::function<bool(ScreenRig &)> done;
 };
 
+// The recitation plays the page's first verse.
+void playing(ScreenRig &rig)
+{
+    rig.app->playPause();
+    ScreenRig::waitFor([&] { return rig.player().playing() && rig.state.locationIndex == 0; });
+}
+
 // Searches the tiny book for a word of page 6.
 void searchWord(ScreenRig &rig)
 {
@@ -76,6 +83,29 @@ const QList<CommandCheck> &commandChecks()
          {},
          [](ScreenRig &rig) {
              return rig.player().playing();
+         }},
+        {ReaderCommand::nextVerse, "next verse", playing,
+         [](ScreenRig &rig) {
+             return rig.state.locationIndex == 1;
+         }},
+        {ReaderCommand::previousVerse, "previous verse",
+         [](ScreenRig &rig) {
+             playing(rig);
+             rig.app->nextVerse();
+             ScreenRig::waitFor([&] { return rig.state.locationIndex == 1; });
+         },
+         [](ScreenRig &rig) {
+             return rig.state.locationIndex == 0;
+         }},
+        {ReaderCommand::stopRecitation, "stopped", playing,
+         [](ScreenRig &rig) {
+             return !rig.player().playing() && rig.state.locationIndex == -1;
+         }},
+        {ReaderCommand::repeatCount,
+         "verse repeated",
+         {},
+         [](ScreenRig &rig) {
+             return rig.state.repetitionCount == 2;
          }},
         {ReaderCommand::search,
          "search panel",
@@ -311,13 +341,18 @@ TEST_F(HelpOverlayTest, CoversTheScreenRightToLeftOverADimmedScreen)
     }
     ASSERT_TRUE(description && keys);
     EXPECT_GT(description->mapTo(help, QPoint()).x(), keys->mapTo(help, QPoint()).x());
+    // The screen shows through beside the panel (at its right, above the page; a scroll bar
+    // may stand at the left): black at opacity 0.6 over the day background 0xFFFFF2.
+}
+}
+,
     // The screen shows through beside the panel (at its right, above the page): black at
     // opacity 0.6 over the day background 0xFFFFF2.
     const QPoint beside(help->width() - 5, 80);
-    ASSERT_FALSE(help->panel()->geometry().contains(help->panel()->parentWidget()->mapFrom(help, beside)));
-    const QColor dimmed = rig.grab().pixelColor(beside);
-    EXPECT_NEAR(dimmed.red(), 102, 2);
-    EXPECT_NEAR(dimmed.blue(), 97, 2);
+ASSERT_FALSE(help->panel()->geometry().contains(help->panel()->parentWidget()->mapFrom(help, beside)));
+const QColor dimmed = rig.grab().pixelColor(beside);
+EXPECT_NEAR(dimmed.red(), 102, 2);
+EXPECT_NEAR(dimmed.blue(), 97, 2);
 }
 
 TEST_F(HelpOverlayTest, AClickOnThePanelOrBesideItClosesIt)

@@ -8,6 +8,7 @@
 #include "reader/pages/page_item.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/screen/bar_button.h"
+#include "reader/screen/keyboard_shortcuts.h"
 #include "reader/screen/top_bar.h"
 #include "reader/start/get_page.h"
 #include "reader/start/reader_root.h"
@@ -89,7 +90,7 @@ TEST(SpreadTest, KeysTurnWholeSpreadsAndChooseTheFit)
     QTest::keyClick(rig.app.get(), Qt::Key_P);
     EXPECT_EQ(rig.setting.viewFit, ViewFit::page);
     ASSERT_TRUE(rig.pager().arrangement().spread);
-    EXPECT_EQ(rig.app->topBar()->viewFitButton()->toolTip(), QStringLiteral("ملء العرض"));
+    EXPECT_EQ(rig.app->topBar()->viewFitButton()->toolTip(), shortcutToolTip(ReaderCommand::fitWidth));
     EXPECT_EQ(rig.pager().currentPage(), 11);
 
     QTest::keyClick(rig.app.get(), Qt::Key_Left);
@@ -103,7 +104,7 @@ TEST(SpreadTest, KeysTurnWholeSpreadsAndChooseTheFit)
 
     rig.app->topBar()->viewFitButton()->click();
     EXPECT_EQ(rig.setting.viewFit, ViewFit::width);
-    EXPECT_EQ(rig.app->topBar()->viewFitButton()->toolTip(), QStringLiteral("الصفحة كاملة"));
+    EXPECT_EQ(rig.app->topBar()->viewFitButton()->toolTip(), shortcutToolTip(ReaderCommand::fitPage));
     QTest::keyClick(rig.app.get(), Qt::Key_W);
     EXPECT_EQ(rig.setting.viewFit, ViewFit::width);
     EXPECT_EQ(rig.setting.page, 12);
@@ -175,7 +176,7 @@ TEST_F(ViewFitPreferenceTest, AChosenFitIsSavedAndOpensTheNextStart)
     const auto view = start();
     EXPECT_EQ(view->root()->setting().viewFit, ViewFit::page);
     EXPECT_TRUE(view->root()->app().pager().arrangement().spread);
-    EXPECT_EQ(view->root()->app().topBar()->viewFitButton()->toolTip(), QStringLiteral("ملء العرض"));
+    EXPECT_EQ(view->root()->app().topBar()->viewFitButton()->toolTip(), shortcutToolTip(ReaderCommand::fitWidth));
 }
 
 } // namespace

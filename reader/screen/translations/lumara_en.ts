@@ -4,6 +4,20 @@
 <context>
     <name>KeyboardShortcuts</name>
     <message>
+        <source>الآية التالية</source>
+        <translation>Next verse</translation>
+    </message>
+    <message>
+        <source>الآية السابقة</source>
+        <translation>Previous verse</translation>
+    </message>
+    <message>
+        <source>إيقاف التلاوة</source>
+        <translation>Stop the recitation</translation>
+    </message>
+    <message>
+        <source>عدد مرات تكرار الآية (١ إلى ٧)</source>
+        <translation>Times each verse is repeated (1 to 7)</translation>
         <source>البحث</source>
         <translation>Search</translation>
     </message>
