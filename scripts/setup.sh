@@ -23,8 +23,10 @@ case "$mode" in
     # GoogleTest; lame makes the tone files; openssl makes the local HTTPS server's
     # certificates; rsvg-convert draws pages for the typesetter's comparison; dbus-daemon and
     # dbus-send give the media-player test a private session bus and a real client;
-    # clang-format (14) checks the style of the C++ files.
-    packages+=(libgtest-dev libgmock-dev googletest lame openssl librsvg2-bin dbus-daemon dbus-bin clang-format)
+    # clang-format (14) checks the style of the C++ files; desktop-file-validate and appstreamcli
+    # check the desktop entry and the AppStream metainfo.
+    packages+=(libgtest-dev libgmock-dev googletest lame openssl librsvg2-bin dbus-daemon dbus-bin clang-format
+      desktop-file-utils appstream)
     ;;
   *) echo "usage: setup.sh reader|tests" >&2; exit 2 ;;
 esac
