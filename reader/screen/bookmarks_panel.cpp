@@ -29,10 +29,10 @@ QString readingLabel(const QString &id)
 QString rowText(const Bookmark &bookmark)
 {
     const QString name = bookmark.kind == BookmarkKind::readingPlace
-        ? QCoreApplication::translate("BookmarksPanel", "موضع القراءة")
+        ? QCoreApplication::translate("lumara::BookmarksPanel", "موضع القراءة")
         : bookmark.name.isEmpty() ? bookmarkPlaceText(bookmark)
                                   : bookmark.name;
-    return QCoreApplication::translate("BookmarksPanel", "%1\n%2 · ص %3 · %4 · %5")
+    return QCoreApplication::translate("lumara::BookmarksPanel", "%1\n%2 · ص %3 · %4 · %5")
         .arg(name, bookmarkPlaceText(bookmark), arabicIndicNumber(bookmark.page), readingLabel(bookmark.reading),
              QLocale(QLocale::Arabic).toString(bookmark.created.date(), QLocale::ShortFormat));
 }
@@ -44,7 +44,7 @@ QString bookmarkPlaceText(const Bookmark &bookmark)
     if (bookmark.verse > 0 && bookmark.chapter >= 1 && bookmark.chapter <= int(chapterTable().size()))
         return QStringLiteral("%1 %2").arg(chapterTable()[std::size_t(bookmark.chapter - 1)].name.toString(),
                                            arabicIndicNumber(bookmark.verse));
-    return QCoreApplication::translate("BookmarksPanel", "ص %1").arg(arabicIndicNumber(bookmark.page));
+    return QCoreApplication::translate("lumara::BookmarksPanel", "ص %1").arg(arabicIndicNumber(bookmark.page));
 }
 
 BookmarksPanel::BookmarksPanel(QWidget *parent)

@@ -26,7 +26,7 @@ namespace {
 
 QString resultHeading(const IndexedVerse &verse)
 {
-    return QCoreApplication::translate("SearchPanel", "%1 %2 · ص %3 · %4")
+    return QCoreApplication::translate("lumara::SearchPanel", "%1 %2 · ص %3 · %4")
         .arg(chapterTable()[std::size_t(verse.chapter - 1)].name.toString(), arabicIndicNumber(verse.verse),
              arabicIndicNumber(verse.page), partOfPage(verse.page - 1));
 }

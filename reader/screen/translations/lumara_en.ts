@@ -18,6 +18,8 @@
     <message>
         <source>عدد مرات تكرار الآية (١ إلى ٧)</source>
         <translation>Times each verse is repeated (1 to 7)</translation>
+    </message>
+    <message>
         <source>البحث</source>
         <translation>Search</translation>
     </message>
@@ -285,7 +287,7 @@
     </message>
 </context>
 <context>
-    <name>DownloadPanel</name>
+    <name>lumara::DownloadPanel</name>
     <message>
         <source>إلغاء</source>
         <translation>Cancel</translation>
@@ -336,7 +338,7 @@
     </message>
 </context>
 <context>
-    <name>OfflineRecitations</name>
+    <name>lumara::OfflineRecitations</name>
     <message>
         <source>سورة</source>
         <translation>Chapter</translation>
@@ -387,7 +389,7 @@
     </message>
 </context>
 <context>
-    <name>SearchPanel</name>
+    <name>lumara::SearchPanel</name>
     <message>
         <source>%1 %2 · ص %3 · %4</source>
         <translation>%1 %2 · p. %3 · %4</translation>
@@ -414,7 +416,7 @@
     </message>
 </context>
 <context>
-    <name>BookmarksPanel</name>
+    <name>lumara::BookmarksPanel</name>
     <message>
         <source>موضع القراءة</source>
         <translation>Reading place</translation>
