@@ -308,7 +308,8 @@ QCoro::Task<> MpvAudioBackend::setPause(bool paused)
 
 QCoro::Task<> MpvAudioBackend::setNumber(const char *name, double value)
 {
-    co_await command({QStringLiteral("set"), QString::fromLatin1(name), QString::number(value, 'g', 17)});
+    // Through the command queue, in order with the other requests.
+    return command({QStringLiteral("set"), QString::fromLatin1(name), QString::number(value, 'g', 17)});
 }
 
 void MpvAudioBackend::send(Outgoing request)
