@@ -15,19 +15,20 @@
 namespace lumara::tool {
 namespace {
 
-int runSearch(const QStringList &args)
+int runSearch(const QCommandLineParser &arguments)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QString query = positionalArguments(args, {"--reading", "--assets"}).join(u' ').trimmed();
-    const QString reading = optionValue(args, "--reading", QStringLiteral("hafs"));
+    const QString query = arguments.positionalArguments().join(u' ').trimmed();
+    const QString reading = arguments.isSet(QStringLiteral("reading")) ? arguments.value(QStringLiteral("reading"))
+                                                                       : QStringLiteral("hafs");
     const bool known = std::any_of(readingTable().begin(), readingTable().end(),
                                    [&](const ReadingRow &row) { return row.id == reading; });
-    if (query.isEmpty() || !known) {
-        err << "usage: lumara-tool search --reading hafs|warsh|qalon|shubah|douri QUERY\n";
-        return 2;
-    }
-    const QString assets = optionValue(args, "--assets", findAssetsFolder());
+    if (query.isEmpty() || !known)
+        return usageError("search",
+                          QStringLiteral("a reading (hafs, warsh, qalon, shubah, douri) and a query are needed"));
+    const QString assets =
+        arguments.isSet(QStringLiteral("assets")) ? arguments.value(QStringLiteral("assets")) : findAssetsFolder();
     std::shared_ptr<const SearchIndex> index;
     try {
         index = std::make_shared<const SearchIndex>(
@@ -47,7 +48,11 @@ int runSearch(const QStringList &args)
 }
 
 const ToolCommand
-    command("search", "search --reading ID QUERY       print the verses a search finds: CHAPTER:VERSE PAGE", runSearch);
+    command("search", "print the verses a search finds, one a line: CHAPTER:VERSE PAGE",
+            {{QStringLiteral("reading"), QStringLiteral("the reading to search (default: hafs)"), QStringLiteral("ID")},
+             {QStringLiteral("assets"), QStringLiteral("the assets folder (default: the installed assets)"),
+              QStringLiteral("DIR")}},
+            {{"QUERY", "the words or the reference (2:255, a chapter's name) to find", "QUERY..."}}, runSearch);
 
 } // namespace
 } // namespace lumara::tool
