@@ -343,16 +343,11 @@ TEST_F(HelpOverlayTest, CoversTheScreenRightToLeftOverADimmedScreen)
     EXPECT_GT(description->mapTo(help, QPoint()).x(), keys->mapTo(help, QPoint()).x());
     // The screen shows through beside the panel (at its right, above the page; a scroll bar
     // may stand at the left): black at opacity 0.6 over the day background 0xFFFFF2.
-}
-}
-,
-    // The screen shows through beside the panel (at its right, above the page): black at
-    // opacity 0.6 over the day background 0xFFFFF2.
     const QPoint beside(help->width() - 5, 80);
-ASSERT_FALSE(help->panel()->geometry().contains(help->panel()->parentWidget()->mapFrom(help, beside)));
-const QColor dimmed = rig.grab().pixelColor(beside);
-EXPECT_NEAR(dimmed.red(), 102, 2);
-EXPECT_NEAR(dimmed.blue(), 97, 2);
+    ASSERT_FALSE(help->panel()->geometry().contains(help->panel()->parentWidget()->mapFrom(help, beside)));
+    const QColor dimmed = rig.grab().pixelColor(beside);
+    EXPECT_NEAR(dimmed.red(), 102, 2);
+    EXPECT_NEAR(dimmed.blue(), 97, 2);
 }
 
 TEST_F(HelpOverlayTest, AClickOnThePanelOrBesideItClosesIt)
