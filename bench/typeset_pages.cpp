@@ -1,3 +1,4 @@
+#include "bench_start.h"
 #include "reader/pages/page_frame.h"
 #include "tools/typeset/asset_typesetter.h"
 
@@ -97,9 +98,16 @@ BENCHMARK(BM_LoadAndRenderPage)
 
 int main(int argc, char **argv)
 {
+    lumara::bench::runWithOwnTemporaryFolder();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    if (const std::optional<int> end =
+            lumara::bench::parseCommandLine(parser, argc, argv, lumara::bench::BenchmarkOptions::passedOn))
+        return *end;
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,11 +1,11 @@
 #include "reader/pages/page_frame.h"
 
+#include "reader/pages/pages_log.h"
+
 #include <QFile>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QSvgRenderer>
-
-#include <cstdio>
 
 namespace lumara {
 
@@ -26,15 +26,15 @@ bool PageFrame::load()
         return _svg != nullptr;
     QFile file(_file);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "lumara: the page frame %s cannot be read (%s); pages are drawn without it\n",
-                     qPrintable(_file), qPrintable(file.errorString()));
+        qCWarning(pagesLog, "the page frame %s cannot be read (%s); pages are drawn without it", qPrintable(_file),
+                  qPrintable(file.errorString()));
         return false;
     }
     // From the bytes, which may be gzip-compressed as the typesetter writes them.
     auto svg = std::make_unique<QSvgRenderer>(file.readAll());
     if (!svg->isValid()) {
-        std::fprintf(stderr, "lumara: the page frame %s is not a readable SVG image; pages are drawn without it\n",
-                     qPrintable(_file));
+        qCWarning(pagesLog, "the page frame %s is not a readable SVG image; pages are drawn without it",
+                  qPrintable(_file));
         return false;
     }
     _svg = std::move(svg);

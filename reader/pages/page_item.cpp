@@ -253,8 +253,8 @@ void PageItem::paintFailure(QPainter &painter, const PageImage &image)
 {
     // The file and the technical cause are the screen's to tell, behind its message's details.
     painter.setPen(_setting.nightMode ? Qt::white : Qt::black);
-    const QString message = image.fileMissing ? QStringLiteral("تعذّر عرض هذه الصفحة: ملف صورتها غير موجود.")
-                                              : QStringLiteral("تعذّر عرض هذه الصفحة: ملف صورتها تالف.");
+    const QString message = image.fileMissing ? tr("تعذّر عرض هذه الصفحة: ملف صورتها غير موجود.")
+                                              : tr("تعذّر عرض هذه الصفحة: ملف صورتها تالف.");
     painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap, message);
 }
 

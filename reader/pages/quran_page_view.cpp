@@ -586,7 +586,7 @@ void QuranPageView::mousePressEvent(QMouseEvent *event)
     stopAnimation();
     _wheelSettle.stop();
     endWheelGesture();
-    _press.press(event->position());
+    _press.press(event->position(), event->timestamp());
 }
 
 void QuranPageView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -598,14 +598,14 @@ void QuranPageView::mouseDoubleClickEvent(QMouseEvent *event)
 void QuranPageView::mouseMoveEvent(QMouseEvent *event)
 {
     if (_press.active())
-        _press.move(event->position());
+        _press.move(event->position(), event->timestamp());
 }
 
 void QuranPageView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !_press.active())
         return;
-    _press.release(event->position());
+    _press.release(event->position(), event->timestamp());
     if (_animation.state() != QAbstractAnimation::Running && _scroll != std::round(_scroll))
         settle(0.0);
 }

@@ -207,8 +207,8 @@ TEST_F(PagerSpreadTest, TheHighlightShowsOnTheCurrentPageOnly)
     state.locationIndex = 0;
     makeSpread(11);
     setting.page = 11;
-    EXPECT_TRUE(view->pageItem(10)->overlay()->currentPainter().path().isEmpty());
-    EXPECT_FALSE(view->pageItem(11)->overlay()->currentPainter().path().isEmpty());
+    EXPECT_TRUE(view->pageItem(10)->overlay()->currentPainter().region().isEmpty());
+    EXPECT_FALSE(view->pageItem(11)->overlay()->currentPainter().region().isEmpty());
     // The layer covers the left page's image exactly: regions are in its coordinates.
     EXPECT_EQ(view->pageItem(11)->overlay()->geometry(), QRect(0, 0, 500, 800));
 }
@@ -344,6 +344,20 @@ TEST_F(VerseFollowTest, ScrollsTheRecitedVerseIntoTheUncoveredPart)
     state.locationIndex = 0; // rows 80 .. 120: now above
     ASSERT_TRUE(waitForFollow());
     EXPECT_TRUE(inView(0)) << shown(0).first;
+}
+
+// Play pressed with the first verse out of view: the player's reports mark the verse first and
+// then say it plays (PlayerEvents::playingReported), and the verse is scrolled into view.
+TEST_F(VerseFollowTest, PlaybackStartingOnAVerseOutOfViewScrollsToIt)
+{
+    state.isPlaying = false;
+    state.locationIndex = 4; // rows 480 .. 520: below the window
+    EXPECT_FALSE(view->verseFollower().scrolling());
+
+    state.isPlaying = true;
+    EXPECT_TRUE(view->verseFollower().scrolling());
+    ASSERT_TRUE(waitForFollow());
+    EXPECT_TRUE(inView(4)) << shown(4).first;
 }
 
 TEST_F(VerseFollowTest, LeavesThePageAloneWhenPausedOrJustScrolledByHand)

@@ -38,8 +38,8 @@ bool FakeAudioBackend::paused() const
 
 void FakeAudioBackend::startCurrent()
 {
-    if (_open && _listener)
-        _listener->itemStarted(_queue.at(*_open).id);
+    if (_open)
+        emit itemStarted(_queue.at(*_open).id);
 }
 
 void FakeAudioBackend::finishCurrent()
@@ -51,8 +51,7 @@ void FakeAudioBackend::finishCurrent()
         _open = *_open + 1;
     else
         _open.reset();
-    if (_listener)
-        _listener->itemEnded(finished);
+    emit itemEnded(finished);
 }
 
 void FakeAudioBackend::failCurrent(const QString &cause, PlaybackFailureKind kind)
@@ -61,19 +60,18 @@ void FakeAudioBackend::failCurrent(const QString &cause, PlaybackFailureKind kin
         return;
     const quint64 failed = _queue.at(*_open).id;
     _open.reset();
-    if (_listener)
-        _listener->itemFailed(failed, {kind, cause});
+    emit itemFailed(failed, {kind, cause});
 }
 
 void FakeAudioBackend::setBuffering(bool buffering)
 {
-    if (_listener)
-        _listener->bufferingChanged(buffering);
+    emit bufferingChanged(buffering);
 }
 
-void FakeAudioBackend::setListener(AudioBackendListener *listener)
+void FakeAudioBackend::setHeard(qint64 position, qint64 duration)
 {
-    _listener = listener;
+    _position = position;
+    _duration = duration;
 }
 
 QCoro::Task<> FakeAudioBackend::append(QList<PlaylistItem> items)
@@ -145,6 +143,30 @@ QCoro::Task<> FakeAudioBackend::shutdown()
     _commands << QStringLiteral("shutdown");
     _open.reset();
     co_return;
+}
+
+QCoro::Task<> FakeAudioBackend::setVolume(double volume)
+{
+    _commands << QStringLiteral("volume %1").arg(volume);
+    _volume = volume;
+    co_return;
+}
+
+QCoro::Task<> FakeAudioBackend::setSpeed(double speed)
+{
+    _commands << QStringLiteral("speed %1").arg(speed);
+    _speed = speed;
+    co_return;
+}
+
+std::optional<qint64> FakeAudioBackend::positionMs() const
+{
+    return _open ? _position : std::nullopt;
+}
+
+std::optional<qint64> FakeAudioBackend::durationMs() const
+{
+    return _open ? _duration : std::nullopt;
 }
 
 } // namespace lumara

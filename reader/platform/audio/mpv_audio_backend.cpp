@@ -7,7 +7,6 @@
 #include "reader/platform/lifetime.h"
 
 #include <QCoro/QCoroFuture>
-#include <QMetaObject>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <clocale>
@@ -26,6 +25,9 @@ constexpr int failureExplanationMs = 150;
 // The audio output plays what mpv decoded this long after at most (its buffer is about 0.4 s):
 // a switch between items whose start the output's position has not dated is told after it.
 constexpr int longestOutputDelayMs = 1500;
+// Requests given to mpv at once at most: its queue of events and replies holds 1,000 in all,
+// and a burst of media-key commands must neither fill it nor be refused.
+constexpr int kMostInFlight = 64;
 
 void setOption(mpv_handle *mpv, const char *name, const QString &value)
 {
@@ -56,6 +58,8 @@ void configure(mpv_handle *mpv, const MpvAudioBackend::Settings &settings)
     // One verse flows into the next: open the next item early and join them without a gap.
     setOption(mpv, "gapless-audio", "yes");
     setOption(mpv, "prefetch-playlist", "yes");
+    // Another speed keeps the reciter's voice at its pitch.
+    setOption(mpv, "audio-pitch-correction", "yes");
     // Verse files come through VerseFetcher; should mpv ever fetch by itself, verified HTTPS.
     setOption(mpv, "tls-verify", "yes");
     if (!settings.caFile.isEmpty())
@@ -76,7 +80,7 @@ void configure(mpv_handle *mpv, const MpvAudioBackend::Settings &settings)
 void wakeUp(void *context)
 {
     // Called on one of mpv's threads: only schedule the drain on the UI thread.
-    QMetaObject::invokeMethod(static_cast<MpvAudioBackend *>(context), "drainEvents", Qt::QueuedConnection);
+    emit static_cast<MpvAudioBackend *>(context)->eventsWaiting();
 }
 
 std::optional<qint64> playlistEntryId(const mpv_node &result)
@@ -119,6 +123,8 @@ MpvAudioBackend::MpvAudioBackend(const Settings &settings)
     mpv_request_log_messages(_mpv, "warn");
     mpv_observe_property(_mpv, 0, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv_observe_property(_mpv, 0, "audio-pts", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(_mpv, 0, "duration", MPV_FORMAT_DOUBLE);
+    connect(this, &MpvAudioBackend::eventsWaiting, this, &MpvAudioBackend::drainEvents, Qt::QueuedConnection);
     mpv_set_wakeup_callback(_mpv, wakeUp, this);
     _clock.start();
     _noticeTimer.setSingleShot(true);
@@ -127,6 +133,7 @@ MpvAudioBackend::MpvAudioBackend(const Settings &settings)
 
 MpvAudioBackend::~MpvAudioBackend()
 {
+    _releasing.waitForFinished();
     if (_mpv) {
         mpv_set_wakeup_callback(_mpv, nullptr, nullptr);
         mpv_terminate_destroy(_mpv);
@@ -134,11 +141,6 @@ MpvAudioBackend::~MpvAudioBackend()
     }
     _destroyed = true;
     abandonRequests();
-}
-
-void MpvAudioBackend::setListener(AudioBackendListener *listener)
-{
-    _listener = listener;
 }
 
 QCoro::Task<> MpvAudioBackend::append(QList<PlaylistItem> items)
@@ -187,7 +189,7 @@ QCoro::Task<> MpvAudioBackend::clear()
 
 QCoro::Task<> MpvAudioBackend::load(int index, bool paused)
 {
-    auto pause = setFlag("pause", paused);
+    auto pause = setPause(paused);
     auto open =
         command({QString::fromLatin1("playlist-play-index"), QString::number(index)}, {.replacesPlayback = true});
     co_await pause;
@@ -196,7 +198,7 @@ QCoro::Task<> MpvAudioBackend::load(int index, bool paused)
 
 QCoro::Task<> MpvAudioBackend::setPaused(bool paused)
 {
-    co_await setFlag("pause", paused);
+    co_await setPause(paused);
 }
 
 QCoro::Task<> MpvAudioBackend::unload()
@@ -220,6 +222,42 @@ QCoro::Task<> MpvAudioBackend::shutdown()
     co_await QtConcurrent::run([mpv] { mpv_terminate_destroy(mpv); });
 }
 
+QCoro::Task<> MpvAudioBackend::setVolume(double volume)
+{
+    co_await setNumber("volume", volume * 100.0);
+}
+
+QCoro::Task<> MpvAudioBackend::setSpeed(double speed)
+{
+    co_await setNumber("speed", speed);
+}
+
+std::optional<qint64> MpvAudioBackend::positionMs() const
+{
+    if (!_heardSeconds)
+        return std::nullopt;
+    return qint64(std::max(0.0, *_heardSeconds) * 1000.0);
+}
+
+std::optional<qint64> MpvAudioBackend::durationMs() const
+{
+    if (!_durationSeconds)
+        return std::nullopt;
+    return qint64(*_durationSeconds * 1000.0);
+}
+
+void MpvAudioBackend::engineEnded()
+{
+    mpv_handle *mpv = std::exchange(_mpv, nullptr);
+    mpv_set_wakeup_callback(mpv, nullptr, nullptr);
+    _releasing = QtConcurrent::run([mpv] { mpv_destroy(mpv); });
+    abandonRequests();
+    dropHeldNotices();
+    if (_openingItem)
+        failed(_openingItem, MPV_ERROR_GENERIC,
+               PlaybackFailure {PlaybackFailureKind::engineUnavailable, QStringLiteral("the audio engine ended")});
+}
+
 QString MpvAudioBackend::engineAddress(const PlaylistItem &item)
 {
     const QString scheme = item.url.scheme();
@@ -233,25 +271,23 @@ QCoro::Task<> MpvAudioBackend::command(QStringList arguments, CommandRole role)
 {
     if (!_mpv)
         throw ObjectGone {}; // the engine was shut down
-    std::vector<QByteArray> encoded;
+    Outgoing request;
     for (const auto &argument : arguments)
-        encoded.push_back(argument.toUtf8());
-    std::vector<const char *> pointers;
-    for (const auto &argument : encoded)
-        pointers.push_back(argument.constData());
-    pointers.push_back(nullptr);
+        request.arguments.push_back(argument.toUtf8());
 
     const quint64 id = newRequest();
+    request.ids.push_back(id);
     if (role.appendedItem)
         _itemOfLoadRequest.insert(id, role.appendedItem);
     if (role.replacesPlayback) {
         _playbackRequests.insert(id);
         dropHeldNotices();
     }
-    const int status = mpv_command_async(_mpv, id, pointers.data());
-    if (status < 0)
-        completeRequest(id, status);
-    auto reply = awaitReply(id, withoutCredentials(arguments.join(QLatin1Char(' '))));
+    send(std::move(request));
+    QStringList shown;
+    for (const QString &argument : arguments)
+        shown << withoutCredentials(argument);
+    auto reply = awaitReply(id, shown.join(QLatin1Char(' ')));
     co_await reply;
 }
 
@@ -260,17 +296,71 @@ QCoro::Task<> MpvAudioBackend::command(QStringList arguments)
     return command(std::move(arguments), CommandRole {});
 }
 
-QCoro::Task<> MpvAudioBackend::setFlag(const char *name, bool value)
+QCoro::Task<> MpvAudioBackend::setPause(bool paused)
 {
     if (!_mpv)
         throw ObjectGone {}; // the engine was shut down
     const quint64 id = newRequest();
-    int flag = value ? 1 : 0;
-    const int status = mpv_set_property_async(_mpv, id, name, MPV_FORMAT_FLAG, &flag);
-    if (status < 0)
-        completeRequest(id, status);
-    auto reply = awaitReply(id, QString::fromLatin1("set %1").arg(QLatin1String(name)));
+    send(Outgoing {.ids = {id}, .paused = paused});
+    auto reply = awaitReply(id, QStringLiteral("set pause"));
     co_await reply;
+}
+
+QCoro::Task<> MpvAudioBackend::setNumber(const char *name, double value)
+{
+    // Through the command queue, in order with the other requests.
+    return command({QStringLiteral("set"), QString::fromLatin1(name), QString::number(value, 'g', 17)});
+}
+
+void MpvAudioBackend::send(Outgoing request)
+{
+    if (!_waiting.empty()) {
+        // The last value of the pause flag wins over those still waiting before it, when no
+        // other request waits between them.
+        Outgoing &last = _waiting.back();
+        if (last.arguments.empty() && request.arguments.empty()) {
+            last.paused = request.paused;
+            last.ids.insert(last.ids.end(), request.ids.begin(), request.ids.end());
+            return;
+        }
+        _waiting.push_back(std::move(request));
+        return;
+    }
+    _waiting.push_back(std::move(request));
+    sendWaiting();
+}
+
+void MpvAudioBackend::sendWaiting()
+{
+    while (_mpv && !_waiting.empty() && _inFlight < kMostInFlight) {
+        const int status = submit(_waiting.front());
+        if (status == MPV_ERROR_EVENT_QUEUE_FULL)
+            return; // sent again once events are drained
+        Outgoing sent = std::move(_waiting.front());
+        _waiting.pop_front();
+        const quint64 id = sent.ids.front();
+        if (sent.ids.size() > 1)
+            _sharers.insert(id, std::vector<quint64>(sent.ids.begin() + 1, sent.ids.end()));
+        if (status < 0) {
+            completeRequest(id, status);
+            continue;
+        }
+        ++_inFlight;
+    }
+}
+
+int MpvAudioBackend::submit(const Outgoing &request)
+{
+    const quint64 id = request.ids.front();
+    if (request.arguments.empty()) {
+        int flag = request.paused ? 1 : 0;
+        return mpv_set_property_async(_mpv, id, "pause", MPV_FORMAT_FLAG, &flag);
+    }
+    std::vector<const char *> pointers;
+    for (const auto &argument : request.arguments)
+        pointers.push_back(argument.constData());
+    pointers.push_back(nullptr);
+    return mpv_command_async(_mpv, id, pointers.data());
 }
 
 QCoro::Task<> MpvAudioBackend::awaitReply(quint64 id, QString what)
@@ -309,6 +399,8 @@ int MpvAudioBackend::ReplyAwaiter::await_resume()
 
 void MpvAudioBackend::abandonRequests()
 {
+    _waiting.clear();
+    _inFlight = 0;
     const QList<quint64> waiting = _requests.keys();
     for (quint64 id : waiting)
         completeRequest(id, 0);
@@ -316,6 +408,8 @@ void MpvAudioBackend::abandonRequests()
 
 void MpvAudioBackend::completeRequest(quint64 id, int status)
 {
+    for (quint64 sharer : _sharers.take(id))
+        completeRequest(sharer, status);
     _playbackRequests.remove(id);
     _itemOfLoadRequest.remove(id);
     auto found = _requests.find(id);
@@ -324,6 +418,13 @@ void MpvAudioBackend::completeRequest(quint64 id, int status)
     found->status = status;
     if (auto waiter = std::exchange(found->waiter, nullptr))
         waiter.resume();
+}
+
+void MpvAudioBackend::replied(quint64 id, int status)
+{
+    if (_inFlight > 0)
+        --_inFlight;
+    completeRequest(id, status);
 }
 
 void MpvAudioBackend::drainEvents()
@@ -336,13 +437,14 @@ void MpvAudioBackend::drainEvents()
             break;
         handleEvent(*event);
     }
+    sendWaiting();
     deliverNotices();
 }
 
 void MpvAudioBackend::deliverNotices()
 {
     // In order; a failure waits for its explanation, and the notices after it wait too.
-    while (!_notices.empty() && _listener) {
+    while (!_notices.empty()) {
         const qint64 wait = _notices.front().dueMs - _clock.elapsed();
         if (wait > 0) {
             _noticeTimer.start(int(wait));
@@ -352,16 +454,16 @@ void MpvAudioBackend::deliverNotices()
         _notices.erase(_notices.begin());
         switch (notice.kind) {
             case Notice::started:
-                _listener->itemStarted(notice.item);
+                emit itemStarted(notice.item);
                 break;
             case Notice::ended:
-                _listener->itemEnded(notice.item);
+                emit itemEnded(notice.item);
                 break;
             case Notice::failed:
-                _listener->itemFailed(notice.item, notice.cause.value_or(failureCause(notice.error)));
+                emit itemFailed(notice.item, notice.cause.value_or(failureCause(notice.error)));
                 break;
             case Notice::bufferingChanged:
-                _listener->bufferingChanged(notice.buffering);
+                emit bufferingChanged(notice.buffering);
                 break;
         }
     }
@@ -376,11 +478,11 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
                 if (auto entry = playlistEntryId(static_cast<mpv_event_command *>(event.data)->result))
                     _itemOfEntry.insert(*entry, item);
             }
-            completeRequest(event.reply_userdata, event.error);
+            replied(event.reply_userdata, event.error);
             break;
         }
         case MPV_EVENT_SET_PROPERTY_REPLY:
-            completeRequest(event.reply_userdata, event.error);
+            replied(event.reply_userdata, event.error);
             break;
         case MPV_EVENT_START_FILE:
             _openingItem = _itemOfEntry.value(static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id);
@@ -404,10 +506,16 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
                 failed(item, MPV_ERROR_LOADING_FAILED, transferFailure);
             else if (end->reason == MPV_END_FILE_REASON_EOF)
                 _notices.push_back(held({.kind = Notice::ended, .item = item}));
-            else if (end->reason == MPV_END_FILE_REASON_ERROR)
+            else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                if (failureCause(end->error).kind == PlaybackFailureKind::unplayable)
+                    _fetcher->dropUndecodable(item);
                 failed(item, end->error);
+            }
             break;
         }
+        case MPV_EVENT_SHUTDOWN:
+            engineEnded();
+            break;
         case MPV_EVENT_LOG_MESSAGE: {
             const auto *message = static_cast<mpv_event_log_message *>(event.data);
             const QString text = QString::fromUtf8(message->text).trimmed();
@@ -421,8 +529,17 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
             if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, "paused-for-cache") == 0)
                 _notices.push_back(
                     {.kind = Notice::bufferingChanged, .buffering = *static_cast<int *>(property->data) != 0});
-            else if (property->format == MPV_FORMAT_DOUBLE && qstrcmp(property->name, "audio-pts") == 0)
-                heardAt(*static_cast<double *>(property->data));
+            else if (qstrcmp(property->name, "audio-pts") == 0) {
+                _heardSeconds.reset();
+                if (property->format == MPV_FORMAT_DOUBLE) {
+                    _heardSeconds = *static_cast<double *>(property->data);
+                    heardAt(*_heardSeconds);
+                }
+            } else if (qstrcmp(property->name, "duration") == 0) {
+                _durationSeconds.reset();
+                if (property->format == MPV_FORMAT_DOUBLE)
+                    _durationSeconds = *static_cast<double *>(property->data);
+            }
             break;
         }
         default:
@@ -513,7 +630,7 @@ PlaybackFailure MpvAudioBackend::failureCause(int error) const
             break;
     }
     // mpv's lines quote the address they failed to open as it was given.
-    return {kind, withoutCredentials(cause)};
+    return {kind, textWithoutCredentials(cause)};
 }
 
 } // namespace lumara

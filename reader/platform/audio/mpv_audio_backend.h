@@ -4,12 +4,14 @@
 #include "reader/platform/audio/verse_fetcher.h"
 
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QHash>
 #include <QSet>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 #include <coroutine>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,9 +26,11 @@ namespace lumara {
 // Network addresses are read through a VerseFetcher (verified HTTPS, the verse cache), so a
 // file cut short fails instead of ending early.
 //
-// mpv wakes the UI thread through a queued call; the UI thread drains mpv's events, turns
-// them into listener notices and completes the commands whose replies arrived.
-class MpvAudioBackend : public QObject, public AudioBackend {
+// mpv wakes the UI thread through a queued signal (eventsWaiting); the UI thread drains mpv's
+// events, turns them into signals and completes the commands whose replies arrived.
+// Should mpv's core end by itself (MPV_EVENT_SHUTDOWN), the item being opened fails and later
+// commands end with ObjectGone.
+class MpvAudioBackend : public AudioBackend {
     Q_OBJECT
 
 public:
@@ -44,7 +48,6 @@ public:
     explicit MpvAudioBackend(const Settings &settings);
     ~MpvAudioBackend() override;
 
-    void setListener(AudioBackendListener *listener) override;
     QCoro::Task<> append(QList<PlaylistItem> items) override;
     QCoro::Task<> insert(int index, PlaylistItem item) override;
     QCoro::Task<> remove(int index) override;
@@ -53,6 +56,14 @@ public:
     QCoro::Task<> setPaused(bool paused) override;
     QCoro::Task<> unload() override;
     QCoro::Task<> shutdown() override;
+    QCoro::Task<> setVolume(double volume) override;
+    QCoro::Task<> setSpeed(double speed) override;
+    std::optional<qint64> positionMs() const override;
+    std::optional<qint64> durationMs() const override;
+
+signals:
+    // Emitted on one of mpv's threads when events wait to be drained.
+    void eventsWaiting();
 
 private:
     // The outcome of one asynchronous request, and the coroutine waiting for it.
@@ -61,7 +72,7 @@ private:
         std::coroutine_handle<> waiter;
     };
 
-    // What happened to an item, told to the listener once mpv's events are drained.
+    // What happened to an item, signalled once mpv's events are drained.
     struct Notice {
         enum Kind { started, ended, failed, bufferingChanged } kind;
         quint64 item = 0;
@@ -97,15 +108,32 @@ private:
         bool replacesPlayback = false;
     };
 
-    // Gives the request to mpv at once; the task completes with mpv's reply and throws
-    // PlayerException when mpv refused it.
+    // A request not yet given to mpv: a command, or a new value of the pause flag. Requests
+    // that share one (pause values given while an earlier one still waits, the last of which
+    // wins) complete with its reply.
+    struct Outgoing {
+        std::vector<quint64> ids;
+        std::vector<QByteArray> arguments; // empty for the pause flag
+        bool paused = false;
+    };
+
+    // Gives the request to mpv, or when mpv already holds kMostInFlight requests (or says its
+    // queue is full) keeps it until replies make room, in order; the task completes with mpv's
+    // reply and throws PlayerException when mpv refused it.
     QCoro::Task<> command(QStringList arguments, CommandRole role);
     QCoro::Task<> command(QStringList arguments);
-    QCoro::Task<> setFlag(const char *name, bool value);
+    QCoro::Task<> setPause(bool paused);
+    QCoro::Task<> setNumber(const char *name, double value);
     QCoro::Task<> awaitReply(quint64 id, QString what);
     quint64 newRequest();
+    void send(Outgoing request);
+    // Gives mpv the requests kept waiting while it has room; false when mpv said it is full.
+    void sendWaiting();
+    int submit(const Outgoing &request);
 
-    Q_INVOKABLE void drainEvents();
+    void drainEvents();
+    // mpv's core ended: the handle is released off the UI thread.
+    void engineEnded();
     void handleEvent(const mpv_event &event);
     void deliverNotices();
     // The notice held until the audio output plays the switch it tells.
@@ -121,18 +149,22 @@ private:
     // What mpv is given for the item: a verse stream for a network address.
     QString engineAddress(const PlaylistItem &item);
     void completeRequest(quint64 id, int status);
+    // mpv's reply to a request it was given.
+    void replied(quint64 id, int status);
     // Resumes every coroutine still waiting for a reply; with the engine destroyed they end
     // with ObjectGone.
     void abandonRequests();
-    void releaseHandle();
     PlaybackFailure failureCause(int error) const;
 
     std::unique_ptr<VerseFetcher> _fetcher;
     mpv_handle *_mpv = nullptr;
-    AudioBackendListener *_listener = nullptr;
     int _queueLength = 0;
     quint64 _lastRequest = 0;
     QHash<quint64, Request> _requests;
+    std::deque<Outgoing> _waiting;
+    // Requests given to mpv whose replies have not come, and the requests sharing each one.
+    int _inFlight = 0;
+    QHash<quint64, std::vector<quint64>> _sharers;
     QHash<quint64, quint64> _itemOfLoadRequest;
     QSet<quint64> _playbackRequests;
     QHash<qint64, quint64> _itemOfEntry;
@@ -142,6 +174,12 @@ private:
     QTimer _noticeTimer;
     // mpv's latest warning and error lines, quoted by failure causes.
     QStringList _recentLogLines;
+    // What mpv last said of the file it plays: the position its output has reached (audio-pts,
+    // negative before the file is heard) and the length.
+    std::optional<double> _heardSeconds;
+    std::optional<double> _durationSeconds;
+    // The release of a handle whose core ended by itself.
+    QFuture<void> _releasing;
     // Set by the destructor: replies still awaited will never come.
     bool _destroyed = false;
 };

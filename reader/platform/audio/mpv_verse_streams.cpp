@@ -6,6 +6,9 @@
 #include <mpv/client.h>
 #include <mpv/stream_cb.h>
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <atomic>
 #include <memory>
 
@@ -23,9 +26,51 @@ struct VerseStream {
     std::atomic<bool> cancelled = false;
 };
 
+// The open streams by number; mpv holds the number as the stream's cookie. libmpv may call
+// cancel from its core thread while the stream closes on the demuxer's thread, and even just
+// after close returned (its cancel hook is unlinked only when the stream is freed): a cookie
+// that named the object itself would then be a freed pointer. A number that is never given
+// twice finds nothing once the stream is closed, and a call that found the stream holds it
+// until it returns.
+class OpenStreams {
+public:
+    void *add(std::shared_ptr<VerseStream> stream)
+    {
+        const QMutexLocker lock(&_mutex);
+        const quintptr number = ++_last;
+        _streams.insert(number, std::move(stream));
+        return reinterpret_cast<void *>(number);
+    }
+
+    std::shared_ptr<VerseStream> find(void *cookie)
+    {
+        const QMutexLocker lock(&_mutex);
+        return _streams.value(reinterpret_cast<quintptr>(cookie));
+    }
+
+    std::shared_ptr<VerseStream> take(void *cookie)
+    {
+        const QMutexLocker lock(&_mutex);
+        return _streams.take(reinterpret_cast<quintptr>(cookie));
+    }
+
+private:
+    QMutex _mutex;
+    QHash<quintptr, std::shared_ptr<VerseStream>> _streams;
+    quintptr _last = 0;
+};
+
+OpenStreams &openStreams()
+{
+    static OpenStreams streams;
+    return streams;
+}
+
 int64_t readStream(void *cookie, char *buffer, uint64_t size)
 {
-    auto *stream = static_cast<VerseStream *>(cookie);
+    const std::shared_ptr<VerseStream> stream = openStreams().find(cookie);
+    if (!stream)
+        return -1;
     const qint64 count = stream->transfer->read(buffer, stream->position, qint64(size), stream->cancelled);
     if (count > 0)
         stream->position += count;
@@ -34,8 +79,8 @@ int64_t readStream(void *cookie, char *buffer, uint64_t size)
 
 int64_t seekStream(void *cookie, int64_t offset)
 {
-    auto *stream = static_cast<VerseStream *>(cookie);
-    if (offset < 0)
+    const std::shared_ptr<VerseStream> stream = openStreams().find(cookie);
+    if (!stream || offset < 0)
         return MPV_ERROR_GENERIC;
     // Reads past what has arrived wait for it; past the end they find the end.
     stream->position = offset;
@@ -44,19 +89,24 @@ int64_t seekStream(void *cookie, int64_t offset)
 
 int64_t sizeOfStream(void *cookie)
 {
-    auto *stream = static_cast<VerseStream *>(cookie);
+    const std::shared_ptr<VerseStream> stream = openStreams().find(cookie);
+    if (!stream)
+        return MPV_ERROR_UNSUPPORTED;
     const std::optional<qint64> size = stream->transfer->totalSize(stream->cancelled);
     return size ? *size : int64_t(MPV_ERROR_UNSUPPORTED);
 }
 
 void closeStream(void *cookie)
 {
-    delete static_cast<VerseStream *>(cookie);
+    // The stream ends here, or when a cancel that found it meanwhile returns.
+    openStreams().take(cookie);
 }
 
 void cancelStream(void *cookie)
 {
-    auto *stream = static_cast<VerseStream *>(cookie);
+    const std::shared_ptr<VerseStream> stream = openStreams().find(cookie);
+    if (!stream)
+        return; // closed already
     stream->cancelled = true;
     stream->transfer->wakeReaders();
 }
@@ -68,9 +118,9 @@ int openStream(void *userData, char *uri, mpv_stream_cb_info *info)
         reader ? static_cast<VerseFetcher *>(userData)->openNamed(*reader) : nullptr;
     if (!transfer)
         return MPV_ERROR_LOADING_FAILED;
-    auto *stream = new VerseStream;
+    auto stream = std::make_shared<VerseStream>();
     stream->transfer = std::move(transfer);
-    info->cookie = stream;
+    info->cookie = openStreams().add(std::move(stream));
     info->read_fn = readStream;
     info->seek_fn = seekStream;
     info->size_fn = sizeOfStream;

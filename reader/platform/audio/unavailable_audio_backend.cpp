@@ -14,11 +14,6 @@ UnavailableAudioBackend::~UnavailableAudioBackend()
     *_alive = false;
 }
 
-void UnavailableAudioBackend::setListener(AudioBackendListener *listener)
-{
-    _listener = listener;
-}
-
 QCoro::Task<> UnavailableAudioBackend::append(QList<PlaylistItem> items)
 {
     _queue.append(items);
@@ -77,8 +72,8 @@ void UnavailableAudioBackend::failOpenItem()
         return;
     const quint64 item = *_open;
     QTimer::singleShot(0, QCoreApplication::instance(), [this, alive = _alive, item] {
-        if (*alive && _listener)
-            _listener->itemFailed(item, {PlaybackFailureKind::engineUnavailable, _reason});
+        if (*alive)
+            emit itemFailed(item, {PlaybackFailureKind::engineUnavailable, _reason});
     });
 }
 

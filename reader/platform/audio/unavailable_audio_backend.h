@@ -16,7 +16,6 @@ public:
     explicit UnavailableAudioBackend(QString reason);
     ~UnavailableAudioBackend() override;
 
-    void setListener(AudioBackendListener *listener) override;
     QCoro::Task<> append(QList<PlaylistItem> items) override;
     QCoro::Task<> insert(int index, PlaylistItem item) override;
     QCoro::Task<> remove(int index) override;
@@ -25,6 +24,10 @@ public:
     QCoro::Task<> setPaused(bool paused) override;
     QCoro::Task<> unload() override;
     QCoro::Task<> shutdown() override;
+    QCoro::Task<> setVolume(double) override { co_return; }
+    QCoro::Task<> setSpeed(double) override { co_return; }
+    std::optional<qint64> positionMs() const override { return std::nullopt; }
+    std::optional<qint64> durationMs() const override { return std::nullopt; }
 
 private:
     // Reports the open item as failed at the next turn of the event loop, outside the
@@ -32,7 +35,6 @@ private:
     void failOpenItem();
 
     QString _reason;
-    AudioBackendListener *_listener = nullptr;
     QList<PlaylistItem> _queue;
     std::optional<quint64> _open;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -79,9 +79,10 @@ PlaybackFailureKind kindOf(QNetworkReply::NetworkError error)
 } // namespace
 
 VerseDownload::VerseDownload(QUrl address, std::shared_ptr<VerseTransfer> transfer, QNetworkAccessManager &network,
-                             const QSslConfiguration &tls, Limits limits, std::function<void()> finished)
+                             const QSslConfiguration &tls, Limits limits, std::function<void(const QByteArray &)> keep,
+                             std::function<void()> finished)
     : _address(std::move(address)), _transfer(std::move(transfer)), _network(network), _tls(tls), _limits(limits),
-      _finished(std::move(finished))
+      _keep(std::move(keep)), _finished(std::move(finished))
 {
     _progressTimer.setInterval(kProgressCheckMs);
     connect(&_progressTimer, &QTimer::timeout, this, &VerseDownload::checkProgress);
@@ -205,6 +206,8 @@ void VerseDownload::replyFinished()
             fail(PlaybackFailureKind::serverError, QStringLiteral("%1 is empty").arg(where()));
             return;
         }
+        if (_keep)
+            _keep(_transfer->content());
         _transfer->complete();
         done();
         return;
@@ -256,7 +259,10 @@ void VerseDownload::fail(PlaybackFailureKind kind, const QString &cause)
         QNetworkReply *reply = _reply;
         _reply = nullptr;
         reply->disconnect(this);
-        reply->abort();
+        // A reply that failed by itself (an HTTP error status) has ended; aborting it would
+        // report a second error.
+        if (reply->error() == QNetworkReply::NoError)
+            reply->abort();
         reply->deleteLater();
     }
     _transfer->fail(kind, cause);

@@ -24,7 +24,9 @@ namespace lumara {
 // in all); a file that cannot be completed fails, never ends as if complete. A transfer
 // fails when nothing arrives for a while (kStallMs), or when over a span (kSlowWindowMs) it
 // brings less than the audio it carries plays for in that time. Messages name the address without user name or
-// password. `finished` is called once, complete or failed; the object then deletes itself.
+// password. A file received whole is handed to `keep` (the cache) before the transfer is marked
+// complete, so whoever sees it complete finds it kept. `finished` is called once, complete or
+// failed; the object then deletes itself.
 class VerseDownload : public QObject {
     Q_OBJECT
 public:
@@ -41,7 +43,8 @@ public:
     };
 
     VerseDownload(QUrl address, std::shared_ptr<VerseTransfer> transfer, QNetworkAccessManager &network,
-                  const QSslConfiguration &tls, Limits limits, std::function<void()> finished);
+                  const QSslConfiguration &tls, Limits limits, std::function<void(const QByteArray &)> keep,
+                  std::function<void()> finished);
 
     void start();
 
@@ -60,6 +63,7 @@ private:
     QNetworkAccessManager &_network;
     const QSslConfiguration &_tls;
     Limits _limits;
+    std::function<void(const QByteArray &)> _keep;
     std::function<void()> _finished;
     QPointer<QNetworkReply> _reply;
     int _tries = 0;

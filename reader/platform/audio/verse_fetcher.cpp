@@ -10,7 +10,8 @@
 namespace lumara {
 
 VerseFetcher::VerseFetcher(const Settings &settings)
-    : _cache(settings.cacheFolder, settings.cacheLimitBytes), _limits {settings.stallMs, settings.slowWindowMs},
+    : _kept(settings.keptRoot),
+      _cache(settings.cacheFolder, settings.cacheLimitBytes), _limits {settings.stallMs, settings.slowWindowMs},
       _tls(QSslConfiguration::defaultConfiguration())
 {
     if (!settings.caFile.isEmpty())
@@ -37,7 +38,10 @@ VerseFetcher::~VerseFetcher()
 std::shared_ptr<VerseTransfer> VerseFetcher::open(const QUrl &address, quint64 reader)
 {
     std::shared_ptr<VerseTransfer> transfer;
-    if (std::optional<QByteArray> cached = _cache.find(address)) {
+    std::optional<QByteArray> cached = _kept.find(address);
+    if (!cached)
+        cached = _cache.find(address);
+    if (cached) {
         transfer = std::make_shared<VerseTransfer>();
         transfer->setTotalSize(cached->size());
         transfer->append(*cached);
@@ -78,6 +82,17 @@ std::optional<PlaybackFailure> VerseFetcher::takeFailure(quint64 reader)
     return transfer ? transfer->typedFailure() : std::nullopt;
 }
 
+void VerseFetcher::dropUndecodable(quint64 reader)
+{
+    QUrl address;
+    {
+        const QMutexLocker lock(&_mutex);
+        address = _names.value(reader);
+    }
+    if (!address.isEmpty())
+        _cache.remove(address);
+}
+
 void VerseFetcher::forgetReaders()
 {
     const QMutexLocker lock(&_mutex);
@@ -88,16 +103,16 @@ void VerseFetcher::forgetReaders()
 void VerseFetcher::startDownload(const QUrl &address, const std::shared_ptr<VerseTransfer> &transfer)
 {
     // On the downloads' thread; the download deletes itself when it ends.
-    auto *download = new VerseDownload(address, transfer, *_network, _tls, _limits,
-                                       [this, address, transfer] { downloadEnded(address, transfer); });
+    auto *download = new VerseDownload(
+        address, transfer, *_network, _tls, _limits,
+        [this, address](const QByteArray &content) { _cache.store(address, content); },
+        [this, address, transfer] { downloadEnded(address, transfer); });
     download->setParent(_context);
     download->start();
 }
 
 void VerseFetcher::downloadEnded(const QUrl &address, const std::shared_ptr<VerseTransfer> &transfer)
 {
-    if (transfer->isComplete())
-        _cache.store(address, transfer->content());
     const QMutexLocker lock(&_mutex);
     if (_downloads.value(address) == transfer)
         _downloads.remove(address);

@@ -326,6 +326,21 @@ TEST_F(MpvPlaybackTest, FailedItemStopsThePlayerAndPlayRetries)
     }
 }
 
+// A reply the engine cannot decode (a broken server's answer: 200, whole, but not audio) is not
+// kept: the next try fetches the verse again instead of failing on the kept copy for ever.
+TEST_F(MpvPlaybackTest, AnUndecodableVerseIsFetchedAgainOnTheNextTry)
+{
+    attach({"garbage.mp3"});
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ReportLog reports(*player, ReportLog::ErrorLines::indexOnly);
+        lumara::testing::waitFor(player->play());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports.contains("error 0"); }, reportTimeoutMs))
+            << reports.lines().join(", ").toStdString();
+        EXPECT_EQ(server.requestedPaths().count("/garbage.mp3"), attempt);
+    }
+}
+
 // An address may carry the user name and password of its server: no message shows them.
 TEST_F(MpvPlaybackTest, AFailedItemsCauseDoesNotShowTheCredentialsOfItsAddress)
 {

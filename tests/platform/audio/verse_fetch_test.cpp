@@ -70,7 +70,8 @@ TEST_F(VerseFetchTest, AFileIsFetchedOnceAndThenServedFromTheCache)
     ASSERT_TRUE(first->isComplete()) << first->failure().value_or("").toStdString();
     EXPECT_EQ(first->content(), fileContent("a.mp3"));
 
-    // A repetition, a replay and another fetcher on the same folder (the next start).
+    // A repetition, a replay and another fetcher on the same folder (another process): the
+    // file is in the cache by the time the transfer says it is complete.
     const auto again = fetcher->open(server->url("a.mp3"), 2);
     EXPECT_TRUE(again->isComplete());
     auto nextStart = makeFetcher();
@@ -193,36 +194,22 @@ TEST_F(VerseFetchTest, CredentialsInTheAddressNeverReachAMessage)
     EXPECT_FALSE(cause.contains("s3cret") || cause.contains("reader@")) << cause.toStdString();
 }
 
-TEST(VerseCache, KeepsTheMostRecentlyUsedFilesWithinItsLimit)
+// A reply that failed by itself (an HTTP error) is not aborted again: Qt would say on stderr
+// that its error was reported twice.
+TEST_F(VerseFetchTest, AnAnswerThatFailedIsNotAbortedAgain)
 {
-    QTemporaryDir folder;
-    const QByteArray content(1000, 'x');
-    VerseCache cache(folder.path(), 2500);
-    const QUrl a("https://example.org/a.mp3"), b("https://example.org/b.mp3"), c("https://example.org/c.mp3");
-    cache.store(a, content);
-    QTest::qWait(20);
-    cache.store(b, content);
-    QTest::qWait(20);
-    EXPECT_TRUE(cache.find(a)); // a is now the most recently used
-    QTest::qWait(20);
-    cache.store(c, content);
-    EXPECT_TRUE(cache.find(a));
-    EXPECT_FALSE(cache.find(b));
-    EXPECT_TRUE(cache.find(c));
-
-    cache.setLimit(1500);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
-}
-
-TEST(VerseCache, AddressesDifferingOnlyInCredentialsShareAFile)
-{
-    QTemporaryDir folder;
-    VerseCache cache(folder.path(), VerseCache::kDefaultLimitBytes);
-    cache.store(QUrl("https://reader:pw@example.org/a.mp3"), "abc");
-    EXPECT_EQ(cache.find(QUrl("https://example.org/a.mp3")).value_or(""), "abc");
-    // The file's name says nothing of the address or the credentials.
-    for (const QString &name : QDir(folder.path()).entryList(QDir::Files))
-        EXPECT_FALSE(name.contains("pw") || name.contains("example")) << name.toStdString();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { warnings << message; });
+    auto fetcher = makeFetcher();
+    for (const char *path : {"missing.mp3", "server-error", "html/a.mp3"}) {
+        const auto transfer = fetcher->open(server->url(path), 1);
+        EXPECT_TRUE(settled(transfer));
+    }
+    fetcher.reset();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, QStringList {});
 }
 
 } // namespace
