@@ -396,7 +396,7 @@
     </message>
     <message>
         <source>ابحث بكلمات الآية أو برقمها (٢:٢٥٥، البقرة ٢٥٥)</source>
-        <translation>Search by a verse's words or number (2:255, البقرة 255)</translation>
+        <translation>Search by a verse's words or its number (2:255)</translation>
     </message>
     <message>
         <source>تعذّر فتح فهرس البحث لهذه الرواية.</source>
