@@ -6,6 +6,7 @@ target_sources(lumara-pages PRIVATE
   page_frame.cpp
   page_image.cpp
   page_image_key.cpp
+  page_image_source.cpp
   page_image_renderer.cpp
   page_arrangement.cpp
   page_item.cpp

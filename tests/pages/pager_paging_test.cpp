@@ -265,10 +265,10 @@ struct WheelCase {
     int imageTop; // of the resting page, in a window shorter than the image
 };
 
-TEST_F(PagerPagingTest, WheelAndTrackpadScrollSidewaysAndDown)
+TEST_F(PagerPagingTest, WheelAndTrackpadTurnSidewaysAndScrollDown)
 {
     const QList<WheelCase> cases = {
-        {"two wheel notches sideways turn a page", {{{}, {240, 0}, Qt::NoScrollPhase}}, 11, 0},
+        {"each wheel notch sideways turns a page", {{{}, {240, 0}, Qt::NoScrollPhase}}, 12, 0},
         {"a trackpad swipe past halfway",
          {{{}, {}, Qt::ScrollBegin},
           {{70, 0}, {}, Qt::ScrollUpdate},
@@ -276,8 +276,12 @@ TEST_F(PagerPagingTest, WheelAndTrackpadScrollSidewaysAndDown)
           {{}, {}, Qt::ScrollEnd}},
          11,
          0},
-        {"a trackpad swipe short of halfway",
+        {"a trackpad swipe's worth back, short of halfway",
          {{{}, {}, Qt::ScrollBegin}, {{-80, 0}, {}, Qt::ScrollUpdate}, {{}, {}, Qt::ScrollEnd}},
+         9,
+         0},
+        {"a trackpad nudge less than a swipe",
+         {{{}, {}, Qt::ScrollBegin}, {{-30, 0}, {}, Qt::ScrollUpdate}, {{}, {}, Qt::ScrollEnd}},
          10,
          0},
         {"a wheel notch down scrolls the page", {{{}, {0, -120}, Qt::NoScrollPhase}}, 10, -60},
@@ -294,7 +298,8 @@ TEST_F(PagerPagingTest, WheelAndTrackpadScrollSidewaysAndDown)
                               Qt::NoButton, Qt::NoModifier, step.phase, false);
             QApplication::sendEvent(view.get(), &event);
         }
-        ASSERT_TRUE(waitForRest(*view));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->scrollPosition() == c.restingPage; }, 3000))
+            << view->scrollPosition();
         EXPECT_EQ(view->currentPage(), c.restingPage);
         EXPECT_EQ(view->pageItem(c.restingPage)->imageRect().top(), c.imageTop);
     }
