@@ -19,10 +19,13 @@ void printLine(const QString &line)
     std::fflush(stdout);
 }
 
-// Attaches the playlist and starts playback; a failure ends the loop with exit code 1.
-QCoro::Task<> start(AudioPlayer *player, ConcatenatingPlaylist *playlist, QList<PlaylistItem> items, QEventLoop *loop)
+// Attaches the playlist and starts playback at the speed asked; a failure ends the loop with
+// exit code 1.
+QCoro::Task<> start(AudioPlayer *player, ConcatenatingPlaylist *playlist, QList<PlaylistItem> items, double speed,
+                    QEventLoop *loop)
 {
     try {
+        co_await player->setSpeed(speed);
         co_await playlist->addAll(std::move(items));
         co_await player->setAudioSource(*playlist);
         co_await player->play();
@@ -38,6 +41,16 @@ int runPlay(const QCommandLineParser &arguments)
     const QStringList addresses = arguments.positionalArguments();
     if (addresses.isEmpty())
         return usageError("play", QStringLiteral("at least one URL is needed"));
+    double speed = 1.0;
+    if (arguments.isSet(QStringLiteral("speed"))) {
+        bool parsed = false;
+        speed = arguments.value(QStringLiteral("speed")).toDouble(&parsed);
+        if (!parsed || speed < AudioPlayer::kLeastSpeed || speed > AudioPlayer::kMostSpeed)
+            return usageError("play",
+                              QStringLiteral("--speed takes a number from %1 to %2")
+                                  .arg(AudioPlayer::kLeastSpeed)
+                                  .arg(AudioPlayer::kMostSpeed));
+    }
     if (!output.isEmpty())
         qputenv("LUMARA_AUDIO_OUTPUT", output.toUtf8());
 
@@ -72,7 +85,7 @@ int runPlay(const QCommandLineParser &arguments)
     ConcatenatingPlaylist playlist;
     // Started from inside the loop, so that a failure at once still ends it.
     QMetaObject::invokeMethod(
-        &loop, [&] { start(player.get(), &playlist, std::move(items), &loop); }, Qt::QueuedConnection);
+        &loop, [&] { start(player.get(), &playlist, std::move(items), speed, &loop); }, Qt::QueuedConnection);
     const int exitCode = loop.exec();
 
     QObject::disconnect(player.get(), nullptr, &loop, nullptr);
@@ -81,11 +94,13 @@ int runPlay(const QCommandLineParser &arguments)
     return exitCode;
 }
 
-const ToolCommand playCommand("play", "play addresses as one playlist and print the player's reports",
-                              {{QStringLiteral("output"),
-                                QStringLiteral("the audio output: null, or pcm:FILE (default: the system's)"),
-                                QStringLiteral("null|pcm:FILE")}},
-                              {{"urls", "the addresses to play, in order", "URL..."}}, runPlay);
+const ToolCommand playCommand(
+    "play", "play addresses as one playlist and print the player's reports",
+    {{QStringLiteral("output"), QStringLiteral("the audio output: null, or pcm:FILE (default: the system's)"),
+      QStringLiteral("null|pcm:FILE")},
+     {QStringLiteral("speed"), QStringLiteral("the speed of playback, 0.5 to 2, the voice at its pitch (default: 1)"),
+      QStringLiteral("X")}},
+    {{"urls", "the addresses to play, in order", "URL..."}}, runPlay);
 
 } // namespace
 
