@@ -55,9 +55,17 @@ QStringList mushafWords(const QString &text)
     return words;
 }
 
-QRect wordBox(const LaidLine &line, const PlacedWord &word)
+// The word's box: its ink across and its line's band up and down. The verse's last word is
+// shaped with the verse-end number after it; only the glyphs of its first `length` characters
+// (the word as the index writes it) count, so the number stays outside the box.
+QRect wordBox(const LaidLine &line, const PlacedWord &word, qsizetype length)
 {
-    InkBox ink = word.ink();
+    InkBox ink;
+    const std::vector<ShapedGlyph> &glyphs = word.shape->glyphs;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i].cluster < length)
+            ink = ink.united(glyphs[i].ink.shifted(word.glyphX(i), glyphs[i].y));
+    }
     if (ink.isEmpty())
         ink = {word.x, 0, word.x + word.advance(), 0};
     return QRectF(QPointF(line.pageX(ink.left), line.bandTop),
@@ -121,13 +129,18 @@ QStringList groupStandardWords(const QStringList &mushafWords, const QStringList
 std::vector<IndexedVerse> indexedVerses(const ReadingSource &source, const std::vector<PageLayout> &pages,
                                         const StandardSpelling &standard)
 {
-    QHash<int, std::vector<WordBox>> boxes;
+    struct Placed {
+        int page;
+        const LaidLine *line;
+        const PlacedWord *word;
+    };
+    QHash<int, std::vector<Placed>> placed;
     for (const PageLayout &page : pages) {
         for (const LaidLine &line : page.lines) {
             if (line.role != LineRole::verses)
                 continue;
             for (const PlacedWord &word : line.words)
-                boxes[verseKey(word.sura, word.aya)].push_back({page.page, wordBox(line, word)});
+                placed[verseKey(word.sura, word.aya)].push_back({page.page, &line, &word});
         }
     }
     std::vector<IndexedVerse> verses;
@@ -137,14 +150,17 @@ std::vector<IndexedVerse> indexedVerses(const ReadingSource &source, const std::
         verse.chapter = record.sura;
         verse.verse = record.aya;
         verse.words = mushafWords(record.text);
-        verse.boxes = boxes.value(verseKey(record.sura, record.aya));
-        if (verse.boxes.size() != std::size_t(verse.words.size()) || verse.boxes.empty())
+        const std::vector<Placed> words = placed.value(verseKey(record.sura, record.aya));
+        if (words.size() != std::size_t(verse.words.size()) || words.empty())
             throw TypesetError(QStringLiteral("%1 chapter %2 verse %3: the pages hold %4 of its %5 words")
                                    .arg(source.id)
                                    .arg(record.sura)
                                    .arg(record.aya)
-                                   .arg(verse.boxes.size())
+                                   .arg(words.size())
                                    .arg(verse.words.size()));
+        for (std::size_t w = 0; w < words.size(); ++w)
+            verse.boxes.push_back(
+                {words[w].page, wordBox(*words[w].line, *words[w].word, verse.words[qsizetype(w)].size())});
         verse.page = verse.boxes.front().page;
         if (const auto found = standard.find(verseKey(record.sura, record.aya)); found != standard.end())
             verse.standardWords = groupStandardWords(verse.words, *found);
