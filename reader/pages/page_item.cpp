@@ -2,6 +2,7 @@
 
 #include "reader/pages/highlight_overlay.h"
 #include "reader/pages/page_image_renderer.h"
+#include "reader/pages/word_mask_layer.h"
 #include "reader/state/setting.h"
 
 #include <QPaintEvent>
@@ -32,6 +33,8 @@ void PageItem::showPage(int pageIndex)
     _pageIndex = pageIndex;
     _scrollY = 0.0;
     _overlay->setPageIndex(pageIndex);
+    if (_masks)
+        _masks->setPageIndex(pageIndex);
     refresh();
 }
 
@@ -108,6 +111,17 @@ QRectF PageItem::tileRect(const PageImageKey &tile) const
     return QRectF(area.topLeft() / ratio, area.size() / ratio).translated(imageRect().topLeft());
 }
 
+void PageItem::setWordMasks(const WordMasks &masks)
+{
+    if (_masks)
+        return;
+    _masks = new WordMaskLayer(masks, this);
+    _masks->setPageIndex(_pageIndex);
+    _masks->setGeometry(imageRect());
+    _masks->stackUnder(_overlay);
+    _masks->show();
+}
+
 void PageItem::refresh()
 {
     _overlay->setVisible(_setting.isHafs());
@@ -161,6 +175,8 @@ void PageItem::layoutImage()
 {
     _scrollY = qBound(0.0, _scrollY, scrollLimit());
     _overlay->setGeometry(imageRect());
+    if (_masks)
+        _masks->setGeometry(imageRect());
 }
 
 bool PageItem::imageReady() const

@@ -12,6 +12,8 @@ class PageImageRenderer;
 struct PageImage;
 class ReaderState;
 struct Setting;
+class WordMaskLayer;
+class WordMasks;
 
 // One page of the pager: the page image drawn at the item's width with the picture's own
 // aspect ratio, and the highlight layer covering exactly the image. An image taller than the
@@ -61,6 +63,10 @@ public:
     double scrollY() const { return _scrollY; }
     double scrollLimit() const;
     HighlightOverlay *overlay() const { return _overlay; }
+    // Covers the hidden words of this item's page, under the highlight (see WordMasks).
+    void setWordMasks(const WordMasks &masks);
+    // The layer covering hidden words, or nullptr when none was given.
+    WordMaskLayer *maskLayer() const { return _masks; }
     // Whether what this item is to show in the view for the current key is ready: the page
     // image made for it, or every tile in view, or the message that it cannot be drawn (not a
     // stand-in, not nothing).
@@ -91,6 +97,7 @@ private:
     const Setting &_setting;
     PageImageRenderer &_renderer;
     HighlightOverlay *_overlay;
+    WordMaskLayer *_masks = nullptr;
     int _pageIndex = -1;
     int _fittedWidth = 0;
     double _aspectRatio = 0.0;

@@ -1,5 +1,5 @@
-# The pager and its pages: page images rendered off the UI thread, the highlight layer and the
-# press gestures. Part of lumara-pages.
+# The pager and its pages: page images rendered off the UI thread, the highlight layer, the
+# layer that covers hidden words and the press gestures. Part of lumara-pages.
 target_sources(lumara-pages PRIVATE
   highlight_overlay.cpp
   highlight_painter.cpp
@@ -13,5 +13,7 @@ target_sources(lumara-pages PRIVATE
   press_tracker.cpp
   quran_page_view.cpp
   verse_follower.cpp
+  word_mask_layer.cpp
+  word_masks.cpp
 )
 target_link_libraries(lumara-pages PUBLIC Qt6::Widgets Qt6::Svg Qt6::Concurrent)

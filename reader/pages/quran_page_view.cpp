@@ -62,7 +62,7 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
     _pressClock.setEndValue(1);
     _pressClock.setDuration(std::numeric_limits<int>::max());
 
-    connect(&_press, &PressTracker::tapped, this, [this] { emit tapped(); });
+    connect(&_press, &PressTracker::tapped, this, &QuranPageView::tapped);
     connect(&_press, &PressTracker::longPressed, this, &QuranPageView::pressedLong);
     connect(&_press, &PressTracker::dragStarted, this,
             [this](Qt::Orientation orientation) { _draggingHorizontally = orientation == Qt::Horizontal; });
@@ -241,6 +241,13 @@ PageItem *QuranPageView::pageItem(int pageIndex) const
     return found == _items.end() ? nullptr : *found;
 }
 
+void QuranPageView::setWordMasks(const WordMasks &masks)
+{
+    _masks = &masks;
+    for (PageItem *item : _items)
+        item->setWordMasks(masks);
+}
+
 void QuranPageView::jumpToPage(int pageIndex)
 {
     stopAnimation();
@@ -408,6 +415,8 @@ void QuranPageView::layoutItems()
             spare.pop_back();
         } else {
             item = new PageItem(_setting, _state, *_renderer, this);
+            if (_masks)
+                item->setWordMasks(*_masks);
             connect(item, &PageItem::failureShown, this,
                     [this](const QString &file, const QString &error, bool fileMissing) {
                         if (!_failuresTold.contains(file + u'\n' + error)) {

@@ -23,6 +23,7 @@ class PageImageRenderer;
 class PageItem;
 class ReaderState;
 struct Setting;
+class WordMasks;
 
 // The pager: the 604 mushaf pages side by side from right to left (page index 0 at the right
 // end, the next page to the left of each page), one slot per window width: a page, or, when
@@ -57,6 +58,9 @@ public:
     // Receives every reported page change, every size change after the first layout (once
     // the size has settled) and every rebuild.
     void setPageChangeHandler(PageChangeHandler *handler) { _handler = handler; }
+
+    // Every page item, built now or later, covers the hidden words these masks give.
+    void setWordMasks(const WordMasks &masks);
 
     // Moves to the page at once; reports it before returning unless it is the page shown.
     void jumpToPage(int pageIndex);
@@ -116,8 +120,8 @@ public:
     bool imagesReady() const;
 
 signals:
-    // A tap on the page area (not a long press, not a drag).
-    void tapped();
+    // A tap on the page area (not a long press, not a drag), at its position in the pager.
+    void tapped(QPointF position);
     // A long press on the current page, at its position relative to the top-left corner of
     // the page image.
     void longPressed(QPointF positionInImage);
@@ -175,6 +179,7 @@ private:
     ReaderState &_state;
     PageImageRenderer *_renderer;
     PageChangeHandler *_handler = nullptr;
+    const WordMasks *_masks = nullptr;
     std::vector<PageItem *> _items;
     QSet<QString> _failuresTold; // file and cause of each pageImageFailed
 

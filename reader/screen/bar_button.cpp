@@ -47,14 +47,19 @@ void BarButton::paintEvent(QPaintEvent *)
     // Drawn here rather than by the style: the style's raised panel would light up the
     // translucent bar. A hovered or pressed button shows a faint white disc instead.
     QPainter painter(this);
+    paintDisc(painter);
+    const QRect glyph(QPoint((width() - iconSize().width()) / 2, (height() - iconSize().height()) / 2), iconSize());
+    icon().paint(&painter, glyph, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+}
+
+void BarButton::paintDisc(QPainter &painter)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     if (isEnabled() && (isDown() || hovered())) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, isDown() ? 61 : 31));
         painter.drawEllipse(rect().adjusted(2, 2, -2, -2));
     }
-    const QRect glyph(QPoint((width() - iconSize().width()) / 2, (height() - iconSize().height()) / 2), iconSize());
-    icon().paint(&painter, glyph, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
 }
 
 } // namespace lumara

@@ -4,6 +4,8 @@
 
 #include <QToolButton>
 
+class QPainter;
+
 namespace lumara {
 
 // An icon button of the bars: 48 x 48 logical pixels with a 24 pixel glyph, no focus (the
@@ -25,6 +27,8 @@ public:
 protected:
     // Draws the glyph alone (no panel, no drop-down arrow for a button with a menu).
     void paintEvent(QPaintEvent *event) override;
+    // The faint white disc of a hovered or pressed button.
+    void paintDisc(QPainter &painter);
     // A button with a menu returns from here once the menu has closed: it is drawn again then,
     // so no hover disc stays behind.
     void mousePressEvent(QMouseEvent *event) override;

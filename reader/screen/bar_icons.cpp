@@ -174,6 +174,17 @@ void drawFitPage(QPainter &p)
     p.drawRect(QRectF(12, 4.5, 9.5, 15));
 }
 
+// A dial: an arc open at the bottom and its needle leaning toward the fast end.
+void drawSpeedometer(QPainter &p)
+{
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(3, 4, 18, 18), -30 * 16, 240 * 16);
+    p.drawLine(QPointF(12, 13), QPointF(17, 8));
+    p.setBrush(p.pen().color());
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(12, 13), 2, 2);
+}
+
 void drawGlyph(QPainter &p, Glyph glyph)
 {
     switch (glyph) {
@@ -205,6 +216,8 @@ void drawGlyph(QPainter &p, Glyph glyph)
             return drawFitWidth(p);
         case Glyph::fitPage:
             return drawFitPage(p);
+        case Glyph::speedometer:
+            return drawSpeedometer(p);
     }
 }
 

@@ -21,6 +21,7 @@ enum class Glyph {
     layers,
     fitWidth,
     fitPage,
+    speedometer,
 };
 
 // The glyph in one colour, drawn as a vector shape at whatever size and device pixel ratio it

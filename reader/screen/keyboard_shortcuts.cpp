@@ -24,6 +24,9 @@ QList<ShortcutRow> keyboardShortcuts()
         {ReaderCommand::previousVerse, {Qt::CTRL | Qt::Key_Right}, {}, KeyboardShortcuts::tr("الآية السابقة")},
         {ReaderCommand::stopRecitation, {Qt::Key_S}, {}, KeyboardShortcuts::tr("إيقاف التلاوة")},
         {ReaderCommand::repeatCount, {Qt::Key_R}, {}, KeyboardShortcuts::tr("عدد مرات تكرار الآية (١ إلى ٧)")},
+        {ReaderCommand::slower, {Qt::Key_BracketLeft}, {}, KeyboardShortcuts::tr("تلاوة أبطأ")},
+        {ReaderCommand::faster, {Qt::Key_BracketRight}, {}, KeyboardShortcuts::tr("تلاوة أسرع")},
+        {ReaderCommand::normalSpeed, {Qt::Key_Backslash}, {}, KeyboardShortcuts::tr("سرعة التلاوة المسجلة")},
         {ReaderCommand::goToPage, {Qt::CTRL | Qt::Key_G}, {}, KeyboardShortcuts::tr("الانتقال إلى صفحة")},
         {ReaderCommand::fitWidth, {Qt::Key_W}, {}, KeyboardShortcuts::tr("ملء العرض")},
         {ReaderCommand::fitPage, {Qt::Key_P}, {}, KeyboardShortcuts::tr("الصفحة كاملة")},
@@ -57,6 +60,15 @@ QList<ShortcutRow> keyboardShortcuts()
          KeyboardShortcuts::tr("جعل هذا الموضع موضع القراءة")},
         {ReaderCommand::bookmarks, {Qt::CTRL | Qt::Key_B}, {}, KeyboardShortcuts::tr("العلامات")},
         {ReaderCommand::verseMenu, {Qt::Key_Menu, Qt::SHIFT | Qt::Key_F10}, {}, KeyboardShortcuts::tr("قائمة الآية")},
+        // Hide and test: the keys that turn pages and recite keep their work.
+        {ReaderCommand::hideVerses, {Qt::Key_H}, {}, KeyboardShortcuts::tr("إخفاء كلمات الصفحة للاختبار أو إظهارها")},
+        {ReaderCommand::revealNextWord, {Qt::Key_N}, {}, KeyboardShortcuts::tr("إظهار الكلمة التالية")},
+        {ReaderCommand::revealNextVerse, {Qt::SHIFT | Qt::Key_N}, {}, KeyboardShortcuts::tr("إظهار الآية التالية")},
+        {ReaderCommand::hideWordBack, {Qt::Key_Backspace}, {}, KeyboardShortcuts::tr("إخفاء آخر ما ظهر")},
+        {ReaderCommand::revealAsRecited,
+         {Qt::SHIFT | Qt::Key_H},
+         {},
+         KeyboardShortcuts::tr("إظهار كل آية عند تلاوتها أو إبقاؤها مخفية")},
     };
 }
 

@@ -38,6 +38,14 @@ enum class ReaderCommand {
     setReadingPlace,
     bookmarks,
     verseMenu,
+    slower,
+    faster,
+    normalSpeed,
+    hideVerses,
+    revealNextWord,
+    revealNextVerse,
+    hideWordBack,
+    revealAsRecited,
 };
 
 // One line of the reader's shortcut list: the keys (or, for a mouse gesture, its name) and

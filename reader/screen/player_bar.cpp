@@ -7,6 +7,7 @@
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/repeat_button.h"
 #include "reader/screen/screen_colors.h"
+#include "reader/screen/speed_button.h"
 #include "reader/state/reader_state.h"
 
 namespace lumara {
@@ -21,7 +22,7 @@ bool rightToLeft()
 } // namespace
 
 PlayerBar::PlayerBar(const ReaderState &readerState, const QStringList &reciterNames, QWidget *parent)
-    : Bar(parent), _repeat(new RepeatButton(readerState, this)),
+    : Bar(parent), _repeat(new RepeatButton(readerState, this)), _speed(new SpeedButton(this)),
       _previous(new BarButton(rightToLeft() ? Glyph::skipNext : Glyph::skipPrevious, playerBarIconColor(),
                               shortcutToolTip(ReaderCommand::previousVerse), this)),
       _playPause(new PlayPauseButton(readerState, this)),
@@ -35,9 +36,10 @@ PlayerBar::PlayerBar(const ReaderState &readerState, const QStringList &reciterN
     _reciter->setMenu(_reciterMenu);
     _reciter->setPopupMode(QToolButton::InstantPopup);
 
-    layOutRow({_repeat, _previous, _playPause, _stop, _next, _reciter}, RowPlacement::centred);
+    layOutRow({_repeat, _speed, _previous, _playPause, _stop, _next, _reciter}, RowPlacement::centred);
 
     connect(_repeat, &QToolButton::clicked, this, &PlayerBar::repeatPressed);
+    connect(_speed, &SpeedButton::chosen, this, &PlayerBar::speedChosen);
     connect(_previous, &QToolButton::clicked, this, &PlayerBar::previousVersePressed);
     connect(_playPause, &QToolButton::clicked, this, &PlayerBar::playPausePressed);
     connect(_stop, &QToolButton::clicked, this, &PlayerBar::stopPressed);

@@ -8,16 +8,18 @@ class BarButton;
 class PlayPauseButton;
 class PopupMenu;
 class RepeatButton;
+class SpeedButton;
 class ReaderState;
 
-// The bottom player bar: one centred row of six controls, right to left: repeat, previous
-// verse, play/pause, stop, next verse, reciter menu. It only reports what was pressed.
+// The bottom player bar: one centred row of seven controls, right to left: repeat, speed,
+// previous verse, play/pause, stop, next verse, reciter menu. It only reports what was pressed.
 class PlayerBar : public Bar {
     Q_OBJECT
 public:
     PlayerBar(const ReaderState &readerState, const QStringList &reciterNames, QWidget *parent = nullptr);
 
     RepeatButton *repeatButton() const { return _repeat; }
+    SpeedButton *speedButton() const { return _speed; }
     BarButton *previousVerseButton() const { return _previous; }
     PlayPauseButton *playPauseButton() const { return _playPause; }
     BarButton *stopButton() const { return _stop; }
@@ -27,6 +29,7 @@ public:
 
 signals:
     void repeatPressed();
+    void speedChosen(double speed);
     void previousVersePressed();
     void playPausePressed();
     void stopPressed();
@@ -35,6 +38,7 @@ signals:
 
 private:
     RepeatButton *_repeat;
+    SpeedButton *_speed;
     BarButton *_previous;
     PlayPauseButton *_playPause;
     BarButton *_stop;

@@ -8,6 +8,7 @@
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/go_to_page_dialog.h"
 #include "reader/screen/help_overlay.h"
+#include "reader/screen/hide_and_test.h"
 #include "reader/screen/interface_language.h"
 #include "reader/screen/menu_marks.h"
 #include "reader/screen/message_banner.h"
@@ -20,6 +21,9 @@
 #include "reader/screen/reader_places.h"
 #include "reader/screen/screen_log.h"
 #include "reader/screen/screen_colors.h"
+#include "reader/screen/search_panel.h"
+#include "reader/screen/speed_button.h"
+#include "reader/screen/speed_control.h"
 #include "reader/screen/stopped_verse_step.h"
 #include "reader/screen/top_bar.h"
 #include "reader/state/mushaf_tables.h"
@@ -48,7 +52,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     applyColours();
 
     QuranPageView *view = &_appState->pager();
-    connect(view, &QuranPageView::tapped, this, &QuranApp::toggleBars);
+    connect(view, &QuranPageView::tapped, this, &QuranApp::tapped);
     connect(view, &QuranPageView::longPressed, this, [this](QPointF position) {
         runDetached(handleLongPress(_setting, _readerState, _appState->recitation(), position),
                     QStringLiteral("long press"));
@@ -74,6 +78,10 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
 
     Recitation &recitation = _appState->recitation();
     connect(_playerBar, &PlayerBar::repeatPressed, this, &QuranApp::stepRepetition);
+    _speed = new SpeedControl(_appState->player(), this);
+    _playerBar->speedButton()->showSpeed(_speed->speed());
+    connect(_speed, &SpeedControl::speedChanged, _playerBar->speedButton(), &SpeedButton::showSpeed);
+    connect(_playerBar, &PlayerBar::speedChosen, _speed, &SpeedControl::choose);
     _playerBar->playPauseButton()->watch(_appState->player());
     connect(_playerBar, &PlayerBar::previousVersePressed, this, &QuranApp::previousVerse);
     connect(_playerBar, &PlayerBar::playPausePressed, this, &QuranApp::playPause);
@@ -127,6 +135,16 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
                                           QStringLiteral("recitation from a verse"));
                           }});
     connect(_places, &ReaderPlaces::panelsChanged, this, &QuranApp::layoutChildren);
+    _hiding = new HideAndTest(
+        setting, readerState, *view,
+        [this]() -> const SearchIndex * {
+            SearchPanel *search = _places->searchPanel();
+            search->setReading(_setting.qiraat);
+            const VerseSearch *loaded = search->searchNow();
+            return loaded ? &loaded->index() : nullptr;
+        },
+        this);
+    connect(_hiding, &HideAndTest::message, this, [this](const QString &sentence) { showMessage(sentence); });
     _places->updateWindowTitle();
     bindShortcuts();
 }
@@ -146,9 +164,16 @@ void QuranApp::toggleBars()
     _appState->playerBarVisible = _setting.isHafs() && _appState->barsVisible;
 }
 
+void QuranApp::tapped(QPointF pagerPosition)
+{
+    if (!_hiding->revealAt(pagerPosition))
+        toggleBars();
+}
+
 void QuranApp::toggleNightMode()
 {
     _setting.nightMode = !_setting.nightMode;
+    _hiding->setNightMode(_setting.nightMode);
     rebuild();
 }
 
@@ -167,6 +192,7 @@ void QuranApp::chooseReading(const QString &label)
         runDetached(player.seekToCurrentStart(), QStringLiteral("seek"));
     }
     _appState->playerBarVisible = row == 0 && _appState->barsVisible;
+    _hiding->readingChanged();
     rebuild();
     emit readingChanged();
 }
@@ -440,6 +466,41 @@ std::function<void()> QuranApp::commandAction(ReaderCommand command)
         case ReaderCommand::verseMenu:
             return [this] {
                 _places->openVerseMenu();
+            };
+        case ReaderCommand::slower:
+            return [this] {
+                if (_setting.isHafs())
+                    _speed->slower();
+            };
+        case ReaderCommand::faster:
+            return [this] {
+                if (_setting.isHafs())
+                    _speed->faster();
+            };
+        case ReaderCommand::normalSpeed:
+            return [this] {
+                if (_setting.isHafs())
+                    _speed->normal();
+            };
+        case ReaderCommand::hideVerses:
+            return [this] {
+                _hiding->toggle();
+            };
+        case ReaderCommand::revealNextWord:
+            return [this] {
+                _hiding->revealNextWord();
+            };
+        case ReaderCommand::revealNextVerse:
+            return [this] {
+                _hiding->revealNextVerse();
+            };
+        case ReaderCommand::hideWordBack:
+            return [this] {
+                _hiding->hideBack();
+            };
+        case ReaderCommand::revealAsRecited:
+            return [this] {
+                _hiding->toggleRevealAsRecited();
             };
         // The pager zooms with Ctrl and the wheel itself; the gesture has no keys.
         case ReaderCommand::wheelZoom:

@@ -15,11 +15,13 @@ namespace lumara {
 
 class GoToPageDialog;
 class HelpOverlay;
+class HideAndTest;
 class MessageBanner;
 class PlayerBar;
 class QuranAppState;
 class QuranPageView;
 class ReaderPlaces;
+class SpeedControl;
 class TopBar;
 class ReaderState;
 struct Setting;
@@ -54,11 +56,17 @@ public:
     HelpOverlay *helpOverlay() const { return _help; }
     // Search, bookmarks, history and the window title.
     ReaderPlaces &places() const { return *_places; }
+    // The speed of recitation, and hide and test.
+    SpeedControl &speedControl() const { return *_speed; }
+    HideAndTest &hideAndTest() const { return *_hiding; }
     // Whether the keys of the command's row in keyboardShortcuts() act on this screen.
     bool bindsCommand(ReaderCommand command) const;
 
     // The tap handler: shows or hides the bars (the player bar only in "hafs").
     void toggleBars();
+    // A tap on the pager: reveals the hidden word under it while words are hidden, else
+    // shows or hides the bars.
+    void tapped(QPointF pagerPosition);
     void toggleNightMode();
     void chooseReading(const QString &label);
     void chooseChapter(const QString &name);
@@ -121,6 +129,8 @@ private:
     QList<ReaderCommand> _boundCommands;
     QList<QShortcut *> _shortcuts;
     ReaderPlaces *_places = nullptr;
+    SpeedControl *_speed = nullptr;
+    HideAndTest *_hiding = nullptr;
 };
 
 } // namespace lumara

@@ -4,3 +4,10 @@ lumara_add_test(pager_tests
           pager_handler_test.cpp pager_spread_test.cpp pager_turns_test.cpp pager_tiles_test.cpp
   LIBS lumara-pages lumara-fake-audio
   TIMEOUT 180 SERIAL)
+
+# The masks of hide and test over the typeset pages of the build's assets.
+lumara_add_test(word_mask_tests
+  SOURCES word_mask_test.cpp
+  LIBS lumara-pages lumara-search
+  TIMEOUT 180)
+add_dependencies(word_mask_tests lumara-assets)

@@ -5,6 +5,10 @@
 #include "reader/platform/audio/audio_player.h"
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/mpris/media_player_service.h"
+#include "reader/screen/playback_speed.h"
+#include "reader/screen/player_bar.h"
+#include "reader/screen/speed_button.h"
+#include "reader/screen/speed_control.h"
 #include "reader/state/mushaf_tables.h"
 
 #include <QDBusArgument>
@@ -15,6 +19,7 @@
 #include <QDBusVariant>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace lumara {
@@ -282,6 +287,23 @@ TEST_F(MediaPlayerTest, VolumeRateAndLoopStatusAreSetThroughTheBus)
     // The repeat button and the loop status are one setting.
     rig->app->stepRepetition();
     EXPECT_EVENTUALLY_EQ(announced(QStringLiteral("LoopStatus")).toString(), QStringLiteral("Track"));
+}
+
+// The reader's speed and the bus's Rate are one: the keys change the announced Rate, a Rate set
+// over the bus shows in the player bar and is kept in the preferences.
+TEST_F(MediaPlayerTest, TheRateFollowsTheSpeedKeysAndTheBarFollowsTheRate)
+{
+    QTest::keyClick(rig->app.get(), Qt::Key_BracketRight);
+    EXPECT_EVENTUALLY_EQ(announced(QStringLiteral("Rate")).toDouble(), 1.05);
+    EXPECT_DOUBLE_EQ(property(kPlayerInterface, QStringLiteral("Rate")).toDouble(), 1.05);
+
+    ASSERT_EQ(setProperty(QStringLiteral("Rate"), QStringLiteral("double:1.5")), 0);
+    EXPECT_EVENTUALLY_EQ(rig->app->playerBar()->speedButton()->speedShown(), speedText(1.5));
+    EXPECT_EVENTUALLY_EQ(PreferencesStore(rig->preferences.file()).intValue(SpeedControl::preferencesKey()),
+                         std::optional<std::int64_t>(150));
+    // A step goes on from the speed the bus set.
+    QTest::keyClick(rig->app.get(), Qt::Key_BracketLeft);
+    EXPECT_EVENTUALLY_EQ(announced(QStringLiteral("Rate")).toDouble(), 1.45);
 }
 
 TEST_F(MediaPlayerTest, PositionAndLengthAreTheVerses)

@@ -4,9 +4,11 @@
 #include "reader/screen/bar_button.h"
 #include "reader/screen/bookmarks_panel.h"
 #include "reader/screen/help_overlay.h"
+#include "reader/screen/hide_and_test.h"
 #include "reader/screen/keyboard_shortcuts.h"
 #include "reader/screen/reader_places.h"
 #include "reader/screen/search_panel.h"
+#include "reader/screen/speed_control.h"
 #include "reader/screen/top_bar.h"
 #include "reader/state/mushaf_tables.h"
 
@@ -228,6 +230,52 @@ const QList<CommandCheck> &commandChecks()
         {ReaderCommand::help, "help closed again", [](ScreenRig &rig) { rig.app->toggleHelp(); },
          [](ScreenRig &rig) {
              return rig.app->helpOverlay() == nullptr;
+         }},
+        {ReaderCommand::slower,
+         "slower",
+         {},
+         [](ScreenRig &rig) {
+             return rig.player().speed() == 0.95;
+         }},
+        {ReaderCommand::faster,
+         "faster",
+         {},
+         [](ScreenRig &rig) {
+             return rig.player().speed() == 1.05;
+         }},
+        {ReaderCommand::normalSpeed, "recorded speed", [](ScreenRig &rig) { rig.app->speedControl().choose(1.5); },
+         [](ScreenRig &rig) {
+             return rig.player().speed() == 1.0;
+         }},
+        {ReaderCommand::hideVerses,
+         "words hidden",
+         {},
+         [](ScreenRig &rig) {
+             return rig.app->hideAndTest().hiding();
+         }},
+        {ReaderCommand::revealNextWord, "first word revealed", [](ScreenRig &rig) { rig.app->hideAndTest().toggle(); },
+         [](ScreenRig &rig) {
+             return !rig.app->hideAndTest().isHidden(0, 0) && rig.app->hideAndTest().isHidden(0, 1);
+         }},
+        {ReaderCommand::revealNextVerse, "first verse revealed",
+         [](ScreenRig &rig) { rig.app->hideAndTest().toggle(); },
+         [](ScreenRig &rig) {
+             const HideAndTest &hiding = rig.app->hideAndTest();
+             return !hiding.isHidden(0, 0) && !hiding.isHidden(0, 1) && hiding.isHidden(1, 0);
+         }},
+        {ReaderCommand::hideWordBack, "word hidden back",
+         [](ScreenRig &rig) {
+             rig.app->hideAndTest().toggle();
+             rig.app->hideAndTest().revealNextWord();
+         },
+         [](ScreenRig &rig) {
+             return rig.app->hideAndTest().isHidden(0, 0);
+         }},
+        {ReaderCommand::revealAsRecited,
+         "verses stay hidden while recited",
+         {},
+         [](ScreenRig &rig) {
+             return !rig.app->hideAndTest().revealingAsRecited();
          }},
         {ReaderCommand::quit,
          "window closed",

@@ -127,6 +127,38 @@
         <source>إنهاء البرنامج</source>
         <translation>Quit</translation>
     </message>
+    <message>
+        <source>تلاوة أبطأ</source>
+        <translation>Slower recitation</translation>
+    </message>
+    <message>
+        <source>تلاوة أسرع</source>
+        <translation>Faster recitation</translation>
+    </message>
+    <message>
+        <source>سرعة التلاوة المسجلة</source>
+        <translation>Recitation at its recorded speed</translation>
+    </message>
+    <message>
+        <source>إخفاء كلمات الصفحة للاختبار أو إظهارها</source>
+        <translation>Hide the page&apos;s words to test yourself, or show them</translation>
+    </message>
+    <message>
+        <source>إظهار الكلمة التالية</source>
+        <translation>Reveal the next word</translation>
+    </message>
+    <message>
+        <source>إظهار الآية التالية</source>
+        <translation>Reveal the next verse</translation>
+    </message>
+    <message>
+        <source>إخفاء آخر ما ظهر</source>
+        <translation>Hide again what was revealed last</translation>
+    </message>
+    <message>
+        <source>إظهار كل آية عند تلاوتها أو إبقاؤها مخفية</source>
+        <translation>Reveal each verse as it is recited, or keep it hidden</translation>
+    </message>
 </context>
 <context>
     <name>NowPlaying</name>
@@ -206,6 +238,21 @@
     <message>
         <source>للإغلاق: Esc أو F1 أو نقرة</source>
         <translation>To close: Esc, F1 or a click</translation>
+    </message>
+</context>
+<context>
+    <name>lumara::HideAndTest</name>
+    <message>
+        <source>لا يمكن إخفاء الكلمات: فهرس كلمات الصفحات غير متاح.</source>
+        <translation>The words cannot be hidden: the index of the pages&apos; words is not available.</translation>
+    </message>
+    <message>
+        <source>تظهر كل آية عند تلاوتها.</source>
+        <translation>Each verse is revealed as it is recited.</translation>
+    </message>
+    <message>
+        <source>تبقى الآيات مخفية في أثناء التلاوة.</source>
+        <translation>The verses stay hidden during the recitation.</translation>
     </message>
 </context>
 <context>
@@ -446,6 +493,13 @@
     <message>
         <source>بالتاريخ</source>
         <translation>By date</translation>
+    </message>
+</context>
+<context>
+    <name>lumara::SpeedButton</name>
+    <message>
+        <source>السرعة</source>
+        <translation>Speed</translation>
     </message>
 </context>
 </TS>
