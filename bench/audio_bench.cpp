@@ -7,7 +7,9 @@
 //   the play command to the first samples reaching the PCM output;
 // - how far the player's report of each new item is from the moment it is heard, on the null
 //   output, which plays in real time through a buffer as a sound card does (the PCM output
-//   writes as fast as mpv decodes, so it has no moment of hearing).
+//   writes as fast as mpv decodes, so it has no moment of hearing), at speeds 0.5, 1 and 2;
+// - how long after a change of speed the new speed is heard, and whether the sound stops or
+//   goes back meanwhile, on the null output from the position the engine says is heard.
 
 #include "bench_start.h"
 #include "audio_pcm_file.h"
@@ -43,6 +45,7 @@ public:
         writeToneMp3(_files.filePath("b.mp3"), 660, 1.0);
         writeToneMp3(_files.filePath("short-a.mp3"), 440, 0.5);
         writeToneMp3(_files.filePath("short-b.mp3"), 660, 0.5);
+        writeToneMp3(_files.filePath("long.mp3"), 440, 4.0);
         _server = std::make_unique<HttpsTestServer>(_files.path());
         qputenv("LUMARA_CA_FILE", _server->caFile().toUtf8());
     }
@@ -151,16 +154,18 @@ void BM_PlayToFirstAudioFrame(benchmark::State &state)
 }
 BENCHMARK(BM_PlayToFirstAudioFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// Five half-second tones in a row: item k is heard from (play + k x 0.5 s); its report comes
-// when the player announces it as current.
+// Five half-second tones in a row at the speed of the argument (in hundredths): item k is heard
+// from (play + k x 0.5 s / speed); its report comes when the player announces it as current.
 void BM_ItemReportAgainstHearing(benchmark::State &state)
 {
     constexpr int items = 5;
-    constexpr double itemSeconds = 0.5;
+    const double speed = double(state.range(0)) / 100.0;
+    const double itemSeconds = 0.5 / speed;
     tones();
     qputenv("LUMARA_AUDIO_OUTPUT", "null");
     for (auto _ : state) {
         auto player = AudioPlayer::createDefault();
+        run(player->setSpeed(speed));
         ConcatenatingPlaylist playlist;
         QList<PlaylistItem> list;
         for (int item = 0; item < items; ++item)
@@ -194,7 +199,73 @@ void BM_ItemReportAgainstHearing(benchmark::State &state)
         state.counters["worst_skew_ms"] = worst;
     }
 }
-BENCHMARK(BM_ItemReportAgainstHearing)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemReportAgainstHearing)->Arg(50)->Arg(100)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A four-second tone plays at 1; half a second in, the speed goes to 2 (or back from 2 to 1).
+// The position heard is sampled until 0.8 s after the change; the line through its last 0.3 s
+// (slope: the new speed) meets the line of the old speed where the change was heard. Also:
+// the longest stall of the position (a gap) and its largest step back (a repeated sound).
+void BM_SpeedChangeHeard(benchmark::State &state)
+{
+    tones();
+    qputenv("LUMARA_AUDIO_OUTPUT", "null");
+    const double from = state.range(0) / 100.0;
+    const double to = state.range(1) / 100.0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto player = AudioPlayer::createDefault();
+        ConcatenatingPlaylist playlist;
+        run(playlist.addAll({tones().item("long.mp3")}));
+        run(player->setAudioSource(playlist));
+        run(player->setSpeed(from));
+        run(player->play());
+        if (!QTest::qWaitFor([&] { return player->positionMs().value_or(0) >= 500; }, playTimeoutMs)) {
+            state.SkipWithError("the tone was not heard");
+            return;
+        }
+        // Where the old speed had the sound when the change was asked.
+        std::vector<std::pair<double, double>> samples; // seconds since the change, position in seconds
+        const Clock::time_point changed = Clock::now();
+        const double heardAtChange = *player->positionMs() / 1000.0;
+        QCoro::Task<> change = player->setSpeed(to);
+        double lastPosition = heardAtChange;
+        double stepBack = 0;
+        double longestStall = 0;
+        double lastMove = 0;
+        while (Clock::now() - changed < std::chrono::milliseconds(800)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            const double at = std::chrono::duration<double>(Clock::now() - changed).count();
+            const double position = player->positionMs().value_or(0) / 1000.0;
+            if (position > lastPosition) {
+                longestStall = std::max(longestStall, at - lastMove);
+                lastMove = at;
+            }
+            stepBack = std::max(stepBack, lastPosition - position);
+            lastPosition = std::max(lastPosition, position);
+            samples.emplace_back(at, position);
+        }
+        // Least squares over the last 0.3 s.
+        double n = 0, st = 0, sp = 0, stt = 0, stp = 0;
+        for (const auto &[at, position] : samples) {
+            if (at < 0.5)
+                continue;
+            n += 1;
+            st += at;
+            sp += position;
+            stt += at * at;
+            stp += at * position;
+        }
+        const double slope = (n * stp - st * sp) / (n * stt - st * st);
+        const double intercept = (sp - slope * st) / n;
+        // heardAtChange + from x t = intercept + slope x t
+        const double heardAfter = (intercept - heardAtChange) / (from - slope);
+        state.counters["heard_after_ms"] = heardAfter * 1000.0;
+        state.counters["new_speed"] = slope;
+        state.counters["longest_stall_ms"] = longestStall * 1000.0;
+        state.counters["step_back_ms"] = stepBack * 1000.0;
+    }
+}
+BENCHMARK(BM_SpeedChangeHeard)->Args({100, 200})->Args({200, 100})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
