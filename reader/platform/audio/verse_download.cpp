@@ -259,9 +259,11 @@ void VerseDownload::fail(PlaybackFailureKind kind, const QString &cause)
         QNetworkReply *reply = _reply;
         _reply = nullptr;
         reply->disconnect(this);
-        // A reply that failed by itself (an HTTP error status) has ended; aborting it would
-        // report a second error.
-        if (reply->error() == QNetworkReply::NoError)
+        // A reply that failed by itself (an HTTP error status) must not be aborted: Qt reports
+        // that error just after the headers, so an abort in between makes it report twice.
+        // Deleting it is enough to drop its connection.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::NoError && status < 400)
             reply->abort();
         reply->deleteLater();
     }
