@@ -229,6 +229,7 @@ QCoro::Task<> MpvAudioBackend::setVolume(double volume)
 
 QCoro::Task<> MpvAudioBackend::setSpeed(double speed)
 {
+    _speed = speed;
     co_await setNumber("speed", speed);
 }
 
@@ -571,7 +572,9 @@ void MpvAudioBackend::heardAt(double position)
         && std::prev(latestSwitch)->kind == Notice::ended)
         --latestSwitch;
 
-    const qint64 heardMs = _clock.elapsed() + qint64(std::max(0.0, -position) * 1000.0);
+    // The position is in the file's own time: at another speed its distance from the start
+    // takes that much less or more time to be heard.
+    const qint64 heardMs = _clock.elapsed() + qint64(std::max(0.0, -position) / _speed * 1000.0);
     for (auto notice = _notices.begin(); notice <= latestStart; ++notice) {
         if (!notice->awaitingOutput)
             continue;

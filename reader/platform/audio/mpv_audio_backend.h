@@ -178,6 +178,8 @@ private:
     // negative before the file is heard) and the length.
     std::optional<double> _heardSeconds;
     std::optional<double> _durationSeconds;
+    // The speed of playback: media seconds played in one second of hearing.
+    double _speed = 1.0;
     // The release of a handle whose core ended by itself.
     QFuture<void> _releasing;
     // Set by the destructor: replies still awaited will never come.
