@@ -152,9 +152,9 @@ void HideAndTest::recitedVerseReached()
     if (!hiding() || !_asRecited || !_index)
         return;
     const int entry = _state.locationIndex;
-    if (entry < 0 || entry >= _state.entryCount() || _state.aya[entry] <= 0)
+    if (entry < 0 || entry >= _state.entryCount() || _state.verses[entry] <= 0)
         return;
-    if (const int row = _index->rowOf(_state.sura[entry], _state.aya[entry]); row >= 0)
+    if (const int row = _index->rowOf(_state.chapters[entry], _state.verses[entry]); row >= 0)
         revealVerse(row);
 }
 

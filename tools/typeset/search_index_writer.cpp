@@ -140,29 +140,29 @@ std::vector<IndexedVerse> indexedVerses(const ReadingSource &source, const std::
             if (line.role != LineRole::verses)
                 continue;
             for (const PlacedWord &word : line.words)
-                placed[verseKey(word.sura, word.aya)].push_back({page.page, &line, &word});
+                placed[verseKey(word.chapter, word.verse)].push_back({page.page, &line, &word});
         }
     }
     std::vector<IndexedVerse> verses;
     verses.reserve(std::size_t(source.verses.size()));
     for (const VerseRecord &record : source.verses) {
         IndexedVerse verse;
-        verse.chapter = record.sura;
-        verse.verse = record.aya;
+        verse.chapter = record.chapter;
+        verse.verse = record.verse;
         verse.words = mushafWords(record.text);
-        const std::vector<Placed> words = placed.value(verseKey(record.sura, record.aya));
+        const std::vector<Placed> words = placed.value(verseKey(record.chapter, record.verse));
         if (words.size() != std::size_t(verse.words.size()) || words.empty())
             throw TypesetError(QStringLiteral("%1 chapter %2 verse %3: the pages hold %4 of its %5 words")
                                    .arg(source.id)
-                                   .arg(record.sura)
-                                   .arg(record.aya)
+                                   .arg(record.chapter)
+                                   .arg(record.verse)
                                    .arg(words.size())
                                    .arg(verse.words.size()));
         for (std::size_t w = 0; w < words.size(); ++w)
             verse.boxes.push_back(
                 {words[w].page, wordBox(*words[w].line, *words[w].word, verse.words[qsizetype(w)].size())});
         verse.page = verse.boxes.front().page;
-        if (const auto found = standard.find(verseKey(record.sura, record.aya)); found != standard.end())
+        if (const auto found = standard.find(verseKey(record.chapter, record.verse)); found != standard.end())
             verse.standardWords = groupStandardWords(verse.words, *found);
         verses.push_back(std::move(verse));
     }
