@@ -139,7 +139,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
         setting, readerState, *view,
         [this]() -> const SearchIndex * {
             SearchPanel *search = _places->searchPanel();
-            search->setReading(_setting.qiraat);
+            search->setReading(_setting.reading);
             const VerseSearch *loaded = search->searchNow();
             return loaded ? &loaded->index() : nullptr;
         },
