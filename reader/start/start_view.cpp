@@ -50,6 +50,20 @@ QCoro::Task<> StartView::start()
     _progress = nullptr;
     _root->setFocus();
     emit readerShown(_root);
+    co_await tellPreferencesNotice();
+}
+
+QCoro::Task<> StartView::tellPreferencesNotice()
+{
+    // Told once the screen is up, so that it shows as well as goes to stderr.
+    try {
+        const auto store = co_await PreferencesStore::open();
+        if (std::optional<PreferencesError> notice = store->takeOpeningNotice())
+            reportUnhandledError(QStringLiteral("reading the preferences"), notice->message(),
+                                 std::make_exception_ptr(*notice));
+    } catch (const std::exception &) {
+        // No store, nothing was moved aside.
+    }
 }
 
 QCoro::Task<AudioBase> chooseConfiguredAudioBase()

@@ -29,6 +29,7 @@ signals:
 
 private:
     QCoro::Task<> start();
+    QCoro::Task<> tellPreferencesNotice();
 
     ReaderEnvironment _environment;
     QStackedLayout *_stack;
