@@ -9,6 +9,7 @@
 //   output, which plays in real time through a buffer as a sound card does (the PCM output
 //   writes as fast as mpv decodes, so it has no moment of hearing).
 
+#include "bench_start.h"
 #include "audio_pcm_file.h"
 #include "reader/platform/audio/audio_player.h"
 #include "https_test_server.h"
@@ -201,9 +202,16 @@ BENCHMARK(BM_ItemReportAgainstHearing)->Iterations(3)->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
+    lumara::bench::runWithOwnTemporaryFolder();
     const lumara::testing::TemporaryHome home; // the verse cache goes there
     QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    if (const std::optional<int> end =
+            lumara::bench::parseCommandLine(parser, argc, argv, lumara::bench::BenchmarkOptions::passedOn))
+        return *end;
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,7 @@
 //   target at most 250 MB); skipped without the typeset assets;
 // - RenderPage: one page image drawn from its SVG file off screen, at the window width and at
 //   twice that (a HiDPI screen), the work done off the UI thread for every new page.
+#include "bench_start.h"
 #include "pager_bench_assets.h"
 #include "shown_pages.h"
 
@@ -137,10 +138,17 @@ BENCHMARK(RenderPage)->Arg(kWindowWidth)->Arg(2 * kWindowWidth)->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
+    lumara::bench::runWithOwnTemporaryFolder();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QCommandLineParser parser;
+    if (const std::optional<int> end =
+            lumara::bench::parseCommandLine(parser, argc, argv, lumara::bench::BenchmarkOptions::passedOn))
+        return *end;
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

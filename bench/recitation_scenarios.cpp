@@ -5,6 +5,7 @@
 // Prints every sequence that broke an invariant with its seed (--seed=SEED --sequences=1
 // --verbose replays it and lists its actions), then the figures of the run. Exits 1 when any
 // sequence failed.
+#include "bench_start.h"
 #include "recitation_scenario.h"
 #include "support/temporary_home.h"
 
@@ -13,28 +14,34 @@
 #include <cstdio>
 #include <random>
 
-namespace {
-
-std::uint64_t option(const QStringList &arguments, const QString &name, std::uint64_t fallback)
-{
-    for (const QString &argument : arguments)
-        if (argument.startsWith(name + '='))
-            return argument.mid(name.size() + 1).toULongLong();
-    return fallback;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
+    lumara::bench::runWithOwnTemporaryFolder();
     const lumara::testing::TemporaryHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    const std::uint64_t firstSeed = option(arguments, "--seed", std::random_device {}());
-    const std::uint64_t sequences = option(arguments, "--sequences", 20000);
-    const int actions = int(option(arguments, "--actions", 12));
-    const bool verbose = arguments.contains("--verbose");
+    QCommandLineParser parser;
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+                                        QStringLiteral("the first seed (default: a random one)"), QStringLiteral("N"));
+    const QCommandLineOption sequencesOption(QStringLiteral("sequences"), QStringLiteral("how many sequences to run"),
+                                             QStringLiteral("N"), QStringLiteral("20000"));
+    const QCommandLineOption actionsOption(QStringLiteral("actions"), QStringLiteral("actions in a sequence"),
+                                           QStringLiteral("N"), QStringLiteral("12"));
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("list every sequence's actions"));
+    parser.addOptions({seedOption, sequencesOption, actionsOption, verboseOption});
+    if (const std::optional<int> end =
+            lumara::bench::parseCommandLine(parser, argc, argv, lumara::bench::BenchmarkOptions::none))
+        return *end;
+    bool seedOk = true, sequencesOk = false, actionsOk = false;
+    const std::uint64_t firstSeed =
+        parser.isSet(seedOption) ? parser.value(seedOption).toULongLong(&seedOk) : std::random_device {}();
+    const std::uint64_t sequences = parser.value(sequencesOption).toULongLong(&sequencesOk);
+    const int actions = parser.value(actionsOption).toInt(&actionsOk);
+    if (!seedOk || !sequencesOk || !actionsOk || actions < 1) {
+        std::fprintf(stderr, "recitation_scenarios: --seed, --sequences and --actions want whole numbers\n");
+        return 2;
+    }
+    const bool verbose = parser.isSet(verboseOption);
 
     QElapsedTimer clock;
     clock.start();

@@ -6,6 +6,7 @@
 //   (counters median_ms, p95_ms; target median at most 16 ms);
 // - ZoomedSpreadDragFrameTime: the same for a spread zoomed to twice its size, moved sideways
 //   and down.
+#include "bench_start.h"
 #include "pager_bench_assets.h"
 #include "shown_pages.h"
 
@@ -103,10 +104,17 @@ BENCHMARK(ZoomedSpreadDragFrameTime)->UseManualTime()->Iterations(400)->Unit(ben
 
 int main(int argc, char **argv)
 {
+    lumara::bench::runWithOwnTemporaryFolder();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QCommandLineParser parser;
+    if (const std::optional<int> end =
+            lumara::bench::parseCommandLine(parser, argc, argv, lumara::bench::BenchmarkOptions::passedOn))
+        return *end;
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,9 @@
 // the moment itself, counted from the kernel's record of its start (LUMARA_REPORT_FIRST_PAINT
 // =quit prints one line and quits); the benchmark also times the run from outside, from the
 // spawn to the line.
+#include "bench_start.h"
+
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,11 +46,13 @@ std::vector<std::string> environmentFor(const std::string &preferences, const Wi
     for (char **variable = environ; *variable; ++variable) {
         const std::string text = *variable;
         if (text.rfind("LUMARA_", 0) != 0 && text.rfind("QT_QPA_PLATFORM=", 0) != 0
-            && text.rfind("XDG_CACHE_HOME=", 0) != 0)
+            && text.rfind("XDG_CACHE_HOME=", 0) != 0 && text.rfind("XDG_DATA_HOME=", 0) != 0)
             variables.push_back(text);
     }
-    // The reader's caches go beside the preferences file, never into the user's home.
+    // The reader's caches and kept recitations go beside the preferences file, never into the
+    // user's home.
     variables.push_back("XDG_CACHE_HOME=" + preferences + ".cache");
+    variables.push_back("XDG_DATA_HOME=" + preferences + ".data");
     variables.push_back("QT_QPA_PLATFORM=" + window.platform);
     variables.push_back("LUMARA_REPORT_FIRST_PAINT=quit");
     variables.push_back("LUMARA_AUDIO_OUTPUT=null");
@@ -147,6 +152,36 @@ void BM_StartToFirstPaint(benchmark::State &state)
 
 BENCHMARK(BM_StartToFirstPaint)->Arg(0)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// With a reciter's whole recitation kept offline (6,236 files) against none, opening page 1:
+// the kept files must cost the start next to nothing. Argument: the number of kept files.
+void BM_StartWithKeptRecitation(benchmark::State &state)
+{
+    if (!std::filesystem::exists(std::filesystem::path(LUMARA_BENCH_ASSETS) / "hafs" / "1.svg")) {
+        state.SkipWithError("no typeset assets: build the lumara-assets target first");
+        return;
+    }
+    const std::filesystem::path preferences =
+        std::filesystem::temp_directory_path() / ("lumara-kept-startup-bench-" + std::to_string(getpid()) + ".conf");
+    std::ofstream(preferences) << "[General]\npage=0\n";
+    const std::filesystem::path kept = preferences.string() + ".data/lumara/recitations/Alafasy_64kbps";
+    std::filesystem::create_directories(kept);
+    const std::string verse(8000, '\0');
+    for (int file = 0; file < state.range(0); ++file)
+        std::ofstream(kept / (std::to_string(1000000 + file).substr(1) + ".mp3")) << verse;
+
+    startEachIteration(state, preferences.string(), {}, 1, "the program did not report its first painted page");
+    std::filesystem::remove(preferences);
+    std::filesystem::remove_all(preferences.string() + ".cache");
+    std::filesystem::remove_all(preferences.string() + ".data");
+}
+
+BENCHMARK(BM_StartWithKeptRecitation)
+    ->Arg(0)
+    ->Arg(6236)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Whole pages saved as the view fit, a 2560 x 1440 window on a larger screen: the start ends
 // when both pages of the saved page's spread are painted. Argument: the saved page index.
 void BM_StartToFirstPaintedSpread(benchmark::State &state)
@@ -179,4 +214,21 @@ BENCHMARK(BM_StartToFirstPaintedSpread)
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The command line is read with an application of its own, gone before the benchmarks run.
+int main(int argc, char **argv)
+{
+    lumara::bench::runWithOwnTemporaryFolder();
+    {
+        QCoreApplication app(argc, argv);
+        QCommandLineParser parser;
+        if (const std::optional<int> end =
+                lumara::bench::parseCommandLine(parser, argc, argv, lumara::bench::BenchmarkOptions::passedOn))
+            return *end;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,3 +1,4 @@
+#include "bench_start.h"
 #include "reader/pages/page_frame.h"
 #include "tools/typeset/asset_typesetter.h"
 
@@ -57,8 +58,7 @@ QByteArray samplePageImage(const SamplePage &sample)
 }
 
 // What the reader does for a page: parse the SVG, draw it 1080 pixels wide, and draw the
-// frame common to the pages over it (the frame itself is drawn once for all pages, before the
-// timing starts).
+// frame common to the pages over it (the frame's file is read on its first drawing).
 void BM_LoadAndRenderPage(benchmark::State &state)
 {
     const SamplePage &sample = kSamples[state.range(0)];
@@ -71,16 +71,14 @@ void BM_LoadAndRenderPage(benchmark::State &state)
     QImage image(1080, int(1080 * size.height() / size.width()), QImage::Format_ARGB32_Premultiplied);
     lumara::PageFrame frame(QDir(sampleAssets().path()).filePath(QStringLiteral("frame.svg")));
     const bool framed = lumara::PageFrame::framesPage(sample.page - 1);
-    if (framed)
-        frame.drawOver(image, false);
     for (auto _ : state) {
         QSvgRenderer renderer(svg);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         renderer.render(&painter);
-        painter.end();
         if (framed)
-            frame.drawOver(image, false);
+            frame.drawOver(painter, image.size());
+        painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -97,9 +95,16 @@ BENCHMARK(BM_LoadAndRenderPage)
 
 int main(int argc, char **argv)
 {
+    lumara::bench::runWithOwnTemporaryFolder();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    if (const std::optional<int> end =
+            lumara::bench::parseCommandLine(parser, argc, argv, lumara::bench::BenchmarkOptions::passedOn))
+        return *end;
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,5 +1,6 @@
 // Loading a page's verse-location file from the asset cache and building its regions at a
 // window width: a page of 20 entries with 40 rectangles, as on a full mushaf page.
+#include "bench_start.h"
 #include "reader/pages/verse_location_loader.h"
 #include "reader/platform/asset_reader.h"
 #include "reader/state/reader_state.h"
@@ -58,4 +59,21 @@ BENCHMARK(loadCachedPage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Report
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The command line is read with an application of its own, gone before the benchmarks run.
+int main(int argc, char **argv)
+{
+    lumara::bench::runWithOwnTemporaryFolder();
+    {
+        QCoreApplication app(argc, argv);
+        QCommandLineParser parser;
+        if (const std::optional<int> end =
+                lumara::bench::parseCommandLine(parser, argc, argv, lumara::bench::BenchmarkOptions::passedOn))
+            return *end;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

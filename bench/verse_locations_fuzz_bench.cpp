@@ -5,9 +5,11 @@
 //
 // Deterministic: --seed=N chooses the files (the seed is printed first; without the option a
 // fixed one is used), and a failure names the seed and the case to rerun. Exits 1 on a failure.
+#include "bench_start.h"
 #include "reader/pages/verse_location_parser.h"
 #include "reader/platform/reader_error.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -182,18 +184,29 @@ BENCHMARK(fuzzVerseLocations)->UseManualTime()->Iterations(kCases)->Unit(benchma
 
 int main(int argc, char **argv)
 {
-    // --seed=N is ours; the rest goes to the benchmark library.
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--seed=", 7) == 0)
-            seed = std::stoull(argv[i] + 7);
-        else
-            argv[kept++] = argv[i];
+    lumara::bench::runWithOwnTemporaryFolder();
+    {
+        // --seed=N is ours; --benchmark_* go to the benchmark library.
+        QCoreApplication app(argc, argv);
+        QCommandLineParser parser;
+        const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("the first seed of the files"),
+                                            QStringLiteral("N"), QString::number(kDefaultSeed));
+        parser.addOption(seedOption);
+        if (const std::optional<int> end =
+                lumara::bench::parseCommandLine(parser, argc, argv, lumara::bench::BenchmarkOptions::passedOn))
+            return *end;
+        bool seedOk = false;
+        seed = parser.value(seedOption).toULongLong(&seedOk);
+        if (!seedOk) {
+            std::fprintf(stderr, "%s: --seed wants a whole number\n", argv[0]);
+            return 2;
+        }
     }
-    argc = kept;
     std::printf("verse-location fuzzing: seed %llu, %d cases\n", (unsigned long long)seed, kCases);
     std::fflush(stdout);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return failed ? 1 : 0;

@@ -1,47 +1,100 @@
 // lumara: the one process of the reader. It opens the main window, runs the reader in it and
-// ends when the window is closed.
+// ends when the window is closed. A reader started while another runs on the same preferences
+// hands its request (a page, a verse) to that one, which comes to the front, and ends.
+#include "reader/start/assets_location.h"
+#include "reader/start/command_line.h"
 #include "reader/start/reader_start.h"
+#include "reader/start/single_instance.h"
+#include "reader/start/start_view.h"
+#include "reader/start/window_placement.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLocale>
 #include <QMainWindow>
 #include <QScreen>
+#include <cstdio>
 
 namespace {
 
 // Read before main, as early as the program's own code runs.
 const lumara::ProcessClock processClock = lumara::ProcessClock::startedNow();
 
-// Portrait, about a page's proportions, never larger than the screen's free area.
 QSize initialWindowSize()
 {
-    QSize size(620, 1000);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize available = screen->availableSize();
-        size = size.boundedTo(QSize(available.width(), available.height() - 40));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return lumara::firstStartSize(screen ? screen->availableSize() : QSize(800, 600));
+}
+
+QStringList argumentList(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// The page the command line asks for, as an index; nullopt for none (or a verse not found,
+// said on stderr).
+std::optional<int> askedPage(const lumara::CommandLine &line)
+{
+    if (line.pageIndex || !line.chapter)
+        return line.pageIndex;
+    const std::optional<int> page = lumara::pageIndexOfVerse(lumara::findAssetsFolder(), *line.chapter, *line.verse);
+    if (!page) {
+        std::fprintf(stderr, "lumara: chapter %d has no verse %d\n", *line.chapter, *line.verse);
+        std::fflush(stderr);
     }
-    return size;
+    return page;
+}
+
+void bringToFront(QWidget &window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+    window.raise();
+    window.activateWindow();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Before the application, which needs a display: --help and --version need none.
+    const lumara::CommandLine line = lumara::parseCommandLine(argumentList(argc, argv));
+    if (line.exitStatus) {
+        std::fputs(qPrintable(line.output), *line.exitStatus == 0 ? stdout : stderr);
+        return *line.exitStatus;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumara"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumara"));
     QGuiApplication::setDesktopFileName(QStringLiteral("lumara"));
-    // Arabic is requested; no translations are loaded, so the toolkit's own texts stay English.
-    QLocale::setDefault(QLocale(QLocale::Arabic));
+    if (lumara::SingleInstance::passOn(line.message()))
+        return 0;
+    lumara::SingleInstance instance;
+    if (!instance.listen()) {
+        std::fprintf(stderr, "lumara: cannot listen on %s; a reader started later opens a window of its own\n",
+                     qPrintable(lumara::SingleInstance::socketPath()));
+        std::fflush(stderr);
+    }
+
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lumara"), QIcon(QStringLiteral(":/lumara.svg"))));
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Lumara"));
     window.resize(initialWindowSize());
     // The reader may give the window the size and position it had last time: before it shows.
-    lumara::startReader(window, processClock);
+    lumara::StartView *view = lumara::startReader(window, processClock);
+    if (const std::optional<int> page = askedPage(line))
+        view->showPage(*page);
+    QObject::connect(&instance, &lumara::SingleInstance::requested, &window,
+                     [&window, view](const QByteArray &message) {
+                         bringToFront(window);
+                         if (const std::optional<int> page = askedPage(lumara::CommandLine::fromMessage(message)))
+                             view->showPage(*page);
+                     });
     window.show();
     // Closing the only window quits the application (quitOnLastWindowClosed).
     return app.exec();

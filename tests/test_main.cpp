@@ -19,8 +19,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot make a temporary home folder: %s\n", qPrintable(home.errorString()));
         return 1;
     }
-    // The audio server comes from the preferences and the tests, never from the caller.
+    // The audio server comes from the preferences and the tests, never from the caller; the
+    // interface is Arabic unless a test chooses English itself.
     qunsetenv("LUMARA_AUDIO_BASE");
+    qputenv("LANGUAGE", "ar");
 
     const std::pair<const char *, const char *> defaults[] = {
         {"QT_QPA_PLATFORM", "offscreen"},

@@ -10,20 +10,18 @@
 namespace lumara::tool {
 namespace {
 
-int runAddress(const QStringList &args)
+int runAddress(const QCommandLineParser &arguments)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList numbers = positionalArguments(args, {"--reciter"});
+    const QStringList numbers = arguments.positionalArguments();
     bool chapterOk = false, verseOk = false, rowOk = false;
     const int chapter = numbers.value(0).toInt(&chapterOk);
     const int verse = numbers.value(1).toInt(&verseOk);
-    const int row = optionValue(args, "--reciter", "1").toInt(&rowOk);
+    const int row = arguments.value(QStringLiteral("reciter")).toInt(&rowOk);
     if (numbers.size() != 2 || !chapterOk || !verseOk || !rowOk || chapter < 1 || chapter > 114 || verse < 0
-        || verse > 286 || row < 1 || row > 37) {
-        err << "usage: lumara-tool address CHAPTER VERSE [--reciter ROW]  (chapter 1..114, verse 0..286, row 1..37)\n";
-        return 2;
-    }
+        || verse > 286 || row < 1 || row > 37)
+        return usageError("address", QStringLiteral("wants CHAPTER 1..114, VERSE 0..286 and ROW 1..37"));
     QString fromPreferences;
     try {
         fromPreferences =
@@ -38,7 +36,10 @@ int runAddress(const QStringList &args)
     return 0;
 }
 
-const ToolCommand command("address", "address CHAPTER VERSE [--reciter ROW]  print the audio address of a verse",
+const ToolCommand command("address", "print the audio address the reader requests for a verse",
+                          {{QStringLiteral("reciter"), QStringLiteral("the reciter's row ROW, 1..37"),
+                            QStringLiteral("ROW"), QStringLiteral("1")}},
+                          {{"chapter", "the chapter, 1..114", "CHAPTER"}, {"verse", "the verse, 0..286", "VERSE"}},
                           runAddress);
 
 } // namespace

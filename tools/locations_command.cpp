@@ -16,17 +16,17 @@ QString decimal(double value)
     return QString::number(value, 'f', 3);
 }
 
-int runLocations(const QStringList &args)
+int runLocations(const QCommandLineParser &arguments)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList files = positionalArguments(args, {"--width"});
+    const QStringList files = arguments.positionalArguments();
     bool widthOk = false;
-    const double width = optionValue(args, "--width").toDouble(&widthOk);
-    if (files.size() != 1 || !widthOk || width <= 0) {
-        err << "usage: lumara-tool locations FILE --width W\n";
-        return 2;
-    }
+    const double width = arguments.value(QStringLiteral("width")).toDouble(&widthOk);
+    if (files.size() != 1)
+        return usageError("locations", QStringLiteral("one FILE is needed"));
+    if (!widthOk || width <= 0)
+        return usageError("locations", QStringLiteral("--width W is needed, W above 0"));
     QFile file(files.first());
     if (!file.open(QIODevice::ReadOnly)) {
         err << "cannot read " << files.first() << ": " << file.errorString() << '\n';
@@ -53,8 +53,10 @@ int runLocations(const QStringList &args)
     return 0;
 }
 
-const ToolCommand command("locations", "locations FILE --width W        load a verse-location file at window width W",
-                          runLocations);
+const ToolCommand
+    command("locations", "load a verse-location file at a window width and print its entries",
+            {{QStringLiteral("width"), QStringLiteral("the window width W the reader draws at"), QStringLiteral("W")}},
+            {{"file", "the verse-location file", "FILE"}}, runLocations);
 
 } // namespace
 } // namespace lumara::tool

@@ -8,7 +8,7 @@
 namespace lumara::tool {
 namespace {
 
-int runTables(const QStringList &)
+int runTables(const QCommandLineParser &)
 {
     QTextStream out(stdout);
     int number = 1;
@@ -24,8 +24,7 @@ int runTables(const QStringList &)
     return 0;
 }
 
-const ToolCommand command("tables", "tables                          print the chapter, part and reading tables",
-                          runTables);
+const ToolCommand command("tables", "print the chapter, part and reading tables", {}, {}, runTables);
 
 } // namespace
 } // namespace lumara::tool

@@ -23,19 +23,19 @@ void HighlightOverlay::setPageIndex(int pageIndex)
     update();
 }
 
-MyPainter HighlightOverlay::currentPainter() const
+HighlightPainter HighlightOverlay::currentPainter() const
 {
     const int entry = _state.locationIndex;
     // Between a refill of the entries and the re-alignment the index may still name an entry
     // of a longer previous page: nothing is marked then.
     const bool marked = entry >= 0 && entry < _state.locations.size() && _setting.page == _pageIndex;
-    return MyPainter(marked ? _state.locations.at(entry) : Region(), _setting.nightMode);
+    return HighlightPainter(marked ? _state.locations.at(entry) : Region(), _setting.nightMode);
 }
 
 void HighlightOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    currentPainter().paint(painter, size());
+    currentPainter().paint(painter);
 }
 
 } // namespace lumara

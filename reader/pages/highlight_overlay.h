@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader/pages/painter.h"
+#include "reader/pages/highlight_painter.h"
 
 #include <QWidget>
 
@@ -26,7 +26,7 @@ public:
     void setPageIndex(int pageIndex);
 
     // What the layer paints now.
-    MyPainter currentPainter() const;
+    HighlightPainter currentPainter() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

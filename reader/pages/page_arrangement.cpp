@@ -17,8 +17,10 @@ PageArrangement PageArrangement::arrange(QSizeF window, ViewFit fit, double aspe
         arrangement.pageWidth = qMax(1, qRound(window.width() * zoom));
         return arrangement;
     }
-    arrangement.spread = window.width() > window.height();
     const double height = qMax(1.0, window.height() - coveredTop - coveredBottom);
+    // Two pages side by side only when each is still wide enough to read.
+    arrangement.spread = window.width() > window.height()
+        && std::min(window.width() / 2.0, height / aspectRatio) >= kSmallestSpreadPageWidth;
     const double fitted = std::min(window.width() / arrangement.pagesPerSlot(), height / aspectRatio);
     arrangement.pageWidth = qMax(1, int(std::floor(fitted * zoom)));
     return arrangement;

@@ -8,8 +8,9 @@
 namespace lumara {
 
 // How the pager places its pages in a window: one page per window width, or, when whole pages
-// are fitted into a window wider than tall, a facing-page spread as a printed mushaf opens
-// (page index 2s on the right, 2s + 1 on the left of spread s).
+// are fitted into a window wider than tall where each page of two side by side would still be
+// kSmallestSpreadPageWidth wide, a facing-page spread as a printed mushaf opens (page index 2s
+// on the right, 2s + 1 on the left of spread s).
 //
 // The pager scrolls over slots, a page or a spread each, one window width apart (or as far
 // apart as zoomed pages are wide): slot 0 at the right end. Pages are drawn at one width: the window's width (fit
@@ -18,6 +19,8 @@ namespace lumara {
 struct PageArrangement {
     static constexpr double kMinimumZoom = 1.0;
     static constexpr double kMaximumZoom = 3.0;
+    // Logical pixels: narrower pages are hard to read, so the window shows one page instead.
+    static constexpr double kSmallestSpreadPageWidth = 450.0;
 
     bool spread = false;
     // The width at which every page is drawn, in logical pixels.

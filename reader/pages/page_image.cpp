@@ -1,12 +1,6 @@
 #include "reader/pages/page_image.h"
 
-#include "reader/pages/page_image_key.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QPainter>
-#include <QSvgRenderer>
-#include <QtMath>
+#include "reader/pages/page_image_source.h"
 
 namespace lumara {
 
@@ -32,46 +26,9 @@ void invertPremultipliedColours(QImage &image)
     }
 }
 
-PageImage renderPageImage(const QString &file, const PageImageKey &key)
+PageImage renderPageImage(const QString &file, const PageImageKey &key, PageFrame *frame)
 {
-    PageImage result;
-    result.file = file;
-    QFile source(file);
-    if (!QFileInfo(file).isFile()) {
-        result.error = QStringLiteral("no such file");
-        result.fileMissing = true;
-        return result;
-    }
-    if (!source.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("cannot read the file");
-        return result;
-    }
-    // From the bytes rather than the file name, QtSvg also reads images stored compressed
-    // with gzip, as the typesetter writes them.
-    QSvgRenderer svg(source.readAll());
-    const QRectF viewBox = svg.viewBoxF();
-    if (!svg.isValid() || viewBox.isEmpty()) {
-        result.error = QStringLiteral("not a readable SVG image");
-        return result;
-    }
-
-    result.pictureAspectRatio = viewBox.height() / viewBox.width();
-    const int width = qMax(1, key.pixelWidth);
-    const int height = qMax(1, qRound(width * viewBox.height() / viewBox.width()));
-    // Drawn premultiplied, the format the screen draws from: drawing into straight alpha
-    // takes nearly twice as long, as every blended pixel is converted there and back.
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        svg.render(&painter, QRectF(0, 0, width, height));
-    }
-    if (key.nightMode)
-        invertPremultipliedColours(image);
-    result.image = std::move(image);
-    result.image.setDevicePixelRatio(key.devicePixelRatio);
-    return result;
+    return PageImageSource(file).render(key, frame);
 }
 
 PageImage withColoursInverted(const PageImage &page)

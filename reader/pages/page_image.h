@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 namespace lumara {
 
+class PageFrame;
 struct PageImageKey;
 
-// A rendered page: the image, or the reason why there is none.
+// A rendered page or tile of a page: the image, or the reason why there is none.
 struct PageImage {
     QImage image;             // premultiplied ARGB, carrying the device pixel ratio it was made for
+    QRect area;               // the pixels of the whole page image that image holds
     QString error;            // empty when the image was rendered
     QString file;             // the SVG file the image was rendered from
     bool fileMissing = false; // failed because the file is not there (else unreadable or not SVG)
@@ -22,11 +25,10 @@ struct PageImage {
     double aspectRatio() const;
 };
 
-// Draws the SVG file at the key's width, keeping the picture's aspect ratio, into a
-// premultiplied image. Night mode turns every colour channel c into 255 - c and keeps alpha
-// (c taken as a straight, not premultiplied, colour), so transparent areas stay transparent.
-// Safe to call off the UI thread.
-PageImage renderPageImage(const QString &file, const PageImageKey &key);
+// Reads the SVG file and draws it at the key's width, keeping the picture's aspect ratio, into a
+// premultiplied image (the whole image or the tile the key names; see PageImageSource, which
+// keeps the parsed file for further draws). Safe to call off the UI thread.
+PageImage renderPageImage(const QString &file, const PageImageKey &key, PageFrame *frame = nullptr);
 
 // The same page in the other colours: night from day and day from night, by the same rule.
 PageImage withColoursInverted(const PageImage &page);

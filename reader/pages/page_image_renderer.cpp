@@ -1,17 +1,19 @@
 #include "reader/pages/page_image_renderer.h"
 
+#include "reader/pages/page_image_source.h"
+
 #include <QDir>
 #include <QtConcurrent/QtConcurrent>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace lumara {
 
 namespace {
 
-// The cache holds a few pages on either side of the visible one at the largest window
-// widths; its cost unit is a kilobyte of image data.
-constexpr qsizetype kCacheKilobytes = 96 * 1024;
-
+// The cache's cost unit is a kilobyte of image data.
 qsizetype costOf(const PageImage &image)
 {
     return image.image.sizeInBytes() / 1024 + 1;
@@ -20,14 +22,20 @@ qsizetype costOf(const PageImage &image)
 } // namespace
 
 PageImageRenderer::PageImageRenderer(QString assetsFolder, QObject *parent)
-    : QObject(parent),
-      _assetsFolder(std::move(assetsFolder)),
-      _frame(QDir(_assetsFolder).filePath(QStringLiteral("frame.svg"))),
-      _cache(kCacheKilobytes)
+    : QObject(parent), _assetsFolder(std::move(assetsFolder)),
+      _frame(QDir(_assetsFolder).filePath(QStringLiteral("frame.svg"))), _cache(kCacheKilobytes)
 {
-    // Leave a core to the UI thread; more than two renders at once gain nothing, since only
-    // the visible page and its two neighbours are ever wanted.
-    _pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 2));
+    // Two renders at once: the two pages of a spread, or a page and a neighbour. Draws of one
+    // page take turns (its parsed file is shared), so more threads would mostly wait.
+    _pool.setMaxThreadCount(2);
+#ifdef __GLIBC__
+    // Images and tiles are large buffers, made and freed on every turn by several threads.
+    // glibc raises its threshold for mapping a buffer of its own once one such buffer is
+    // freed, and then serves them from its heaps, whose freed gaps it keeps: memory would
+    // climb turn after turn (by about 80 MB over 100 turns of a zoomed 4K spread). A fixed
+    // threshold keeps them mapped, given back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 PageImageRenderer::~PageImageRenderer()
@@ -38,49 +46,69 @@ PageImageRenderer::~PageImageRenderer()
     _pool.waitForDone();
 }
 
-std::optional<PageImage> PageImageRenderer::cached(const PageImageKey &key)
+std::optional<PageImage> PageImageRenderer::cached(const PageImageKey &key) const
 {
+    if (const auto found = _kept.constFind(key); found != _kept.constEnd())
+        return *found;
     if (const PageImage *image = _cache.object(key))
         return *image;
     return std::nullopt;
 }
 
-std::optional<PageImage> PageImageRenderer::standIn(const PageImageKey &key)
+std::optional<PageImage> PageImageRenderer::standIn(const PageImageKey &key) const
 {
-    std::optional<PageImageKey> best;
-    for (const PageImageKey &candidate : _cache.keys()) {
-        if (!candidate.samePicture(key) || _cache.object(candidate)->failed())
-            continue;
-        if (!best || std::abs(candidate.pixelWidth - key.pixelWidth) < std::abs(best->pixelWidth - key.pixelWidth))
-            best = candidate;
-    }
+    const PageImage *best = nullptr;
+    int bestWidth = 0;
+    const auto consider = [&](const PageImageKey &candidate, const PageImage *image) {
+        if (candidate.isTile() || !candidate.samePicture(key) || image->failed())
+            return;
+        if (!best || std::abs(candidate.pixelWidth - key.pixelWidth) < std::abs(bestWidth - key.pixelWidth)) {
+            best = image;
+            bestWidth = candidate.pixelWidth;
+        }
+    };
+    for (auto it = _kept.constBegin(); it != _kept.constEnd(); ++it)
+        consider(it.key(), &it.value());
+    for (const PageImageKey &candidate : _cache.keys())
+        consider(candidate, _cache.object(candidate));
     if (!best)
         return std::nullopt;
-    return *_cache.object(*best);
+    return *best;
+}
+
+std::shared_ptr<PageImageSource> PageImageRenderer::source(const PageImageKey &key)
+{
+    const QString path = key.assetPath();
+    std::shared_ptr<PageImageSource> &source = _sources[path];
+    if (!source)
+        source = std::make_shared<PageImageSource>(QDir(_assetsFolder).filePath(path));
+    return source;
 }
 
 void PageImageRenderer::request(const PageImageKey &key, Priority priority)
 {
-    if (_pending.contains(key) || _cache.contains(key))
+    _wanted.insert(key);
+    if (_pending.contains(key) || _kept.contains(key))
         return;
+    if (PageImage *image = _cache.take(key)) {
+        _kept.insert(key, std::move(*image));
+        delete image;
+        return;
+    }
     PageImageKey otherColours = key;
     otherColours.nightMode = !key.nightMode;
-    if (const PageImage *image = _cache.object(otherColours)) {
+    if (const std::optional<PageImage> image = cached(otherColours)) {
         // A few milliseconds here instead of a page drawn blank until a render is done.
         keep(key, withColoursInverted(*image));
         return;
     }
     const auto flag = std::make_shared<std::atomic_bool>(false);
     _pending.insert(key, flag);
-    const QString file = QDir(_assetsFolder).filePath(key.assetPath());
     // The destructor waits for the pool, so the frame outlives every task.
-    QtConcurrent::task([file, key, flag, frame = &_frame]() -> std::optional<PageImage> {
+    QtConcurrent::task([source = source(key), key, flag, frame = &_frame]() -> std::optional<PageImage> {
         if (flag->load())
             return std::nullopt;
-        PageImage image = renderPageImage(file, key);
-        if (!image.failed() && PageFrame::framesPage(key.pageIndex))
-            frame->drawOver(image.image, key.nightMode);
-        return image;
+        return source->render(key, PageFrame::framesPage(key.pageIndex) ? frame : nullptr);
     })
         .onThreadPool(_pool)
         .withPriority(int(priority))
@@ -98,14 +126,31 @@ void PageImageRenderer::request(const PageImageKey &key, Priority priority)
 
 void PageImageRenderer::keepOnly(const QList<PageImageKey> &keys)
 {
+    _wanted = QSet<PageImageKey>(keys.begin(), keys.end());
     for (auto it = _pending.begin(); it != _pending.end();) {
-        if (keys.contains(it.key())) {
+        if (_wanted.contains(it.key())) {
             ++it;
             continue;
         }
         it.value()->store(true);
         it = _pending.erase(it);
     }
+    QSet<QString> pages;
+    for (const PageImageKey &key : keys)
+        pages.insert(key.assetPath());
+    for (auto it = _kept.begin(); it != _kept.end();) {
+        if (_wanted.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        // An image larger than the whole cache is let go at once.
+        const qsizetype cost = costOf(it.value());
+        _cache.insert(it.key(), new PageImage(std::move(it.value())), cost);
+        it = _kept.erase(it);
+    }
+    // Tasks on the way hold the sources they draw from.
+    for (auto it = _sources.begin(); it != _sources.end();)
+        it = pages.contains(it.key()) ? std::next(it) : _sources.erase(it);
 }
 
 void PageImageRenderer::finished(const PageImageKey &key, const CancelFlag &flag, std::optional<PageImage> image)
@@ -122,8 +167,12 @@ void PageImageRenderer::keep(const PageImageKey &key, PageImage image)
 {
     if (!image.failed())
         _lastAspectRatio = image.aspectRatio();
-    const qsizetype cost = costOf(image);
-    _cache.insert(key, new PageImage(std::move(image)), cost);
+    if (_wanted.contains(key)) {
+        _kept.insert(key, std::move(image));
+    } else {
+        const qsizetype cost = costOf(image);
+        _cache.insert(key, new PageImage(std::move(image)), cost);
+    }
     emit rendered(key);
 }
 

@@ -4,10 +4,19 @@
 #include "reader/pages/page_image_renderer.h"
 #include "reader/state/setting.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
+#include <cmath>
 
 namespace lumara {
+
+namespace {
+
+// Height over width assumed for a page until its picture is known.
+constexpr double kAssumedAspectRatio = 1.62;
+
+} // namespace
 
 PageItem::PageItem(const Setting &setting, ReaderState &state, PageImageRenderer &renderer, QWidget *parent)
     : QWidget(parent), _setting(setting), _renderer(renderer), _overlay(new HighlightOverlay(setting, state, this))
@@ -32,6 +41,73 @@ PageImageKey PageItem::imageKey() const
     return PageImageKey {_setting.qiraat, _pageIndex, qCeil(width() * ratio), ratio, _setting.nightMode};
 }
 
+double PageItem::knownAspectRatio() const
+{
+    return _aspectRatio > 0.0 ? _aspectRatio : kAssumedAspectRatio;
+}
+
+bool PageItem::tiled() const
+{
+    const qint64 width = imageKey().pixelWidth;
+    return double(width) * double(width) * knownAspectRatio() > double(kLargestWholeImage);
+}
+
+PageImageKey PageItem::fittedKey() const
+{
+    PageImageKey key = imageKey();
+    const int largest = int(std::floor(std::sqrt(double(kLargestWholeImage) / knownAspectRatio())));
+    const int fitted = _fittedWidth > 0 ? qCeil(_fittedWidth * key.devicePixelRatio) : key.pixelWidth;
+    key.pixelWidth = std::min({key.pixelWidth, fitted, largest});
+    return key;
+}
+
+QRect PageItem::partInView() const
+{
+    if (!parentWidget())
+        return rect();
+    return rect() & QRect(mapFromParent(QPoint(0, 0)), parentWidget()->size());
+}
+
+QList<PageImageKey> PageItem::tilesInView(int margin) const
+{
+    QList<PageImageKey> tiles;
+    const QRect part = partInView();
+    if (!tiled() || part.isEmpty())
+        return tiles;
+    const PageImageKey key = imageKey();
+    const double ratio = key.devicePixelRatio;
+    const QPoint origin = imageRect().topLeft();
+    const int pageHeight = qMax(1, qRound(key.pixelWidth * knownAspectRatio()));
+    const int columns = (key.pixelWidth + PageImageKey::kTilePixels - 1) / PageImageKey::kTilePixels;
+    const int rows = (pageHeight + PageImageKey::kTilePixels - 1) / PageImageKey::kTilePixels;
+    // The part in view in the page image's device pixels, widened by the margin.
+    const double left = (part.left() - origin.x()) * ratio - margin;
+    const double top = (part.top() - origin.y()) * ratio - margin;
+    const double right = (part.left() + part.width() - origin.x()) * ratio + margin;
+    const double bottom = (part.top() + part.height() - origin.y()) * ratio + margin;
+    const int firstColumn = std::max(0, int(std::floor(left / PageImageKey::kTilePixels)));
+    const int firstRow = std::max(0, int(std::floor(top / PageImageKey::kTilePixels)));
+    const int lastColumn = std::min(columns - 1, int(std::ceil(right / PageImageKey::kTilePixels)) - 1);
+    const int lastRow = std::min(rows - 1, int(std::ceil(bottom / PageImageKey::kTilePixels)) - 1);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            tiles.append(key.tile(column, row));
+    }
+    return tiles;
+}
+
+QRect PageItem::tileArea(const PageImageKey &tile) const
+{
+    return tile.tileArea() & QRect(0, 0, tile.pixelWidth, qMax(1, qRound(tile.pixelWidth * knownAspectRatio())));
+}
+
+QRectF PageItem::tileRect(const PageImageKey &tile) const
+{
+    const QRectF area = tileArea(tile);
+    const double ratio = tile.devicePixelRatio;
+    return QRectF(area.topLeft() / ratio, area.size() / ratio).translated(imageRect().topLeft());
+}
+
 void PageItem::refresh()
 {
     _overlay->setVisible(_setting.isHafs());
@@ -44,7 +120,7 @@ void PageItem::refresh()
 void PageItem::updateAspectRatio()
 {
     const PageImageKey key = imageKey();
-    std::optional<PageImage> image = _renderer.cached(key);
+    std::optional<PageImage> image = _renderer.cached(tiled() ? fittedKey() : key);
     if (!image || image->failed())
         image = _renderer.standIn(key);
     if (image && !image->failed())
@@ -89,12 +165,26 @@ void PageItem::layoutImage()
 
 bool PageItem::imageReady() const
 {
-    return _renderer.cached(imageKey()).has_value();
+    if (!tiled())
+        return _renderer.cached(imageKey()).has_value();
+    if (const std::optional<PageImage> fitted = _renderer.cached(fittedKey()); fitted && fitted->failed())
+        return true;
+    for (const PageImageKey &tile : tilesInView()) {
+        if (!_renderer.cached(tile))
+            return false;
+    }
+    return true;
 }
 
 void PageItem::imageRendered(const PageImageKey &key)
 {
-    if (key != imageKey())
+    const PageImageKey shown = imageKey();
+    if (key.isTile()) {
+        if (key.wholeImage() == shown)
+            update(tileRect(key).toAlignedRect());
+        return;
+    }
+    if (key != shown && !(tiled() && key == fittedKey()))
         return;
     updateAspectRatio();
     layoutImage();
@@ -107,9 +197,13 @@ void PageItem::resizeEvent(QResizeEvent *)
     layoutImage();
 }
 
-void PageItem::paintEvent(QPaintEvent *)
+void PageItem::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    if (tiled()) {
+        paintTiles(painter, event->rect());
+        return;
+    }
     const PageImageKey key = imageKey();
     if (const std::optional<PageImage> image = _renderer.cached(key)) {
         if (image->failed()) {
@@ -128,12 +222,39 @@ void PageItem::paintEvent(QPaintEvent *)
     }
 }
 
+void PageItem::paintTiles(QPainter &painter, const QRect &exposed)
+{
+    const PageImageKey key = imageKey();
+    std::optional<PageImage> under = _renderer.cached(fittedKey());
+    if (under && under->failed()) {
+        paintFailure(painter, *under);
+        emit failureShown(under->file, under->error, under->fileMissing);
+        return;
+    }
+    if (!under)
+        under = _renderer.standIn(key);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const PageImageKey &tile : tilesInView()) {
+        const QRectF place = tileRect(tile);
+        if (!place.intersects(exposed))
+            continue;
+        if (const std::optional<PageImage> image = _renderer.cached(tile); image && !image->failed()) {
+            painter.drawImage(place.topLeft(), image->image);
+        } else if (under) {
+            // The same part of the smaller image, scaled up.
+            const double scale = double(under->image.width()) / double(key.pixelWidth);
+            const QRectF area = tileArea(tile);
+            painter.drawImage(place, under->image, QRectF(area.topLeft() * scale, area.size() * scale));
+        }
+    }
+}
+
 void PageItem::paintFailure(QPainter &painter, const PageImage &image)
 {
     // The file and the technical cause are the screen's to tell, behind its message's details.
     painter.setPen(_setting.nightMode ? Qt::white : Qt::black);
-    const QString message = image.fileMissing ? QStringLiteral("تعذّر عرض هذه الصفحة: ملف صورتها غير موجود.")
-                                              : QStringLiteral("تعذّر عرض هذه الصفحة: ملف صورتها تالف.");
+    const QString message = image.fileMissing ? tr("تعذّر عرض هذه الصفحة: ملف صورتها غير موجود.")
+                                              : tr("تعذّر عرض هذه الصفحة: ملف صورتها تالف.");
     painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap, message);
 }
 

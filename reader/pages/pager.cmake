@@ -2,13 +2,14 @@
 # press gestures. Part of lumara-pages.
 target_sources(lumara-pages PRIVATE
   highlight_overlay.cpp
+  highlight_painter.cpp
   page_frame.cpp
   page_image.cpp
   page_image_key.cpp
+  page_image_source.cpp
   page_image_renderer.cpp
   page_arrangement.cpp
   page_item.cpp
-  painter.cpp
   press_tracker.cpp
   quran_page_view.cpp
   verse_follower.cpp

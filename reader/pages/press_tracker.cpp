@@ -2,15 +2,16 @@
 
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <algorithm>
 
 namespace lumara {
 
 namespace {
 
 // The velocity of a drag is measured over this last stretch of it.
-constexpr qint64 kVelocityWindowMs = 100;
+constexpr quint64 kVelocityWindowMs = 100;
 // Shorter spans give no trustworthy velocity (events delivered in one burst).
-constexpr qint64 kMinimumVelocitySpanMs = 10;
+constexpr quint64 kMinimumVelocitySpanMs = 10;
 
 } // namespace
 
@@ -20,18 +21,17 @@ PressTracker::PressTracker(QObject *parent) : QObject(parent)
     connect(&_holdTimer, &QTimer::timeout, this, &PressTracker::holdTimeUp);
 }
 
-void PressTracker::press(QPointF position)
+void PressTracker::press(QPointF position, quint64 timestamp)
 {
     _phase = Phase::undecided;
     _pressPosition = position;
     _lastPosition = position;
     _samples.clear();
-    _clock.start();
-    addSample(position);
+    addSample(position, timestamp);
     _holdTimer.start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
 }
 
-void PressTracker::move(QPointF position)
+void PressTracker::move(QPointF position, quint64 timestamp)
 {
     switch (_phase) {
         case Phase::idle:
@@ -53,11 +53,11 @@ void PressTracker::move(QPointF position)
     }
     const QPointF delta = position - _lastPosition;
     _lastPosition = position;
-    addSample(position);
+    addSample(position, timestamp);
     emit dragged(delta);
 }
 
-void PressTracker::release(QPointF position)
+void PressTracker::release(QPointF position, quint64 timestamp)
 {
     const Phase phase = std::exchange(_phase, Phase::idle);
     _holdTimer.stop();
@@ -68,7 +68,7 @@ void PressTracker::release(QPointF position)
         case Phase::horizontal:
         case Phase::vertical:
             // A release after holding still measures as a slow drag, not as the last flick.
-            addSample(position);
+            addSample(position, timestamp);
             if (position != _lastPosition) {
                 const QPointF delta = position - std::exchange(_lastPosition, position);
                 emit dragged(delta);
@@ -89,11 +89,12 @@ void PressTracker::holdTimeUp()
     emit longPressed(_pressPosition);
 }
 
-void PressTracker::addSample(QPointF position)
+void PressTracker::addSample(QPointF position, quint64 timestamp)
 {
-    const qint64 now = _clock.elapsed();
-    _samples.append({now, position});
-    while (_samples.size() > 2 && now - _samples.first().milliseconds > kVelocityWindowMs)
+    // Time never runs back within a press: an event stamped before the last counts as made with it.
+    const quint64 at = _samples.isEmpty() ? timestamp : std::max(timestamp, _samples.last().milliseconds);
+    _samples.append({at, position});
+    while (_samples.size() > 2 && at - _samples.first().milliseconds > kVelocityWindowMs)
         _samples.removeFirst();
 }
 
@@ -101,7 +102,7 @@ QPointF PressTracker::velocity() const
 {
     if (_samples.size() < 2)
         return {};
-    const qint64 span = _samples.last().milliseconds - _samples.first().milliseconds;
+    const quint64 span = _samples.last().milliseconds - _samples.first().milliseconds;
     if (span < kMinimumVelocitySpanMs)
         return {};
     return (_samples.last().position - _samples.first().position) * (1000.0 / double(span));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -18,9 +17,12 @@ class PressTracker : public QObject {
 public:
     explicit PressTracker(QObject *parent = nullptr);
 
-    void press(QPointF position);
-    void move(QPointF position);
-    void release(QPointF position);
+    // Each with the event's position and its timestamp in milliseconds (QInputEvent::timestamp):
+    // the speed of a drag is measured between the events' own times, not between the moments
+    // they are handled.
+    void press(QPointF position, quint64 timestamp);
+    void move(QPointF position, quint64 timestamp);
+    void release(QPointF position, quint64 timestamp);
 
     // A press is being followed (between press and release).
     bool active() const { return _phase != Phase::idle; }
@@ -36,19 +38,18 @@ signals:
 private:
     enum class Phase { idle, undecided, held, horizontal, vertical };
     struct Sample {
-        qint64 milliseconds;
+        quint64 milliseconds;
         QPointF position;
     };
 
     void holdTimeUp();
-    void addSample(QPointF position);
+    void addSample(QPointF position, quint64 timestamp);
     QPointF velocity() const;
 
     Phase _phase = Phase::idle;
     QPointF _pressPosition;
     QPointF _lastPosition;
     QTimer _holdTimer;
-    QElapsedTimer _clock;
     QList<Sample> _samples;
 };
 

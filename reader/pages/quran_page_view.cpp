@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lumara {
 
@@ -21,12 +22,19 @@ namespace {
 // A drag released faster than this (logical pixels per second) goes on to the next page in
 // its direction instead of falling back to the nearest one.
 constexpr double kFlingPixelsPerSecond = 300.0;
-// Horizontal wheel steps without scroll phases (a tilting mouse wheel) settle after a pause.
+// A trackpad's sideways scroll without scroll phases settles after a pause.
 constexpr int kWheelSettleMs = 180;
-// One notch of a wheel (120 eighths of a degree) moves a third of a page sideways, or the
-// system's number of lines of this height down a tall page.
-constexpr double kNotchesPerPage = 3.0;
+// A notch of a wheel is 120 eighths of a degree; down a tall page it scrolls the system's
+// number of lines of this height.
+constexpr double kNotch = 120.0;
 constexpr double kPixelsPerLine = 20.0;
+// A trackpad swipe of this many logical pixels turns a page, as a wheel notch does.
+constexpr double kSwipePixels = 60.0;
+// At the top or bottom edge of a tall page (or the side of a wide one), a scroll further on
+// by this much (two notches' worth) turns the page.
+constexpr double kEdgePushPixels = 2 * 3 * kPixelsPerLine;
+// A held key turns one more slot once the one under way is this close to its end.
+constexpr double kHeldKeyLead = 0.5;
 // Height over width of a printed mushaf page, assumed for whole pages until the first page
 // image tells the real one.
 constexpr double kAssumedAspectRatio = 1.62;
@@ -49,6 +57,10 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
 {
     connect(&_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setScrollPosition(value.toDouble()); });
+    connect(&_animation, &QAbstractAnimation::finished, this, &QuranPageView::turnsEnded);
+    _pressClock.setStartValue(0);
+    _pressClock.setEndValue(1);
+    _pressClock.setDuration(std::numeric_limits<int>::max());
 
     connect(&_press, &PressTracker::tapped, this, [this] { emit tapped(); });
     connect(&_press, &PressTracker::longPressed, this, &QuranPageView::pressedLong);
@@ -67,7 +79,10 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
 
     _wheelSettle.setSingleShot(true);
     _wheelSettle.setInterval(kWheelSettleMs);
-    connect(&_wheelSettle, &QTimer::timeout, this, [this] { settle(0.0); });
+    connect(&_wheelSettle, &QTimer::timeout, this, [this] {
+        if (_swipeStart)
+            settleSwipe();
+    });
     _resizeSettle.setSingleShot(true);
     _resizeSettle.setInterval(kResizeSettleMilliseconds);
     connect(&_resizeSettle, &QTimer::timeout, this, &QuranPageView::reportResize);
@@ -117,12 +132,15 @@ bool QuranPageView::imagesReady() const
     if (_renderer->pendingCount() != 0)
         return false;
     const int slot = currentSlot();
-    const int reach = _zoom == 1.0 ? 1 : 0; // zoomed, neighbours are not prepared
-    const int first = _arrangement.firstPageOf(std::max(0, slot - reach));
-    const int last = std::min(kLastPageIndex, _arrangement.lastPageOf(slot + reach));
+    const int first = _arrangement.firstPageOf(std::max(0, slot - 1));
+    const int last = std::min(kLastPageIndex, _arrangement.lastPageOf(slot + 1));
     for (int page = first; page <= last; ++page) {
         const PageItem *item = pageItem(page);
-        if (item && !item->imageReady())
+        if (!item)
+            continue;
+        const bool ready =
+            _arrangement.slotOf(page) == slot ? item->imageReady() : _renderer->cached(neighbourKey(*item)).has_value();
+        if (!ready)
             return false;
     }
     return true;
@@ -183,6 +201,7 @@ void QuranPageView::scrollShownPagesTo(double y)
         if (_arrangement.slotOf(item->pageIndex()) == slot)
             item->scrollVertically(y - item->scrollY());
     }
+    requestImages();
 }
 
 void QuranPageView::scrollShownPagesBy(double dy)
@@ -198,6 +217,9 @@ void QuranPageView::rearrange(bool reportNewWidth)
     _arrangedAspectRatio = assumedAspectRatio();
     _arrangement = PageArrangement::arrange(viewSize(), _setting.viewFit, assumedAspectRatio(), _zoom, _coveredTop,
                                             _coveredBottom);
+    _fittedPageWidth =
+        PageArrangement::arrange(viewSize(), _setting.viewFit, assumedAspectRatio(), 1.0, _coveredTop, _coveredBottom)
+            .pageWidth;
     _pan = std::clamp(_pan, -_arrangement.panLimit(), _arrangement.panLimit());
     if (_arrangement.spread != before.spread) {
         // Pages and spreads are counted differently: the current page stays current.
@@ -255,21 +277,67 @@ void QuranPageView::animateToPreviousPage()
     // Back from the right-hand page of a spread is the left-hand page of the one before.
     if (_arrangement.spread)
         _leftCurrentSlot = slot - 1;
-    animateTo(slot - 1, kTurnMilliseconds, turnCurve());
+    turnBack();
 }
 
 void QuranPageView::turnForward()
 {
-    const int target = currentSlot() + 1;
-    if (target <= _arrangement.lastSlot())
-        animateTo(target, kTurnMilliseconds, turnCurve());
+    turnBy(1, TurnCause::press);
 }
 
 void QuranPageView::turnBack()
 {
-    const int target = currentSlot() - 1;
-    if (target >= 0)
-        animateTo(target, kTurnMilliseconds, turnCurve());
+    turnBy(-1, TurnCause::press);
+}
+
+void QuranPageView::turnBy(int step, TurnCause cause)
+{
+    const bool turning = _turnTarget && _animation.state() == QAbstractAnimation::Running;
+    bool repeated = false;
+    if (cause == TurnCause::press) {
+        // Presses are timed on the clock animations run on, which starts counting at its
+        // first frame: the time from the first press of a run of them to the next is not
+        // told, and that press is never taken for a repetition.
+        if (_pressClock.state() != QAbstractAnimation::Running) {
+            _pressClock.start();
+            _pressesTimed = 0;
+        }
+        const int now = _pressClock.currentTime();
+        repeated =
+            turning && _pressesTimed >= 2 && step == _lastPressStep && now - _lastPressAt < kKeyRepeatMilliseconds;
+        ++_pressesTimed;
+        _lastPressAt = now;
+        _lastPressStep = step;
+    }
+
+    const int from = turning ? *_turnTarget : currentSlot();
+    const int target = std::clamp(from + step, 0, _arrangement.lastSlot());
+    if (target == from)
+        return;
+    if (repeated) {
+        // A held key repeats faster than pages can be read: it turns one more slot only as
+        // the one under way nears its end, all at one steady pace.
+        if (std::abs(*_turnTarget - _scroll) >= kHeldKeyLead)
+            return;
+        turnTo(target, int(std::abs(target - _scroll) * kHeldKeyTurnMilliseconds), QEasingCurve(QEasingCurve::Linear));
+    } else if (turning) {
+        // Every press counts: the rest of the way, however far, takes one turn's time.
+        turnTo(target, kTurnMilliseconds, QEasingCurve(QEasingCurve::OutCubic));
+    } else {
+        turnTo(target, kTurnMilliseconds, turnCurve());
+    }
+}
+
+void QuranPageView::turnTo(int slot, int milliseconds, const QEasingCurve &curve)
+{
+    _turnTarget = slot;
+    animateTo(slot, milliseconds, curve);
+}
+
+void QuranPageView::turnsEnded()
+{
+    _turnTarget.reset();
+    _pressClock.stop();
 }
 
 void QuranPageView::makeCurrent(int pageIndex)
@@ -358,10 +426,18 @@ void QuranPageView::layoutItems()
 
     for (PageItem *item : _items) {
         const QRectF place = _arrangement.pageRect(item->pageIndex(), _scroll, _pan);
+        item->setFittedWidth(_fittedPageWidth);
         item->setGeometry(int(std::lround(place.x())), 0, _arrangement.pageWidth, height());
         item->show();
     }
     requestImages();
+}
+
+PageImageKey QuranPageView::neighbourKey(const PageItem &item) const
+{
+    // Zoomed or tiled images are large: a neighbour is prepared at the fitted size, which a
+    // turn shows scaled until the page's own image or tiles are ready.
+    return _zoom == 1.0 && !item.tiled() ? item.imageKey() : item.fittedKey();
 }
 
 void QuranPageView::requestImages()
@@ -370,21 +446,42 @@ void QuranPageView::requestImages()
     if (!_laidOutSize)
         return;
     QList<PageImageKey> keys;
+    const auto want = [this, &keys](const PageImageKey &key, PageImageRenderer::Priority priority) {
+        keys.append(key);
+        _renderer->request(key, priority);
+    };
     const int slot = currentSlot();
+    // Tiles of the pages in view once they are at rest: those of a moving page would be of
+    // places it only passes through.
+    const bool atRest = _scroll == std::round(_scroll);
+    QList<PageImageKey> margins;
     for (PageItem *item : _items) {
         if (_arrangement.slotOf(item->pageIndex()) != slot)
             continue;
-        keys.append(item->imageKey());
-        _renderer->request(keys.back(), PageImageRenderer::Priority::visible);
-    }
-    // Zoomed images are large: the cache would not hold the neighbours' as well, and each
-    // would push out another. A turn while zoomed first shows the neighbour scaled from its
-    // image at the fit.
-    for (PageItem *item : _items) {
-        if (_arrangement.slotOf(item->pageIndex()) == slot || _zoom != 1.0)
+        if (!item->tiled()) {
+            want(item->imageKey(), PageImageRenderer::Priority::visible);
             continue;
-        keys.append(item->imageKey());
-        _renderer->request(keys.back(), PageImageRenderer::Priority::preload);
+        }
+        want(item->fittedKey(), PageImageRenderer::Priority::first);
+        if (!atRest)
+            continue;
+        const QList<PageImageKey> inView = item->tilesInView();
+        for (const PageImageKey &tile : inView)
+            want(tile, PageImageRenderer::Priority::visible);
+        for (const PageImageKey &tile : item->tilesInView(PageItem::kTileMargin)) {
+            if (!inView.contains(tile))
+                margins.append(tile);
+        }
+    }
+    for (const PageImageKey &tile : std::as_const(margins))
+        want(tile, PageImageRenderer::Priority::preload);
+    // While the window is resized, only what is in view is drawn at each size; the neighbours
+    // are prepared once the size settles.
+    if (!_resizeSettle.isActive()) {
+        for (PageItem *item : _items) {
+            if (_arrangement.slotOf(item->pageIndex()) != slot)
+                want(neighbourKey(*item), PageImageRenderer::Priority::preload);
+        }
     }
     _renderer->keepOnly(keys);
 }
@@ -421,6 +518,7 @@ void QuranPageView::animateTo(double target, int milliseconds, const QEasingCurv
 void QuranPageView::stopAnimation()
 {
     _animation.stop();
+    turnsEnded();
 }
 
 void QuranPageView::dragged(QPointF delta)
@@ -475,6 +573,7 @@ void QuranPageView::resizeEvent(QResizeEvent *event)
 
 void QuranPageView::reportResize()
 {
+    requestImages();
     if (_handler)
         _handler->resized();
 }
@@ -486,7 +585,8 @@ void QuranPageView::mousePressEvent(QMouseEvent *event)
     // A press holds a moving page where it is; the release settles it.
     stopAnimation();
     _wheelSettle.stop();
-    _press.press(event->position());
+    endWheelGesture();
+    _press.press(event->position(), event->timestamp());
 }
 
 void QuranPageView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -498,14 +598,14 @@ void QuranPageView::mouseDoubleClickEvent(QMouseEvent *event)
 void QuranPageView::mouseMoveEvent(QMouseEvent *event)
 {
     if (_press.active())
-        _press.move(event->position());
+        _press.move(event->position(), event->timestamp());
 }
 
 void QuranPageView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !_press.active())
         return;
-    _press.release(event->position());
+    _press.release(event->position(), event->timestamp());
     if (_animation.state() != QAbstractAnimation::Running && _scroll != std::round(_scroll))
         settle(0.0);
 }
@@ -521,25 +621,119 @@ void QuranPageView::wheelEvent(QWheelEvent *event)
     // A trackpad's own momentum after the fingers leave is replaced by the settling.
     if (event->phase() == Qt::ScrollMomentum)
         return;
+    if (event->phase() == Qt::ScrollBegin)
+        endWheelGesture();
     // A trackpad gives pixels; a wheel gives notches of 120.
     const bool pixels = !event->pixelDelta().isNull();
-    const QPointF notches = QPointF(event->angleDelta()) / 120.0;
-    const double sideways = pixels ? event->pixelDelta().x() : notches.x() * width() / kNotchesPerPage;
-    const double down =
-        pixels ? event->pixelDelta().y() : notches.y() * QApplication::wheelScrollLines() * kPixelsPerLine;
+    const QPointF delta = pixels ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta());
+    if (qAbs(delta.x()) > qAbs(delta.y()))
+        wheelSideways(delta.x(), pixels);
+    else if (delta.y() != 0.0)
+        wheelDown(-delta.y(), pixels);
+    if (event->phase() == Qt::ScrollEnd) {
+        const bool swiping = _swipeStart.has_value();
+        endWheelGesture();
+        if (swiping)
+            settleSwipe();
+    }
+}
 
-    if (qAbs(sideways) > qAbs(down)) {
-        stopAnimation();
-        scrollHorizontally(sideways);
-        if (_arrangement.panLimit() == 0.0)
-            _wheelSettle.start();
-    } else {
-        scrollShownPagesBy(-down);
+void QuranPageView::wheelSideways(double delta, bool pixels)
+{
+    // Pages wider than the window move sideways, and turn once pushed on at their side.
+    if (_arrangement.panLimit() > 0.0) {
+        const double pan = _pan;
+        const double by = pixels ? delta : delta / kNotch * 3 * kPixelsPerLine;
+        setPan(_pan + by);
+        if (_pan == pan)
+            pushAtEdge(by, by > 0 ? 1 : -1);
+        else
+            _edgePush = 0.0;
+        return;
     }
-    if (event->phase() == Qt::ScrollEnd && _wheelSettle.isActive()) {
-        _wheelSettle.stop();
-        settle(0.0);
+    stopAnimation();
+    if (pixels) {
+        // The page follows the fingers; a swipe's worth turns it when they lift.
+        if (!_swipeStart)
+            _swipeStart = currentSlot();
+        scrollHorizontally(delta);
+        _wheelSettle.start();
+        return;
     }
+    // Moving the page to the right brings in the next page from the left.
+    turnPerNotch(delta, kNotch, delta > 0 ? 1 : -1);
+}
+
+void QuranPageView::wheelDown(double delta, bool pixels)
+{
+    const PageItem *item = pageItem(currentPage());
+    const double by = pixels ? delta : delta / kNotch * QApplication::wheelScrollLines() * kPixelsPerLine;
+    const int step = delta > 0 ? 1 : -1;
+    if (!item || item->scrollLimit() == 0.0) {
+        // Whole pages: a notch, or a swipe's worth, turns one.
+        turnPerNotch(delta, pixels ? kSwipePixels : kNotch, step);
+        return;
+    }
+    const double before = item->scrollY();
+    scrollShownPagesBy(by);
+    if (item->scrollY() == before)
+        pushAtEdge(by, step);
+    else
+        _edgePush = 0.0;
+}
+
+void QuranPageView::turnPerNotch(double delta, double notch, int step)
+{
+    if ((_wheelTurn > 0) != (delta > 0))
+        _wheelTurn = 0.0;
+    _wheelTurn += delta;
+    while (std::abs(_wheelTurn) >= notch) {
+        _wheelTurn -= step * notch;
+        turnBy(step, TurnCause::wheel);
+    }
+}
+
+void QuranPageView::pushAtEdge(double by, int step)
+{
+    if ((_edgePush > 0) != (by > 0))
+        _edgePush = 0.0;
+    _edgePush += by;
+    if (std::abs(_edgePush) < kEdgePushPixels)
+        return;
+    _edgePush = 0.0;
+    const int slot = currentSlot() + step;
+    if (slot < 0 || slot > _arrangement.lastSlot())
+        return;
+    // Going back, the page before is shown from its bottom, where reading left it.
+    for (PageItem *item : _items) {
+        if (_arrangement.slotOf(item->pageIndex()) == slot)
+            item->scrollVertically(step < 0 ? item->scrollLimit() : -item->scrollY());
+    }
+    turnBy(step, TurnCause::wheel);
+}
+
+void QuranPageView::endWheelGesture()
+{
+    _wheelTurn = 0.0;
+    _edgePush = 0.0;
+    _swipeStart.reset();
+}
+
+void QuranPageView::settleSwipe()
+{
+    const int start = *_swipeStart;
+    _swipeStart.reset();
+    _wheelSettle.stop();
+    const double moved = (_scroll - start) * qMax(1, width());
+    int target = start;
+    if (moved >= kSwipePixels)
+        target = start + 1;
+    else if (moved <= -kSwipePixels)
+        target = start - 1;
+    target = std::clamp(target, 0, _arrangement.lastSlot());
+    if (target == _scroll)
+        return;
+    animateTo(target, kTurnMilliseconds, QEasingCurve(QEasingCurve::OutCubic));
 }
 
 void QuranPageView::zoomWheel(const QWheelEvent *event)

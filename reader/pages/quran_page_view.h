@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reader/pages/page_arrangement.h"
+#include "reader/pages/page_image_key.h"
 #include "reader/pages/page_navigator.h"
 #include "reader/pages/press_tracker.h"
 #include "reader/pages/verse_follower.h"
@@ -43,6 +44,8 @@ class QuranPageView : public QWidget, public PageNavigator {
 
 public:
     static constexpr int kTurnMilliseconds = 300;
+    static constexpr int kKeyRepeatMilliseconds = 50;
+    static constexpr int kHeldKeyTurnMilliseconds = 150;
     // A live resize is reported once the size has held still this long.
     static constexpr int kResizeSettleMilliseconds = 120;
     // One step of zooming in or out, and a notch of the wheel with Ctrl held.
@@ -63,6 +66,9 @@ public:
     void animateToNextPage() override;
     void animateToPreviousPage() override;
     // The reader's turns (keys): to the next or previous slot, landing on its right-hand page.
+    // Presses during a turn go on from where it is going, and the animation speeds up to
+    // catch up; presses repeated faster than kKeyRepeatMilliseconds (a held key) turn at a
+    // steady kHeldKeyTurnMilliseconds a slot. A jump or a press on the pages ends them.
     void turnForward();
     void turnBack();
     // Makes a page of the visible slot current (reported like any page change); another page
@@ -105,9 +111,8 @@ public:
     // The built page item showing pageIndex, or nullptr.
     PageItem *pageItem(int pageIndex) const;
     PageImageRenderer &renderer() const { return *_renderer; }
-    // No render is on the way and the pages of the visible slot and its built neighbours show
-    // their own images (zoomed, the visible slot's pages alone: neighbours are not rendered
-    // ahead at a zoomed size).
+    // No render is on the way, the pages of the visible slot show their own images (or every
+    // tile in view) and the built neighbours are prepared (at the fitted size when zoomed).
     bool imagesReady() const;
 
 signals:
@@ -136,14 +141,29 @@ private:
     void reportPage();
     void layoutItems();
     void requestImages();
+    PageImageKey neighbourKey(const PageItem &item) const;
     void settle(double velocityPagesPerSecond);
     void animateTo(double target, int milliseconds, const QEasingCurve &curve);
+    // A press may be a held key's repetition; the wheel's turns all count.
+    enum class TurnCause { press, wheel };
+    void turnBy(int step, TurnCause cause);
+    void turnTo(int slot, int milliseconds, const QEasingCurve &curve);
+    void turnsEnded();
     void stopAnimation();
     void dragged(QPointF delta);
     void scrollHorizontally(double pixels);
     void pressedLong(QPointF position);
     void reportResize();
     void zoomWheel(const QWheelEvent *event);
+    void wheelSideways(double delta, bool pixels);
+    void wheelDown(double delta, bool pixels);
+    // Turns a slot in the direction of step for every notch of wheel movement gathered.
+    void turnPerNotch(double delta, double notch, int step);
+    // Gathers a scroll on past the edge of the pages; far enough, it turns them.
+    void pushAtEdge(double by, int step);
+    void endWheelGesture();
+    // Ends a trackpad swipe: a swipe's worth from where it started turns the page.
+    void settleSwipe();
     // Arranges the pages anew for the window's size, fit, zoom and margins; a new page width
     // is reported to the page-change handler once it settles, unless told otherwise.
     void rearrange(bool reportNewWidth = true);
@@ -160,6 +180,8 @@ private:
 
     PageArrangement _arrangement;
     double _zoom = 1.0;
+    // The width of pages at the fit, before the zoom.
+    int _fittedPageWidth = 0;
     // The pages' height over width the arrangement was made for.
     double _arrangedAspectRatio = 0.0;
     double _pan = 0.0;
@@ -170,9 +192,19 @@ private:
     // The slot whose left-hand page is current; -1 when the current page is a right-hand one.
     int _leftCurrentSlot = -1;
     QVariantAnimation _animation;
+    // The slot key presses are turning to while they turn.
+    std::optional<int> _turnTarget;
+    // Times the presses (on the animations' clock) while turns go on.
+    QVariantAnimation _pressClock;
+    int _lastPressAt = 0;
+    int _pressesTimed = 0;
+    int _lastPressStep = 0;
     PressTracker _press;
     bool _draggingHorizontally = false;
     QTimer _wheelSettle;
+    double _wheelTurn = 0.0;        // wheel movement toward the next turn
+    double _edgePush = 0.0;         // scroll gathered past the pages' edge
+    std::optional<int> _swipeStart; // the slot a trackpad swipe started on
     QTimer _resizeSettle;
     std::optional<QSize> _laidOutSize;
     mutable std::optional<double> _widthBeforeLayout;

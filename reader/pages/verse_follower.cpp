@@ -33,7 +33,10 @@ VerseFollower::VerseFollower(QuranPageView &pager, const Setting &setting, const
     _animation.setEasingCurve(QEasingCurve::OutCubic);
     connect(&_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { step(value.toDouble()); });
+    // Playback starts with the highlight already on its first verse (the player reports the
+    // verse before it reports playing): the start of playing follows it too.
     connect(&_state, &ReaderState::locationIndexChanged, this, &VerseFollower::highlightMoved);
+    connect(&_state, &ReaderState::isPlayingChanged, this, &VerseFollower::highlightMoved);
 }
 
 void VerseFollower::handScrolled()

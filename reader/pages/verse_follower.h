@@ -13,8 +13,9 @@ class ReaderState;
 struct Setting;
 
 // Keeps the recited verse in view. When the highlighted entry of the current page changes
-// while recitation plays and its region lies outside the part of the pager that the bars leave
-// uncovered, the pages scroll smoothly (down or up, and sideways when zoomed) until it is in.
+// while recitation plays, or playback starts with an entry highlighted, and its region lies
+// outside the part of the pager that the bars leave uncovered, the pages scroll smoothly (down
+// or up, and sideways when zoomed) until it is in.
 // Never while the reader's hand holds the page, nor within a few seconds after the reader
 // scrolled by hand.
 class VerseFollower : public QObject {

@@ -4,6 +4,8 @@
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/state/reader_state.h"
 
+#include <algorithm>
+
 namespace lumara {
 
 namespace {
@@ -45,6 +47,16 @@ QCoro::Task<> Recitation::repetitionStep()
 {
     ReaderState &state = _context.state;
     state.repetitionCount = state.repetitionCount == kMaxRepetitions ? 1 : state.repetitionCount + 1;
+    co_await _editor.updatePlayList();
+}
+
+QCoro::Task<> Recitation::setRepetitionCount(int count)
+{
+    ReaderState &state = _context.state;
+    count = std::clamp(count, 1, kMaxRepetitions);
+    if (count == state.repetitionCount)
+        co_return;
+    state.repetitionCount = count;
     co_await _editor.updatePlayList();
 }
 

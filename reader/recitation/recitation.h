@@ -32,6 +32,8 @@ public:
     QCoro::Task<> updateLocationAndSeek(int entry);
     // The repeat control: the count goes 1, 2, ..., 7, 1; the playlist follows in place.
     QCoro::Task<> repetitionStep();
+    // Sets the count (brought within 1..7); the playlist follows in place.
+    QCoro::Task<> setRepetitionCount(int count);
 
     void previousVerse() { _controls.previousVerse(); }
     void playPause() { _controls.playPause(); }

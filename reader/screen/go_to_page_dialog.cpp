@@ -1,5 +1,6 @@
 #include "reader/screen/go_to_page_dialog.h"
 
+#include "reader/screen/interface_language.h"
 #include "reader/screen/page_number_field.h"
 
 #include <QEvent>
@@ -20,9 +21,9 @@ constexpr QRgb kActionColour = 0xFF2196F3; // blue, the colour of the button's l
 
 GoToPageDialog::GoToPageDialog(const QString &text, QWidget *screen)
     : QWidget(screen), _panel(new QFrame(this)), _field(new PageNumberField(_panel)),
-      _goButton(new QPushButton(QStringLiteral("اذهب"), _panel))
+      _goButton(new QPushButton(tr("اذهب"), _panel))
 {
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(screen->rect());
     screen->installEventFilter(this);

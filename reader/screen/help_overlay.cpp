@@ -1,5 +1,6 @@
 #include "reader/screen/help_overlay.h"
 
+#include "reader/screen/interface_language.h"
 #include "reader/screen/keyboard_shortcuts.h"
 
 #include <QEvent>
@@ -9,7 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lumara {
 
@@ -20,6 +23,7 @@ constexpr QRgb kTextColour = 0xFFFFFFFF;
 constexpr QRgb kKeyColour = 0xFFFFD54F; // amber: the keys stand out from what they do
 constexpr QRgb kHintColour = 0xB3FFFFFF;
 constexpr int kTextPixels = 16;
+constexpr int kMargin = 12; // between the panel and the window's edges
 
 QLabel *label(const QString &text, QRgb colour, int pixelSize, bool bold, QWidget *parent)
 {
@@ -37,10 +41,11 @@ QLabel *label(const QString &text, QRgb colour, int pixelSize, bool bold, QWidge
 
 HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
 {
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(screen->rect());
     screen->installEventFilter(this);
+    _panel->setMaximumWidth(std::max(0, width() - 2 * kMargin - style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
 
     _panel->setObjectName(QStringLiteral("helpPanel"));
     _panel->setStyleSheet(QStringLiteral("#helpPanel { background: %1; border-radius: 12px; }")
@@ -48,40 +53,52 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     auto *column = new QVBoxLayout(_panel);
     column->setContentsMargins(28, 20, 28, 20);
     column->setSpacing(14);
-    column->addWidget(label(QStringLiteral("اختصارات لوحة المفاتيح"), kTextColour, 20, true, _panel), 0,
-                      Qt::AlignHCenter);
+    QLabel *title = label(tr("اختصارات لوحة المفاتيح"), kTextColour, 20, true, _panel);
+    title->setWordWrap(true);
+    column->addWidget(title, 0, Qt::AlignHCenter);
 
     auto *table = new QGridLayout;
-    table->setHorizontalSpacing(40);
+    table->setHorizontalSpacing(24);
     table->setVerticalSpacing(8);
     int row = 0;
     for (const ShortcutRow &shortcut : keyboardShortcuts()) {
         const QString keys = shortcutKeysText(shortcut);
         _lines.append({shortcut.description, keys});
-        // Absolute alignments: a label aligns by its own direction, and the two differ.
-        table->addWidget(label(shortcut.description, kTextColour, kTextPixels, false, _panel), row, 0,
-                         Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        // A label aligns by its own direction: the description takes the interface's, at the
+        // line's start.
+        QLabel *descriptionLabel = label(shortcut.description, kTextColour, kTextPixels, false, _panel);
+        descriptionLabel->setWordWrap(true);
+        table->addWidget(descriptionLabel, row, 0, Qt::AlignLeading | Qt::AlignVCenter);
         QLabel *keysLabel = label(keys, kKeyColour, kTextPixels, true, _panel);
         // Key names are Latin: read left to right, placed at the line's end.
         keysLabel->setLayoutDirection(Qt::LeftToRight);
         keysLabel->setTextFormat(Qt::PlainText);
-        table->addWidget(keysLabel, row, 1, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+        keysLabel->setWordWrap(true);
+        const Qt::Alignment lineEnd = interfaceDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
+        table->addWidget(keysLabel, row, 1, lineEnd | Qt::AlignAbsolute | Qt::AlignVCenter);
         ++row;
     }
     column->addLayout(table);
-    column->addWidget(label(QStringLiteral("للإغلاق: Esc أو F1 أو نقرة"), kHintColour, 13, false, _panel), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(label(tr("للإغلاق: Esc أو F1 أو نقرة"), kHintColour, 13, false, _panel), 0, Qt::AlignHCenter);
+
+    // The panel in the middle of what the window shows, never wider: in a narrow window the
+    // descriptions wrap, and a panel taller than the window scrolls.
+    auto *holder = new QWidget;
+    auto *centre = new QVBoxLayout(holder);
+    centre->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    centre->addWidget(_panel, 0, Qt::AlignCenter);
+    _panel->setAutoFillBackground(false);
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAlignment(Qt::AlignCenter);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
     scroll->setAttribute(Qt::WA_NoSystemBackground);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->setWidget(_panel);
-    _panel->setAutoFillBackground(false);
+    scroll->setWidget(holder);
+    holder->setAutoFillBackground(false); // setWidget turned it on
     auto *fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(scroll);
@@ -94,8 +111,11 @@ QList<QPair<QString, QString>> HelpOverlay::lines() const
 
 bool HelpOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        // Never wider than the window: a narrow one wraps the lines instead of cutting them.
+        _panel->setMaximumWidth(std::max(0, width() - 2 * kMargin - style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -9,8 +9,8 @@ namespace lumara {
 // The list of shortcuts over the page: a dimmed layer over the whole screen with a panel in
 // its centre, right to left, one line per shortcut of keyboardShortcuts(). A click anywhere
 // closes it; the screen closes it on Escape and on the help keys. It takes no keyboard focus,
-// so the screen's shortcuts keep working while it is shown. A panel taller than the screen
-// scrolls with the wheel.
+// so the screen's shortcuts keep working while it is shown. The panel is never wider than the
+// screen (the descriptions wrap in a narrow one); a panel taller than the screen scrolls.
 class HelpOverlay : public QWidget {
     Q_OBJECT
 public:

@@ -13,6 +13,10 @@ enum class ReaderCommand {
     firstPage,
     lastPage,
     playPause,
+    nextVerse,
+    previousVerse,
+    stopRecitation,
+    repeatCount,
     goToPage,
     fitWidth,
     fitPage,
@@ -25,10 +29,19 @@ enum class ReaderCommand {
     help,
     close,
     quit,
+    search,
+    nextResult,
+    previousResult,
+    back,
+    forward,
+    addBookmark,
+    setReadingPlace,
+    bookmarks,
+    verseMenu,
 };
 
 // One line of the reader's shortcut list: the keys (or, for a mouse gesture, its name) and
-// what they do, in Arabic.
+// what they do.
 struct ShortcutRow {
     ReaderCommand command;
     QList<QKeySequence> keys; // empty for a gesture
@@ -36,11 +49,16 @@ struct ShortcutRow {
     QString description;
 };
 
-// Every shortcut of the reader screen in the order the help shows them. The screen binds its
-// keys from this list, so the help and the bindings cannot disagree.
-const QList<ShortcutRow> &keyboardShortcuts();
+// Every shortcut of the reader screen in the order the help shows them, described in the
+// interface's language. The screen binds its keys from this list, so the help and the bindings
+// cannot disagree.
+QList<ShortcutRow> keyboardShortcuts();
 
 // The keys of a row as people read them ("Ctrl+G", "F1 / ?"), or its gesture.
 QString shortcutKeysText(const ShortcutRow &row);
+
+// The tooltip of a control that does the command: what it does and its keys
+// ("الانتقال إلى صفحة (Ctrl+G)"); `what` replaces the row's description when given.
+QString shortcutToolTip(ReaderCommand command, const QString &what = {});
 
 } // namespace lumara

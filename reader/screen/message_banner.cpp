@@ -1,5 +1,7 @@
 #include "reader/screen/message_banner.h"
 
+#include "reader/screen/interface_language.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -22,18 +24,18 @@ QToolButton *flatButton(const QString &text, QWidget *parent)
 } // namespace
 
 MessageBanner::MessageBanner(QWidget *parent)
-    : QFrame(parent), _sentence(new QLabel(this)), _detailsButton(flatButton(QStringLiteral("التفاصيل"), this)),
+    : QFrame(parent), _sentence(new QLabel(this)), _detailsButton(flatButton(tr("التفاصيل"), this)),
       _closeButton(flatButton(QStringLiteral("✕"), this)), _details(new QLabel(this))
 {
     setObjectName(QStringLiteral("messageBanner"));
     setFocusPolicy(Qt::NoFocus);
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     setStyleSheet(QStringLiteral("#messageBanner { background: rgba(50, 50, 50, 235); border-radius: 8px; }"
                                  "QLabel, QToolButton { color: white; background: transparent; }"
                                  "QToolButton { text-decoration: underline; border: none; padding: 4px; }"
                                  "QToolButton#closeMessage { text-decoration: none; }"));
     _closeButton->setObjectName(QStringLiteral("closeMessage"));
-    _closeButton->setToolTip(QStringLiteral("إغلاق"));
+    _closeButton->setToolTip(tr("إغلاق"));
     _sentence->setWordWrap(true);
     _details->setWordWrap(true);
     // Technical text reads left to right and can be copied.

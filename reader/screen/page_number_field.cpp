@@ -30,7 +30,7 @@ PageNumberField::PageNumberField(QWidget *parent) : QLineEdit(parent)
     style->setParent(this);
     setStyle(style);
     setAlignment(Qt::AlignCenter);
-    setPlaceholderText(QStringLiteral("الصفحة"));
+    setPlaceholderText(tr("الصفحة"));
     setInputMethodHints(Qt::ImhDigitsOnly);
     setValidator(new NumericalRangeFormatter(1, kPageCount, this));
 }

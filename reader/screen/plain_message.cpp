@@ -3,9 +3,15 @@
 #include "reader/platform/audio/player_exception.h"
 #include "reader/platform/reader_error.h"
 
+#include <QCoreApplication>
+
 namespace lumara {
 
 namespace {
+
+struct PlainMessage {
+    Q_DECLARE_TR_FUNCTIONS(PlainMessage)
+};
 
 // An address inside Arabic text, isolated so that it reads left to right as typed.
 QString leftToRight(const QString &text)
@@ -19,36 +25,36 @@ QString plainSentence(FailureCause cause)
 {
     switch (cause) {
         case FailureCause::noConnection:
-            return QStringLiteral("تعذّر الاتصال بخادم التلاوة. تحقق من اتصالك بالإنترنت ثم أعد المحاولة.");
+            return PlainMessage::tr("تعذّر الاتصال بخادم التلاوة. تحقق من اتصالك بالإنترنت ثم أعد المحاولة.");
         case FailureCause::slowConnection:
-            return QStringLiteral("الاتصال بخادم التلاوة بطيء أو متقطع فتوقفت التلاوة. تحقق من اتصالك بالإنترنت "
-                                  "ثم أعد المحاولة.");
+            return PlainMessage::tr("الاتصال بخادم التلاوة بطيء أو متقطع فتوقفت التلاوة. تحقق من اتصالك بالإنترنت "
+                                    "ثم أعد المحاولة.");
         case FailureCause::serverError:
-            return QStringLiteral("خادم التلاوة لا يستجيب كما ينبغي الآن. أعد المحاولة بعد قليل.");
+            return PlainMessage::tr("خادم التلاوة لا يستجيب كما ينبغي الآن. أعد المحاولة بعد قليل.");
         case FailureCause::fileMissing:
-            return QStringLiteral("تلاوة هذه الآية غير موجودة على الخادم. جرّب قارئًا آخر.");
+            return PlainMessage::tr("تلاوة هذه الآية غير موجودة على الخادم. جرّب قارئًا آخر.");
         case FailureCause::certificateRefused:
-            return QStringLiteral("تعذّر التحقق من هوية خادم التلاوة فلم يُتصل به. تحقق من تاريخ الجهاز ووقته "
-                                  "ومن الشبكة التي تتصل بها.");
+            return PlainMessage::tr("تعذّر التحقق من هوية خادم التلاوة فلم يُتصل به. تحقق من تاريخ الجهاز ووقته "
+                                    "ومن الشبكة التي تتصل بها.");
         case FailureCause::unplayable:
-            return QStringLiteral("تعذّر تشغيل ملف التلاوة لهذه الآية. أعد المحاولة أو جرّب قارئًا آخر.");
+            return PlainMessage::tr("تعذّر تشغيل ملف التلاوة لهذه الآية. أعد المحاولة أو جرّب قارئًا آخر.");
         case FailureCause::soundOutput:
-            return QStringLiteral("تعذّر فتح جهاز الصوت. تحقق من إعدادات الصوت في جهازك.");
+            return PlainMessage::tr("تعذّر فتح جهاز الصوت. تحقق من إعدادات الصوت في جهازك.");
         case FailureCause::audioEngine:
-            return QStringLiteral("مشغّل الصوت غير متاح فلا يمكن الاستماع إلى التلاوة. أعد تثبيت البرنامج.");
+            return PlainMessage::tr("مشغّل الصوت غير متاح فلا يمكن الاستماع إلى التلاوة. أعد تثبيت البرنامج.");
         case FailureCause::missingAsset:
-            return QStringLiteral("بعض ملفات المصحف المثبّتة غير موجودة. أعد تثبيت البرنامج أو أعد تشغيل الإعداد.");
+            return PlainMessage::tr("بعض ملفات المصحف المثبّتة غير موجودة. أعد تثبيت البرنامج أو أعد تشغيل الإعداد.");
         case FailureCause::damagedAsset:
-            return QStringLiteral("بعض ملفات المصحف المثبّتة تالفة. أعد تثبيت البرنامج أو أعد تشغيل الإعداد.");
+            return PlainMessage::tr("بعض ملفات المصحف المثبّتة تالفة. أعد تثبيت البرنامج أو أعد تشغيل الإعداد.");
         case FailureCause::preferencesNotSaved:
-            return QStringLiteral("تعذّر حفظ الصفحة التي وصلت إليها. تحقق من المساحة الخالية على القرص ومن ملف "
-                                  "الإعدادات.");
+            return PlainMessage::tr("تعذّر حفظ الصفحة التي وصلت إليها. تحقق من المساحة الخالية على القرص ومن ملف "
+                                    "الإعدادات.");
         case FailureCause::preferencesSetAside:
-            return QStringLiteral("ملف الإعدادات أكبر مما ينبغي بكثير فنُقل جانبًا وبدأت الإعدادات من جديد.");
+            return PlainMessage::tr("ملف الإعدادات أكبر مما ينبغي بكثير فنُقل جانبًا وبدأت الإعدادات من جديد.");
         case FailureCause::unknown:
             break;
     }
-    return QStringLiteral("حدث خطأ غير متوقع. إن تكرر فأعد تشغيل البرنامج.");
+    return PlainMessage::tr("حدث خطأ غير متوقع. إن تكرر فأعد تشغيل البرنامج.");
 }
 
 FailureCause causeOf(PlaybackFailureKind kind)
@@ -102,8 +108,8 @@ FailureCause causeOf(const std::exception_ptr &error)
 
 QString refusedAudioBaseSentence(const QString &refused, const QString &used)
 {
-    return QStringLiteral("تم تجاهل عنوان خادم التلاوة «%1» لأنه ليس عنوان https صالحًا ينتهي بـ «/». "
-                          "يُستخدم %2 بدلاً منه.")
+    return PlainMessage::tr("تم تجاهل عنوان خادم التلاوة «%1» لأنه ليس عنوان https صالحًا ينتهي بـ «/». "
+                            "يُستخدم %2 بدلاً منه.")
         .arg(leftToRight(refused), leftToRight(used));
 }
 

@@ -1,6 +1,8 @@
 #include "reader/screen/player_bar.h"
 
 #include "reader/screen/bar_button.h"
+#include "reader/screen/keyboard_shortcuts.h"
+#include "reader/screen/interface_language.h"
 #include "reader/screen/play_pause_button.h"
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/repeat_button.h"
@@ -9,16 +11,27 @@
 
 namespace lumara {
 
+namespace {
+// The previous verse lies where the book comes from: to the right in Arabic, where the
+// skip-next glyph points, to the left in English.
+bool rightToLeft()
+{
+    return interfaceDirection() == Qt::RightToLeft;
+}
+} // namespace
+
 PlayerBar::PlayerBar(const ReaderState &readerState, const QStringList &reciterNames, QWidget *parent)
     : Bar(parent), _repeat(new RepeatButton(readerState, this)),
-      _previous(new BarButton(Glyph::skipNext, playerBarIconColor(), QString(), this)),
+      _previous(new BarButton(rightToLeft() ? Glyph::skipNext : Glyph::skipPrevious, playerBarIconColor(),
+                              shortcutToolTip(ReaderCommand::previousVerse), this)),
       _playPause(new PlayPauseButton(readerState, this)),
-      _stop(new BarButton(Glyph::stop, playerBarIconColor(), QString(), this)),
-      _next(new BarButton(Glyph::skipPrevious, playerBarIconColor(), QString(), this)),
-      _reciter(new BarButton(Glyph::speakingHead, playerBarIconColor(), QStringLiteral("القارئ"), this)),
+      _stop(new BarButton(Glyph::stop, playerBarIconColor(), shortcutToolTip(ReaderCommand::stopRecitation), this)),
+      _next(new BarButton(rightToLeft() ? Glyph::skipPrevious : Glyph::skipNext, playerBarIconColor(),
+                          shortcutToolTip(ReaderCommand::nextVerse), this)),
+      _reciter(new BarButton(Glyph::speakingHead, playerBarIconColor(), tr("القارئ"), this)),
       _reciterMenu(new PopupMenu(reciterNames, this))
 {
-    _reciterMenu->setFilterable(QStringLiteral("اكتب اسم القارئ"));
+    _reciterMenu->setFilterable(tr("اكتب اسم القارئ"));
     _reciter->setMenu(_reciterMenu);
     _reciter->setPopupMode(QToolButton::InstantPopup);
 

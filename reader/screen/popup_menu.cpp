@@ -1,5 +1,6 @@
 #include "reader/screen/popup_menu.h"
 
+#include "reader/screen/interface_language.h"
 #include "reader/screen/popup_menu_style.h"
 
 #include <QActionEvent>
@@ -41,7 +42,7 @@ PopupMenu::PopupMenu(const QList<MenuEntry> &entries, QWidget *parent) : QMenu(p
     style->setParent(this);
     setStyle(style);
     // A menu is a window of its own and does not take the screen's direction by itself.
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     QFont larger = font();
     larger.setPointSizeF(larger.pointSizeF() * 1.15);
     setFont(larger);
@@ -93,17 +94,32 @@ void PopupMenu::applyFilter()
     _filtering = true;
     for (int i = 0; i < all.size() && i < _entries.size(); ++i)
         all[i]->setVisible(filter.matches(_entries[i].name, _entries[i].number));
+    // Actions added after the entries (a submenu) show only while nothing is typed.
+    for (qsizetype i = _entries.size(); i < all.size(); ++i)
+        all[i]->setVisible(_typed.isEmpty());
     _filtering = false;
     if (!all.isEmpty()) {
-        // The menu keeps its size while it is open, the matches at its top.
-        const QSize open = size();
+        const QRect open = geometry();
         QActionEvent changed(QEvent::ActionChanged, all.last());
         QMenu::actionEvent(&changed);
         if (isVisible())
-            resize(open);
+            fitToShownEntries(open);
     }
     setActiveAction(firstShownAction());
     showFilterLine();
+}
+
+void PopupMenu::fitToShownEntries(const QRect &open)
+{
+    // As wide as before, as high as the entries shown need (never higher than when it opened
+    // with them all), on the side of the button it opened from: a menu that opened above the
+    // button keeps its lower edge there.
+    const int height = std::min(sizeHint().height(), _openHeight > 0 ? _openHeight : open.height());
+    QRect fitted(open.topLeft(), QSize(open.width(), height));
+    const QWidget *opener = parentWidget();
+    if (opener && open.bottom() <= opener->mapToGlobal(QPoint(0, 0)).y() + 1)
+        fitted.moveBottom(open.bottom());
+    setGeometry(fitted);
 }
 
 void PopupMenu::showFilterLine()
@@ -116,7 +132,7 @@ void PopupMenu::showFilterLine()
         color.setAlphaF(0.55);
         _filterLine->setText(_hint);
     } else if (!firstShownAction()) {
-        _filterLine->setText(QStringLiteral("%1 — لا نتائج").arg(_typed));
+        _filterLine->setText(tr("%1 — لا نتائج").arg(_typed));
     } else {
         _filterLine->setText(_typed);
     }
@@ -177,6 +193,19 @@ int PopupMenu::neededWidth(const QString &name) const
     return static_cast<const PopupMenuStyle *>(style())->entryWidth(*entry, option.font);
 }
 
+void PopupMenu::setDetails(const QHash<QString, QString> &details)
+{
+    for (auto it = details.begin(); it != details.end(); ++it) {
+        if (const auto row = _rowOfName.find(it.key()); row != _rowOfName.end())
+            _entries[*row].detail = it.value();
+    }
+    // The menu's width follows its widest detail.
+    if (!actions().isEmpty()) {
+        QActionEvent changed(QEvent::ActionChanged, actions().last());
+        QMenu::actionEvent(&changed);
+    }
+}
+
 void PopupMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const
 {
     QMenu::initStyleOption(option, action);
@@ -230,8 +259,17 @@ void PopupMenu::resizeEvent(QResizeEvent *event)
 void PopupMenu::showEvent(QShowEvent *event)
 {
     QMenu::showEvent(event);
+    _openHeight = height();
     if (_filterLine)
         _filterLine->setGeometry(0, 0, width(), kEntryHeight);
+    // A long menu opens scrolled to the current entry, highlighted.
+    const QList<QAction *> all = actions();
+    for (int i = 0; i < all.size() && i < _entries.size(); ++i) {
+        if (_marked.contains(_entries[i].name) && all[i]->isVisible()) {
+            setActiveAction(all[i]);
+            break;
+        }
+    }
 }
 
 void PopupMenu::hideEvent(QHideEvent *event)

@@ -27,8 +27,10 @@ struct MenuEntry {
 //
 // A filterable menu shows a line at its top: typing letters or digits there narrows the
 // entries to those that match (see MenuFilter), Backspace widens them again, Enter chooses the
-// highlighted entry (the first match after typing), Escape closes the menu. The menu keeps its
-// size while open, the matches at its top; the filter is cleared when it closes.
+// highlighted entry (the first match after typing), Escape closes the menu. While open the menu
+// keeps its width and shrinks to the matches (on the side of the button it opened from); the
+// filter is cleared when it closes. A menu opens scrolled to its first marked entry, which is
+// highlighted.
 class PopupMenu : public QMenu {
     Q_OBJECT
 public:
@@ -40,13 +42,14 @@ public:
     // Turns type-to-filter on; `hint` is shown in the filter line while nothing is typed.
     void setFilterable(const QString &hint);
     bool isFilterable() const { return _filterLine != nullptr; }
-    QString filterText() const { return _typed; }
     void setFilterText(const QString &typed);
     // The names of the entries the filter lets through, in order.
     QStringList shownNames() const;
 
     void setMarked(const QStringList &names);
     QStringList markedNames() const;
+    // Replaces the details shown at the far end of the named entries (others keep theirs).
+    void setDetails(const QHash<QString, QString> &details);
 
     const QList<MenuEntry> &entries() const { return _entries; }
     const MenuEntry *entryNamed(const QString &name) const;
@@ -67,6 +70,8 @@ protected:
 private:
     void applyFilter();
     void showFilterLine();
+    // Sizes the open menu, which stood at `open`, to the entries the filter shows.
+    void fitToShownEntries(const QRect &open);
     QAction *firstShownAction() const;
 
     QList<MenuEntry> _entries;
@@ -75,6 +80,8 @@ private:
     QLabel *_filterLine = nullptr;
     QString _hint;
     QString _typed;
+    // The height the menu opened with, all its entries shown.
+    int _openHeight = 0;
     // Set while the filter shows and hides entries: the menu lays itself out once at the end.
     bool _filtering = false;
 };

@@ -8,13 +8,19 @@
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/go_to_page_dialog.h"
 #include "reader/screen/help_overlay.h"
+#include "reader/screen/interface_language.h"
 #include "reader/screen/menu_marks.h"
 #include "reader/screen/message_banner.h"
+#include "reader/screen/offline_recitations.h"
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/plain_message.h"
+#include "reader/screen/play_pause_button.h"
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app_state.h"
+#include "reader/screen/reader_places.h"
+#include "reader/screen/screen_log.h"
 #include "reader/screen/screen_colors.h"
+#include "reader/screen/stopped_verse_step.h"
 #include "reader/screen/top_bar.h"
 #include "reader/state/mushaf_tables.h"
 #include "reader/state/reader_state.h"
@@ -33,7 +39,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
       _playerBar(new PlayerBar(readerState, ReciterCatalogue::builtIn().displayNames(), this)),
       _banner(new MessageBanner(this))
 {
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     setFocusPolicy(Qt::StrongFocus);
     connect(_appState.get(), &QuranAppState::barsVisibleChanged, this,
             [this] { _topBar->setVisible(_appState->barsVisible); });
@@ -67,8 +73,8 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
             [this] { setViewFit(_setting.viewFit == ViewFit::page ? ViewFit::width : ViewFit::page); });
 
     Recitation &recitation = _appState->recitation();
-    connect(_playerBar, &PlayerBar::repeatPressed, this,
-            [&recitation] { runDetached(recitation.repetitionStep(), QStringLiteral("repetition step")); });
+    connect(_playerBar, &PlayerBar::repeatPressed, this, &QuranApp::stepRepetition);
+    _playerBar->playPauseButton()->watch(_appState->player());
     connect(_playerBar, &PlayerBar::previousVersePressed, this, &QuranApp::previousVerse);
     connect(_playerBar, &PlayerBar::playPausePressed, this, &QuranApp::playPause);
     connect(_playerBar, &PlayerBar::stopPressed, this, &QuranApp::stop);
@@ -76,21 +82,21 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     connect(_playerBar, &PlayerBar::reciterChosen, this, [&recitation](const QString &name) {
         runDetached(recitation.chooseReciter(name), QStringLiteral("reciter choice"));
     });
+    auto *offline = new OfflineRecitations(*this, *_playerBar->reciterMenu(), readerState, environment.audioBase);
+    connect(offline, &OfflineRecitations::message, this, &QuranApp::showMessage);
 
     // A failed verse (server unreachable, missing file, certificate refused) has already
     // stopped the player; the user is told why there is no sound, in plain words, with the
     // technical cause behind the details and on stderr.
     connect(&_appState->player(), &AudioPlayer::playbackFailed, this, [this](const PlaybackError &error) {
-        std::fprintf(stderr, "lumara: recitation failed: %s\n", qPrintable(error.cause));
-        std::fflush(stderr);
+        qCWarning(screenLog, "recitation failed: %s", qPrintable(error.cause));
         showMessage(plainSentence(causeOf(error.kind)), error.cause);
     });
     // A page image missing or damaged: the page says so, the message says what to do.
     connect(view, &QuranPageView::pageImageFailed, this,
             [this](const QString &file, const QString &error, bool fileMissing) {
                 const QString cause = QStringLiteral("%1: %2").arg(file, error);
-                std::fprintf(stderr, "lumara: cannot show page image %s\n", qPrintable(cause));
-                std::fflush(stderr);
+                qCWarning(screenLog, "cannot show page image %s", qPrintable(cause));
                 showMessage(plainSentence(fileMissing ? FailureCause::missingAsset : FailureCause::damagedAsset),
                             cause);
             });
@@ -104,6 +110,24 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
         showMessage(refusedAudioBaseSentence(environment.refusedAudioBase->value, environment.audioBase),
                     environment.refusedAudioBase->why);
 
+    _places =
+        new ReaderPlaces(this, setting, readerState, *view, environment.assetsFolder,
+                         {[this](int pageIndex) {
+                              _setting.page = pageIndex;
+                              _appState->jumpTo(pageIndex);
+                          },
+                          [this](const QString &reading) {
+                              for (const ReadingRow &row : readingTable())
+                                  if (row.id == reading)
+                                      chooseReading(row.label.toString());
+                          },
+                          [this](const QString &sentence, const QString &details) { showMessage(sentence, details); },
+                          [this](QPointF position) {
+                              runDetached(handleLongPress(_setting, _readerState, _appState->recitation(), position),
+                                          QStringLiteral("recitation from a verse"));
+                          }});
+    connect(_places, &ReaderPlaces::panelsChanged, this, &QuranApp::layoutChildren);
+    _places->updateWindowTitle();
     bindShortcuts();
 }
 
@@ -158,10 +182,12 @@ void QuranApp::chooseChapter(const QString &name)
     _setting.suraIndex = row;
     // The chapter opens on the page already shown: no page change would come to align
     // recitation with it, so the alignment runs now.
-    if (pageShown)
+    if (pageShown) {
         runDetached(_appState->pageChangeHandler().pageChangedAndAligned(pageIndex), QStringLiteral("page change"));
-    else
+    } else {
+        _places->recordJump(_appState->pager().currentPage(), pageIndex);
         _appState->jumpTo(pageIndex);
+    }
 }
 
 void QuranApp::choosePart(const QString &name)
@@ -195,6 +221,7 @@ void QuranApp::markCurrentEntries()
 
 void QuranApp::goToPageIndex(int pageIndex)
 {
+    _places->recordJump(_appState->pager().currentPage(), pageIndex);
     _setting.page = pageIndex;
     _appState->jumpTo(pageIndex);
 }
@@ -275,12 +302,16 @@ void QuranApp::applyColours()
     const ScreenColors colours = screenColors(_setting.nightMode);
     _topBar->setBackground(colours.bar);
     _playerBar->setBackground(colours.bar);
+    if (_places)
+        _places->setNightMode(_setting.nightMode);
 }
 
 void QuranApp::layoutChildren()
 {
     // The page fills the screen behind both bars, so showing or hiding a bar moves nothing.
-    pager().setGeometry(rect());
+    // An open panel stands beside the page in a landscape window, over it in a portrait one.
+    pager().setGeometry(rect().adjusted(0, 0, -_places->pageRightMargin(size()), 0));
+    _places->placePanels(size(), TopBar::kHeight, PlayerBar::kHeight);
     _topBar->setGeometry(0, 0, width(), TopBar::kHeight);
     _playerBar->setGeometry(0, height() - PlayerBar::kHeight, width(), PlayerBar::kHeight);
     _banner->place(PlayerBar::kHeight);
@@ -313,6 +344,22 @@ std::function<void()> QuranApp::commandAction(ReaderCommand command)
         case ReaderCommand::playPause:
             return [this] {
                 playPause();
+            };
+        case ReaderCommand::nextVerse:
+            return [this] {
+                nextVerse();
+            };
+        case ReaderCommand::previousVerse:
+            return [this] {
+                previousVerse();
+            };
+        case ReaderCommand::stopRecitation:
+            return [this] {
+                stop();
+            };
+        case ReaderCommand::repeatCount:
+            return [this] {
+                stepRepetition();
             };
         case ReaderCommand::goToPage:
             return [this] {
@@ -358,6 +405,42 @@ std::function<void()> QuranApp::commandAction(ReaderCommand command)
             return [this] {
                 pager().setZoom(1.0);
             };
+        case ReaderCommand::search:
+            return [this] {
+                _places->openSearch();
+            };
+        case ReaderCommand::nextResult:
+            return [this] {
+                _places->openNextResult(true);
+            };
+        case ReaderCommand::previousResult:
+            return [this] {
+                _places->openNextResult(false);
+            };
+        case ReaderCommand::back:
+            return [this] {
+                _places->goBack();
+            };
+        case ReaderCommand::forward:
+            return [this] {
+                _places->goForward();
+            };
+        case ReaderCommand::addBookmark:
+            return [this] {
+                _places->addBookmark();
+            };
+        case ReaderCommand::setReadingPlace:
+            return [this] {
+                _places->setReadingPlace();
+            };
+        case ReaderCommand::bookmarks:
+            return [this] {
+                _places->toggleBookmarks();
+            };
+        case ReaderCommand::verseMenu:
+            return [this] {
+                _places->openVerseMenu();
+            };
         // The pager zooms with Ctrl and the wheel itself; the gesture has no keys.
         case ReaderCommand::wheelZoom:
             return {};
@@ -395,14 +478,32 @@ void QuranApp::stop()
 
 void QuranApp::previousVerse()
 {
-    if (_setting.isHafs())
-        _appState->recitation().previousVerse();
+    stepVerse(-1);
 }
 
 void QuranApp::nextVerse()
 {
+    stepVerse(+1);
+}
+
+void QuranApp::stepVerse(int step)
+{
+    if (!_setting.isHafs())
+        return;
+    Recitation &recitation = _appState->recitation();
+    if (_readerState.locationIndex == -1 && _readerState.entryCount() > 0)
+        runDetached(startBesideStoppedVerse(recitation, _readerState, _appState->player(), step),
+                    QStringLiteral("verse step"));
+    else if (step < 0)
+        recitation.previousVerse();
+    else
+        recitation.nextVerse();
+}
+
+void QuranApp::stepRepetition()
+{
     if (_setting.isHafs())
-        _appState->recitation().nextVerse();
+        runDetached(_appState->recitation().repetitionStep(), QStringLiteral("repetition step"));
 }
 
 void QuranApp::toggleHelp()
@@ -428,6 +529,8 @@ void QuranApp::closeOverlayOrFullScreen()
 {
     if (_help)
         toggleHelp();
+    else if (_places->closePanel())
+        return;
     else if (window()->isFullScreen())
         toggleFullScreen();
 }

@@ -19,6 +19,7 @@ class MessageBanner;
 class PlayerBar;
 class QuranAppState;
 class QuranPageView;
+class ReaderPlaces;
 class TopBar;
 class ReaderState;
 struct Setting;
@@ -51,6 +52,8 @@ public:
     GoToPageDialog *goToPageDialog() const { return _dialog; }
     // The shown list of shortcuts, or nullptr.
     HelpOverlay *helpOverlay() const { return _help; }
+    // Search, bookmarks, history and the window title.
+    ReaderPlaces &places() const { return *_places; }
     // Whether the keys of the command's row in keyboardShortcuts() act on this screen.
     bool bindsCommand(ReaderCommand command) const;
 
@@ -60,6 +63,8 @@ public:
     void chooseReading(const QString &label);
     void chooseChapter(const QString &name);
     void choosePart(const QString &name);
+    // Shows the page (an index, 0..603) without animation.
+    void goToPageIndex(int pageIndex);
     void openGoToPage();
     // Goes to the page typed in the dialog (1..604; anything else is ignored), closes the
     // dialog and clears its text.
@@ -69,11 +74,14 @@ public:
     // A message for people, with its technical cause behind the banner's details.
     void showMessage(const QString &sentence, const QString &details = {});
 
-    // The player bar's transport actions; each does nothing outside the reading "hafs".
+    // The player bar's transport actions; each does nothing outside the reading "hafs". While
+    // nothing is recited, the verse steps start the recitation (see startBesideStoppedVerse).
     void playPause();
     void stop();
     void previousVerse();
     void nextVerse();
+    // The repeat control: each verse heard once more, after seven times once again.
+    void stepRepetition();
 
     // Shows the list of shortcuts, or closes it when shown.
     void toggleHelp();
@@ -96,7 +104,7 @@ private:
     void rebuild();
     void applyColours();
     void layoutChildren();
-    void goToPageIndex(int pageIndex);
+    void stepVerse(int step);
     std::function<void()> commandAction(ReaderCommand command);
     void bindShortcuts();
     void markCurrentEntries();
@@ -112,6 +120,7 @@ private:
     HelpOverlay *_help = nullptr;
     QList<ReaderCommand> _boundCommands;
     QList<QShortcut *> _shortcuts;
+    ReaderPlaces *_places = nullptr;
 };
 
 } // namespace lumara

@@ -26,7 +26,7 @@ QuranAppState::QuranAppState(Setting &setting, ReaderState &readerState, const R
     // Whole pages fit between the bars, and the recited verse is kept out from under them;
     // known before the first page load, which makes the verse regions at the pages' width.
     _pager->setCoveredMargins(TopBar::kHeight, PlayerBar::kHeight);
-    runDetached(_recitation.init(_loader), QStringLiteral("_init"));
+    runDetached(_recitation.init(_loader), QStringLiteral("start of the recitation"));
 }
 
 QuranAppState::~QuranAppState()

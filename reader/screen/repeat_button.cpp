@@ -1,5 +1,6 @@
 #include "reader/screen/repeat_button.h"
 
+#include "reader/screen/keyboard_shortcuts.h"
 #include "reader/screen/screen_colors.h"
 #include "reader/state/reader_state.h"
 
@@ -15,7 +16,8 @@ constexpr int kBadgeHeight = 16;
 } // namespace
 
 RepeatButton::RepeatButton(const ReaderState &readerState, QWidget *parent)
-    : BarButton(Glyph::repeat, playerBarIconColor(), QString(), parent), _readerState(readerState)
+    : BarButton(Glyph::repeat, playerBarIconColor(), shortcutToolTip(ReaderCommand::repeatCount), parent),
+      _readerState(readerState)
 {
     connect(&readerState, &ReaderState::repetitionCountChanged, this, qOverload<>(&QWidget::update));
 }

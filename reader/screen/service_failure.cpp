@@ -1,14 +1,13 @@
 #include "reader/screen/service_failure.h"
 
-#include <cstdio>
+#include "reader/screen/screen_log.h"
 
 namespace lumara {
 
 void reportServiceFailure(const QString &service, const QString &error)
 {
-    std::fprintf(stderr, "lumara: the %s service failed to start: %s. The application may not work as expected.\n",
-                 qPrintable(service), qPrintable(error));
-    std::fflush(stderr);
+    qCWarning(screenLog, "the %s service failed to start: %s. The application may not work as expected.",
+              qPrintable(service), qPrintable(error));
 }
 
 } // namespace lumara

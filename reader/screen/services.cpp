@@ -4,14 +4,25 @@ namespace lumara {
 
 namespace {
 
-// Removes every character that is not 0-9, moving the cursor back by those before it.
+// The Latin digit of a decimal digit, Latin, Arabic-Indic (U+0660..) or Persian (U+06F0..);
+// a null character for anything else.
+QChar latinDigit(QChar c)
+{
+    for (const char16_t zero : {u'0', u'\u0660', u'\u06F0'})
+        if (c.unicode() >= zero && c.unicode() <= zero + 9)
+            return QChar(u'0' + (c.unicode() - zero));
+    return {};
+}
+
+// Keeps only the digits, as Latin digits, moving the cursor back by the characters dropped
+// before it.
 void keepDigits(QString &input, int &cursor)
 {
     QString digits;
     int digitsBeforeCursor = 0;
     for (qsizetype i = 0; i < input.size(); ++i) {
-        const QChar c = input.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        const QChar c = latinDigit(input.at(i));
+        if (c.isNull())
             continue;
         digits.append(c);
         if (cursor > i)

@@ -1,6 +1,8 @@
 #include "reader/screen/top_bar.h"
 
 #include "reader/screen/bar_button.h"
+#include "reader/screen/keyboard_shortcuts.h"
+#include "reader/screen/interface_language.h"
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/screen_colors.h"
 #include "reader/state/mushaf_tables.h"
@@ -13,7 +15,7 @@ namespace {
 
 QString pageDetail(int page)
 {
-    return QStringLiteral("ص %1").arg(arabicIndicNumber(page));
+    return TopBar::tr("ص %1").arg(interfaceNumber(page));
 }
 
 QList<MenuEntry> readingEntries()
@@ -52,16 +54,17 @@ void attachMenu(BarButton *button, PopupMenu *menu)
 } // namespace
 
 TopBar::TopBar(QWidget *parent)
-    : Bar(parent), _nightMode(new BarButton(Glyph::crescentMoon, topBarGlyphColor(), QString(), this)),
-      _reading(new BarButton(Glyph::openBook, topBarGlyphColor(), QStringLiteral("القراءات"), this)),
-      _goToPage(new BarButton(Glyph::numberEntry, topBarGlyphColor(), QString(), this)),
-      _chapter(new BarButton(Glyph::list, topBarGlyphColor(), QStringLiteral("السورة"), this)),
-      _part(new BarButton(Glyph::layers, topBarGlyphColor(), QStringLiteral("الجزء"), this)),
+    : Bar(parent), _nightMode(new BarButton(Glyph::crescentMoon, topBarGlyphColor(),
+                                            shortcutToolTip(ReaderCommand::nightColours), this)),
+      _reading(new BarButton(Glyph::openBook, topBarGlyphColor(), tr("القراءات"), this)),
+      _goToPage(new BarButton(Glyph::numberEntry, topBarGlyphColor(), shortcutToolTip(ReaderCommand::goToPage), this)),
+      _chapter(new BarButton(Glyph::list, topBarGlyphColor(), tr("السورة"), this)),
+      _part(new BarButton(Glyph::layers, topBarGlyphColor(), tr("الجزء"), this)),
       _viewFit(new BarButton(Glyph::fitPage, topBarGlyphColor(), QString(), this)),
       _readingMenu(new PopupMenu(readingEntries(), this)), _chapterMenu(new PopupMenu(chapterEntries(), this)),
       _partMenu(new PopupMenu(partEntries(), this))
 {
-    _chapterMenu->setFilterable(QStringLiteral("اكتب اسم السورة أو رقمها"));
+    _chapterMenu->setFilterable(tr("اكتب اسم السورة أو رقمها"));
     attachMenu(_reading, _readingMenu);
     attachMenu(_chapter, _chapterMenu);
     attachMenu(_part, _partMenu);
@@ -83,7 +86,7 @@ void TopBar::showViewFit(ViewFit fit)
 {
     const bool whole = fit == ViewFit::page;
     _viewFit->setGlyph(whole ? Glyph::fitWidth : Glyph::fitPage);
-    _viewFit->setToolTip(whole ? QStringLiteral("ملء العرض") : QStringLiteral("الصفحة كاملة"));
+    _viewFit->setToolTip(shortcutToolTip(whole ? ReaderCommand::fitWidth : ReaderCommand::fitPage));
 }
 
 } // namespace lumara

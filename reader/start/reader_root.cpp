@@ -1,5 +1,6 @@
 #include "reader/start/reader_root.h"
 
+#include "reader/screen/interface_language.h"
 #include "reader/screen/quran_app.h"
 
 #include <QVBoxLayout>
@@ -11,7 +12,7 @@ ReaderRoot::ReaderRoot(std::int64_t page, ViewFit fit, const ReaderEnvironment &
 {
     ReaderData::setting.page = page;
     ReaderData::setting.viewFit = fit;
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     _app = new QuranApp(ReaderData::setting, ReaderData::readerState, environment, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

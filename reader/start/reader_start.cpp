@@ -15,8 +15,14 @@
 
 namespace lumara {
 
+void installLogFormat()
+{
+    qSetMessagePattern(QStringLiteral("%{if-category}lumara: %{endif}%{message}"));
+}
+
 StartView *startReader(QMainWindow &window, ProcessClock processClock)
 {
+    installLogFormat();
     installPlatformServices();
     ReaderEnvironment environment;
     environment.assetsFolder = findAssetsFolder();

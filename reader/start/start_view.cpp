@@ -3,11 +3,14 @@
 #include "reader/platform/detached.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/platform/reader_error.h"
+#include "reader/screen/interface_language.h"
 #include "reader/start/get_page.h"
 #include "reader/start/progress_indicator.h"
 #include "reader/start/reader_root.h"
+#include "reader/screen/quran_app.h"
+#include "reader/start/start_log.h"
 
-#include <cstdio>
+#include <QLocale>
 
 namespace lumara {
 
@@ -23,6 +26,10 @@ QCoro::Task<> StartView::start()
 {
     // The window may close while the preferences are read: the start then ends with it.
     const Lifetime::Watch alive = _lifetime.watch();
+    // The language first: every text the reader shows is made after it.
+    const InterfaceLanguage language = co_await configuredInterfaceLanguage();
+    alive.ensureAlive();
+    useInterfaceLanguage(language);
     std::int64_t page = 0;
     try {
         page = co_await getPage();
@@ -42,7 +49,7 @@ QCoro::Task<> StartView::start()
     const qint64 verseCacheBytes = co_await configuredVerseCacheBytes();
     alive.ensureAlive();
     _environment.verseCacheBytes = verseCacheBytes;
-    _root = new ReaderRoot(page, fit, _environment, this);
+    _root = new ReaderRoot(_askedPage.value_or(page), fit, _environment, this);
     _stack->addWidget(_root);
     _stack->setCurrentWidget(_root);
     _stack->removeWidget(_progress);
@@ -66,6 +73,26 @@ QCoro::Task<> StartView::tellPreferencesNotice()
     }
 }
 
+void StartView::showPage(int pageIndex)
+{
+    if (_root)
+        _root->app().goToPageIndex(pageIndex);
+    else
+        _askedPage = pageIndex;
+}
+
+QCoro::Task<InterfaceLanguage> configuredInterfaceLanguage()
+{
+    QString forced;
+    try {
+        const auto store = co_await PreferencesStore::open();
+        forced = store->textValue(interfaceLanguageKey()).value_or(QString());
+    } catch (const std::exception &) {
+        // Without preferences the system's languages decide.
+    }
+    co_return chooseInterfaceLanguage(forced, QLocale::system().uiLanguages());
+}
+
 QCoro::Task<AudioBase> chooseConfiguredAudioBase()
 {
     QString fromPreferences;
@@ -77,8 +104,7 @@ QCoro::Task<AudioBase> chooseConfiguredAudioBase()
     }
     const AudioBase base = chooseAudioBase(qEnvironmentVariable("LUMARA_AUDIO_BASE"), fromPreferences);
     if (!base.warning.isEmpty()) {
-        std::fprintf(stderr, "lumara: %s\n", qPrintable(base.warning));
-        std::fflush(stderr);
+        qCWarning(startLog, "%s", qPrintable(base.warning));
     }
     co_return base;
 }
@@ -95,18 +121,17 @@ QCoro::Task<qint64> configuredVerseCacheBytes()
         const auto store = co_await PreferencesStore::open();
         configured = store->intValue(QStringLiteral("audio/cacheMegabytes"));
     } catch (const FormatError &) {
-        std::fprintf(stderr, "lumara: audio/cacheMegabytes is not a whole number; using %lld\n",
-                     static_cast<long long>(defaultMegabytes));
+        qCWarning(startLog, "audio/cacheMegabytes is not a whole number; using %lld",
+                  static_cast<long long>(defaultMegabytes));
     } catch (const std::exception &) {
         // Without preferences the default decides.
     }
     if (configured && (*configured < leastMegabytes || *configured > mostMegabytes)) {
-        std::fprintf(stderr, "lumara: audio/cacheMegabytes %lld is outside %lld..%lld; using %lld\n",
-                     static_cast<long long>(*configured), static_cast<long long>(leastMegabytes),
-                     static_cast<long long>(mostMegabytes), static_cast<long long>(defaultMegabytes));
+        qCWarning(startLog, "audio/cacheMegabytes %lld is outside %lld..%lld; using %lld",
+                  static_cast<long long>(*configured), static_cast<long long>(leastMegabytes),
+                  static_cast<long long>(mostMegabytes), static_cast<long long>(defaultMegabytes));
         configured.reset();
     }
-    std::fflush(stderr);
     co_return configured.value_or(defaultMegabytes) * megabyte;
 }
 

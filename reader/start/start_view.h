@@ -2,11 +2,13 @@
 
 #include "reader/platform/lifetime.h"
 #include "reader/recitation/audio_address.h"
+#include "reader/screen/interface_language.h"
 #include "reader/screen/reader_environment.h"
 
 #include <QCoro/QCoroTask>
 #include <QStackedLayout>
 #include <QWidget>
+#include <optional>
 
 namespace lumara {
 
@@ -23,6 +25,9 @@ public:
 
     // The reader, once the saved page is known; nullptr while waiting.
     ReaderRoot *root() const { return _root; }
+    // Shows the page (an index, 0..603): at once in the reader, or, while the saved page is
+    // read, instead of it.
+    void showPage(int pageIndex);
 
 signals:
     void readerShown(ReaderRoot *root);
@@ -35,8 +40,14 @@ private:
     QStackedLayout *_stack;
     ProgressIndicator *_progress;
     ReaderRoot *_root = nullptr;
+    std::optional<int> _askedPage;
     Lifetime _lifetime;
 };
+
+// The interface's language: the preferences' "interface/language" ("ar" or "en") when set,
+// else the first of the system's languages the reader speaks (LANGUAGE, LC_ALL, LC_MESSAGES,
+// LANG), else Arabic.
+QCoro::Task<InterfaceLanguage> configuredInterfaceLanguage();
 
 // The audio server base address: LUMARA_AUDIO_BASE, else the preferences' "audio/base", else
 // the default. A refused address is reported on stderr (and returned, for the screen to say).

@@ -3,10 +3,14 @@
 #include "reader/platform/detached.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/platform/reader_error.h"
+#include "reader/start/start_log.h"
+
+#include "reader/start/window_placement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
-#include <cstdio>
 
 namespace lumara {
 
@@ -58,6 +62,19 @@ QCoro::Task<> WindowGeometryKeeper::restore()
     if (!standIn.restoreGeometry(geometry) || standIn.width() < kLeastSide || standIn.height() < kLeastSide)
         co_return;
     _window.restoreGeometry(geometry);
+    // Saved on another arrangement of screens: the window comes onto these, no larger than
+    // the free area of its screen.
+    if (_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        co_return;
+    QList<QRect> available;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        available.append(primary->availableGeometry());
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            available.append(screen->availableGeometry());
+    const QRect placed = placedOnScreens(_window.geometry(), available);
+    if (placed != _window.geometry())
+        _window.setGeometry(placed);
 }
 
 QCoro::Task<> WindowGeometryKeeper::save()
@@ -71,9 +88,7 @@ QCoro::Task<> WindowGeometryKeeper::save()
         static bool said = false;
         if (!said) {
             said = true;
-            std::fprintf(stderr, "lumara: the window's size and position are not kept: %s\n",
-                         qPrintable(failure.message()));
-            std::fflush(stderr);
+            qCWarning(startLog, "the window's size and position are not kept: %s", qPrintable(failure.message()));
         }
     }
 }

@@ -11,7 +11,8 @@ namespace lumara {
 // Keeps the main window's size and position between runs, in the preferences under
 // "window/geometry" (the window's own saved form, base64): restored when made, saved a moment
 // after the window was moved or resized and when it closes. A stored value the window cannot
-// use is ignored: the window keeps the size it was given. The reader's own settings are not
+// use is ignored: the window keeps the size it was given. A restored window is brought onto
+// the screens there are now (see placedOnScreens). The reader's own settings are not
 // touched; only the page is restored among those.
 class WindowGeometryKeeper : public QObject {
     Q_OBJECT

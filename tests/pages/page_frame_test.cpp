@@ -1,9 +1,11 @@
 #include "reader/pages/page_frame.h"
 #include "reader/pages/page_image.h"
 #include "reader/pages/page_image_key.h"
+#include "reader/pages/page_image_source.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,9 +38,9 @@ protected:
         return path;
     }
 
-    QImage render(const QString &file, bool nightMode)
+    QImage render(const QString &file, bool nightMode, PageFrame *frame = nullptr)
     {
-        const PageImage page = renderPageImage(file, PageImageKey {"hafs", 2, 300, 1.0, nightMode});
+        const PageImage page = renderPageImage(file, PageImageKey {"hafs", 2, 300, 1.0, nightMode}, frame);
         EXPECT_FALSE(page.failed()) << qPrintable(page.error);
         return page.image;
     }
@@ -60,24 +62,37 @@ int largestDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
-TEST_F(PageFrameTest, AFramedPageLooksAsIfTheBorderWereItsOwnInBothColours)
+TEST_F(PageFrameTest, AFramedPageLooksAsIfTheBorderWereItsOwnInBothColoursWholeOrInTiles)
 {
     const QString page = write("3.svg", svg(kPageInk));
     const QString whole = write("whole.svg", svg(kFrameInk + kPageInk));
     PageFrame frame(write("frame.svg", svg(kFrameInk)));
     for (const bool night : {false, true}) {
-        QImage framed = render(page, night);
-        const QImage unframed = framed.copy();
-        frame.drawOver(framed, night);
+        const QImage framed = render(page, night, &frame);
+        const QImage unframed = render(page, night);
         const QImage expected = render(whole, night);
         ASSERT_EQ(framed.size(), expected.size());
         EXPECT_GT(largestDifference(framed, unframed), 200) << "the frame was drawn, night " << night;
         // Rounding of the blend may differ by a level from drawing both at once.
         EXPECT_LE(largestDifference(framed, expected), 2) << "night " << night;
-        // Drawing it again over a fresh page gives the same: the frame is kept, not redrawn.
-        QImage again = unframed.copy();
-        frame.drawOver(again, night);
-        EXPECT_EQ(again, framed);
+        // The frame drawn into tiles of a page 1200 wide, put together, is the frame drawn
+        // over the whole page.
+        const PageImageKey key {"hafs", 2, 1200, 1.0, night};
+        const QImage large = renderPageImage(page, key, &frame).image;
+        QImage assembled(large.size(), QImage::Format_ARGB32_Premultiplied);
+        assembled.fill(Qt::red);
+        PageImageSource source(page);
+        for (int row = 0; row * PageImageKey::kTilePixels < large.height(); ++row) {
+            for (int column = 0; column * PageImageKey::kTilePixels < large.width(); ++column) {
+                const PageImage tile = source.render(key.tile(column, row), &frame);
+                ASSERT_FALSE(tile.failed()) << qPrintable(tile.error);
+                ASSERT_EQ(tile.area, key.tile(column, row).tileArea() & large.rect());
+                QPainter painter(&assembled);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.drawImage(tile.area.topLeft(), tile.image);
+            }
+        }
+        EXPECT_LE(largestDifference(assembled, large), 2) << "night " << night;
     }
 }
 
@@ -94,11 +109,9 @@ TEST_F(PageFrameTest, AMissingOrDamagedFrameLeavesThePageAsItIs)
     const QString page = write("3.svg", svg(kPageInk));
     for (const QString &frameFile : {QDir(_dir.path()).filePath("none.svg"), write("frame.svg", "<svg")}) {
         PageFrame frame(frameFile);
-        QImage image = render(page, false);
-        const QImage before = image.copy();
-        frame.drawOver(image, false);
-        frame.drawOver(image, false);
-        EXPECT_EQ(image, before) << qPrintable(frameFile);
+        const QImage without = render(page, false);
+        EXPECT_EQ(render(page, false, &frame), without) << qPrintable(frameFile);
+        EXPECT_EQ(render(page, false, &frame), without) << qPrintable(frameFile);
     }
 }
 

@@ -61,24 +61,27 @@ QImage PagerFixture::grab() const
     return view->grab().toImage();
 }
 
-void PagerFixture::press(QPointF position)
+void PagerFixture::press(QPointF position, quint64 timestamp)
 {
     QMouseEvent event(QEvent::MouseButtonPress, position, view->mapToGlobal(position), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
+    event.setTimestamp(timestamp);
     QApplication::sendEvent(view.get(), &event);
 }
 
-void PagerFixture::moveTo(QPointF position)
+void PagerFixture::moveTo(QPointF position, quint64 timestamp)
 {
     QMouseEvent event(QEvent::MouseMove, position, view->mapToGlobal(position), Qt::NoButton, Qt::LeftButton,
                       Qt::NoModifier);
+    event.setTimestamp(timestamp);
     QApplication::sendEvent(view.get(), &event);
 }
 
-void PagerFixture::release(QPointF position)
+void PagerFixture::release(QPointF position, quint64 timestamp)
 {
     QMouseEvent event(QEvent::MouseButtonRelease, position, view->mapToGlobal(position), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
+    event.setTimestamp(timestamp);
     QApplication::sendEvent(view.get(), &event);
 }
 

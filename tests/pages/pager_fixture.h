@@ -41,9 +41,12 @@ protected:
     QImage grab() const;
     static QColor markerColour(const QString &reading, int pageIndex);
 
-    void press(QPointF position);
-    void moveTo(QPointF position);
-    void release(QPointF position);
+    // Mouse events at a position, stamped with a time in milliseconds (the pager measures a
+    // drag's speed between the stamps); all at time 0, a drag has no speed and settles on the
+    // nearest page.
+    void press(QPointF position, quint64 timestamp = 0);
+    void moveTo(QPointF position, quint64 timestamp = 0);
+    void release(QPointF position, quint64 timestamp = 0);
 
     QTemporaryDir dir;
     Setting setting;

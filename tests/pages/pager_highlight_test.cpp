@@ -43,7 +43,7 @@ protected:
     static QColor highlighted(bool nightMode)
     {
         const QColor paper = nightMode ? QColor(Qt::black) : QColor(Qt::white);
-        const QColor mark = MyPainter::highlightColour(nightMode);
+        const QColor mark = HighlightPainter::highlightColour(nightMode);
         const double alpha = mark.alphaF();
         const auto blend = [alpha](int source, int target) {
             return qRound(source * alpha + target * (1 - alpha));
@@ -95,7 +95,7 @@ TEST_F(PagerHighlightTest, MarksNothingWithoutAnEntryOfTheCurrentPage)
         state.locations = state.locations.mid(0, c.entries);
         state.locationIndex = c.locationIndex;
         nextFrame();
-        EXPECT_TRUE(view->pageItem(10)->overlay()->currentPainter().path().isEmpty());
+        EXPECT_TRUE(view->pageItem(10)->overlay()->currentPainter().region().isEmpty());
         const QImage image = grab();
         for (int entry = 0; entry < 4; ++entry)
             EXPECT_TRUE(near(image.pixelColor(inEntry(entry)), Qt::white)) << entry;
@@ -109,11 +109,11 @@ TEST_F(PagerHighlightTest, TheNeighboursStayUnmarked)
     for (int page : {9, 11}) {
         PageItem *item = view->pageItem(page);
         ASSERT_NE(item, nullptr);
-        EXPECT_TRUE(item->overlay()->currentPainter().path().isEmpty()) << page;
+        EXPECT_TRUE(item->overlay()->currentPainter().region().isEmpty()) << page;
         const QImage image = item->grab().toImage();
         EXPECT_TRUE(near(image.pixelColor(inEntry(1)), Qt::white)) << page;
     }
-    EXPECT_FALSE(view->pageItem(10)->overlay()->currentPainter().path().isEmpty());
+    EXPECT_FALSE(view->pageItem(10)->overlay()->currentPainter().region().isEmpty());
 }
 
 TEST_F(PagerHighlightTest, AMovingHighlightNeverRendersThePageAgain)
@@ -138,8 +138,8 @@ TEST_F(PagerHighlightTest, TheMarkStaysWithThePageItWasSetFor)
     view->jumpToPage(11);
     setting.page = 11;
     nextFrame();
-    EXPECT_TRUE(view->pageItem(10)->overlay()->currentPainter().path().isEmpty());
-    EXPECT_FALSE(view->pageItem(11)->overlay()->currentPainter().path().isEmpty());
+    EXPECT_TRUE(view->pageItem(10)->overlay()->currentPainter().region().isEmpty());
+    EXPECT_FALSE(view->pageItem(11)->overlay()->currentPainter().region().isEmpty());
 }
 
 } // namespace

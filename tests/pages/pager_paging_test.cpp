@@ -3,7 +3,7 @@
 #include "reader/pages/page_item.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QAbstractAnimation>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -91,50 +91,78 @@ TEST_F(PagerPagingTest, AFastShortDragGoesOnToTheNextPage)
     makeView();
     QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
 
-    press({100, 200});
-    // 80 pixels in about 32 ms: far above the speed that goes on to the next page, although
-    // short of halfway.
-    for (int step = 1; step <= 4; ++step) {
-        QTest::qWait(8);
-        moveTo({100.0 + 20 * step, 200});
-    }
-    release({180, 200});
+    press({100, 200}, 1000);
+    // 80 pixels in 32 ms by the events' times: far above the speed that goes on to the next
+    // page, although short of halfway.
+    for (int step = 1; step <= 4; ++step)
+        moveTo({100.0 + 20 * step, 200}, 1000 + 8 * step);
+    release({180, 200}, 1032);
     ASSERT_TRUE(waitForRest(*view));
 
     EXPECT_EQ(view->currentPage(), 11);
     EXPECT_EQ(reported(spy), QList<int> {11});
 }
 
+// The clock of the UI thread's animations, moved by hand: an animation sees the times the
+// test sets, however late the machine runs the steps.
+class ManualAnimationClock : public QAnimationDriver {
+public:
+    ManualAnimationClock() { install(); }
+    ~ManualAnimationClock() override { uninstall(); }
+
+    // Moves the clock on to `milliseconds` after it was made and steps the animations.
+    void advanceTo(qint64 milliseconds)
+    {
+        _elapsed = milliseconds;
+        advance();
+    }
+    qint64 elapsed() const override { return _elapsed; }
+
+private:
+    qint64 _elapsed = 0;
+};
+
 TEST_F(PagerPagingTest, AnimatedTurnReportsAtTheHalfwayPoint)
 {
     setting.page = 10;
     makeView();
+    ManualAnimationClock clock;
+    qint64 now = 0;
     double scrollAtReport = -1;
     qint64 msAtReport = -1;
-    QElapsedTimer clock;
     QObject::connect(view.get(), &QuranPageView::pageChanged, [&](int) {
         scrollAtReport = view->scrollPosition();
-        msAtReport = clock.elapsed();
+        msAtReport = now;
     });
     QSignalSpy spy(view.get(), &QuranPageView::pageChanged);
 
-    clock.start();
     view->animateToNextPage();
     EXPECT_TRUE(spy.isEmpty());
-    ASSERT_TRUE(spy.wait(1000));
+    // The clock moves in steps of 10 ms; the turn starts moving at one of the first steps.
+    qint64 movedAt = -1;
+    while (view->scrollPosition() != 11.0 && now < 10000) {
+        QApplication::processEvents(); // an animation starts at a turn of the event loop
+        now += 10;
+        clock.advanceTo(now);
+        if (movedAt < 0 && view->scrollPosition() > 10.0)
+            movedAt = now - 10;
+    }
     EXPECT_EQ(reported(spy), QList<int> {11});
-    // Reported on the way, once past the middle (frames may come late on a busy machine).
+    // Reported on the way, once past the middle.
     EXPECT_GE(scrollAtReport, 10.5);
     EXPECT_LT(scrollAtReport, 11.0);
-    // On the ease-in curve the middle of the way comes late: about 207 of 300 ms.
-    EXPECT_GE(msAtReport, 120);
-    ASSERT_TRUE(waitForRest(*view));
-    EXPECT_GE(clock.elapsed(), 280);
+    // On the ease-in curve the middle of the way comes late: at about 207 of 300 ms.
+    EXPECT_GE(msAtReport - movedAt, 180);
+    EXPECT_LE(msAtReport - movedAt, 240);
+    EXPECT_GE(now - movedAt, 290);
     EXPECT_EQ(view->currentPage(), 11);
 
     view->animateToPreviousPage();
-    ASSERT_TRUE(QTest::qWaitFor([&spy] { return spy.size() == 2; }, 1000));
-    ASSERT_TRUE(waitForRest(*view));
+    for (qint64 end = now + 1000; view->scrollPosition() != 10.0 && now < end;) {
+        QApplication::processEvents();
+        now += 10;
+        clock.advanceTo(now);
+    }
     EXPECT_EQ(reported(spy), (QList<int> {11, 10}));
 }
 
@@ -237,10 +265,10 @@ struct WheelCase {
     int imageTop; // of the resting page, in a window shorter than the image
 };
 
-TEST_F(PagerPagingTest, WheelAndTrackpadScrollSidewaysAndDown)
+TEST_F(PagerPagingTest, WheelAndTrackpadTurnSidewaysAndScrollDown)
 {
     const QList<WheelCase> cases = {
-        {"two wheel notches sideways turn a page", {{{}, {240, 0}, Qt::NoScrollPhase}}, 11, 0},
+        {"each wheel notch sideways turns a page", {{{}, {240, 0}, Qt::NoScrollPhase}}, 12, 0},
         {"a trackpad swipe past halfway",
          {{{}, {}, Qt::ScrollBegin},
           {{70, 0}, {}, Qt::ScrollUpdate},
@@ -248,8 +276,12 @@ TEST_F(PagerPagingTest, WheelAndTrackpadScrollSidewaysAndDown)
           {{}, {}, Qt::ScrollEnd}},
          11,
          0},
-        {"a trackpad swipe short of halfway",
+        {"a trackpad swipe's worth back, short of halfway",
          {{{}, {}, Qt::ScrollBegin}, {{-80, 0}, {}, Qt::ScrollUpdate}, {{}, {}, Qt::ScrollEnd}},
+         9,
+         0},
+        {"a trackpad nudge less than a swipe",
+         {{{}, {}, Qt::ScrollBegin}, {{-30, 0}, {}, Qt::ScrollUpdate}, {{}, {}, Qt::ScrollEnd}},
          10,
          0},
         {"a wheel notch down scrolls the page", {{{}, {0, -120}, Qt::NoScrollPhase}}, 10, -60},
@@ -266,7 +298,8 @@ TEST_F(PagerPagingTest, WheelAndTrackpadScrollSidewaysAndDown)
                               Qt::NoButton, Qt::NoModifier, step.phase, false);
             QApplication::sendEvent(view.get(), &event);
         }
-        ASSERT_TRUE(waitForRest(*view));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->scrollPosition() == c.restingPage; }, 3000))
+            << view->scrollPosition();
         EXPECT_EQ(view->currentPage(), c.restingPage);
         EXPECT_EQ(view->pageItem(c.restingPage)->imageRect().top(), c.imageTop);
     }

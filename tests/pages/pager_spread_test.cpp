@@ -35,13 +35,16 @@ TEST(PageArrangementTest, FitsPagesToTheWidthOrWholeAndSpreadsThemInWideWindows)
         {"fit width, wide window: still one page", {1000, 600}, ViewFit::width, 1.0, 0, 0, false, 1000},
         {"fit page, tall window, width decides", {600, 1000}, ViewFit::page, 1.0, 0, 0, false, 600},
         {"fit page, narrow height decides", {600, 800}, ViewFit::page, 1.0, 0, 0, false, 500},
-        {"fit page, wide window: a spread", {1000, 600}, ViewFit::page, 1.0, 0, 0, true, 375},
+        {"fit page, wide window: a spread", {1000, 800}, ViewFit::page, 1.0, 0, 0, true, 500},
+        {"fit page, wide but pages too narrow for two: one page", {1000, 600}, ViewFit::page, 1.0, 0, 0, false, 375},
+        {"fit page, pages just wide enough for two", {900, 720}, ViewFit::page, 1.0, 0, 0, true, 450},
+        {"fit page, a small landscape window: one page", {1024, 700}, ViewFit::page, 1.0, 0, 0, false, 437},
         {"fit page, very wide: height decides", {3000, 800}, ViewFit::page, 1.0, 0, 0, true, 500},
         {"fit page, square: one page", {800, 800}, ViewFit::page, 1.0, 0, 0, false, 500},
         {"fit page between bars", {1920, 1080}, ViewFit::page, 1.0, 56, 56, true, 605},
-        {"zoomed twice", {1000, 600}, ViewFit::page, 2.0, 0, 0, true, 750},
-        {"zoom beyond three times is three times", {1000, 600}, ViewFit::page, 5.0, 0, 0, true, 1125},
-        {"zoom below the fit is the fit", {1000, 600}, ViewFit::page, 0.5, 0, 0, true, 375},
+        {"zoomed twice", {1000, 800}, ViewFit::page, 2.0, 0, 0, true, 1000},
+        {"zoom beyond three times is three times", {1000, 800}, ViewFit::page, 5.0, 0, 0, true, 1500},
+        {"zoom below the fit is the fit", {1000, 800}, ViewFit::page, 0.5, 0, 0, true, 500},
         {"fit width zoomed", {600, 1000}, ViewFit::width, 1.5, 0, 0, false, 900},
     };
     for (const ArrangementCase &c : cases) {
@@ -53,7 +56,7 @@ TEST(PageArrangementTest, FitsPagesToTheWidthOrWholeAndSpreadsThemInWideWindows)
 
 TEST(PageArrangementTest, PairsOddPageNumbersOnTheRightFromTheFirstSpreadToTheLast)
 {
-    const PageArrangement spread = PageArrangement::arrange({1000, 600}, ViewFit::page, 1.6, 1.0, 0, 0);
+    const PageArrangement spread = PageArrangement::arrange({1000, 800}, ViewFit::page, 1.6, 1.0, 0, 0);
     const struct {
         int page;
         int slot;
@@ -74,18 +77,19 @@ TEST(PageArrangementTest, PairsOddPageNumbersOnTheRightFromTheFirstSpreadToTheLa
     EXPECT_EQ(single.lastPageOf(11), 11);
 }
 
-// The pager fitting whole pages into a window wider than tall: 800 x 400, pages 250 x 400 side
-// by side, the spread from x 150 to 650.
+// The pager fitting whole pages into a window wider than tall: 1600 x 800, pages 500 x 800 side
+// by side, the spread from x 300 to 1300.
 class PagerSpreadTest : public PagerFixture {
 protected:
-    static constexpr int kWideWidth = 800;
+    static constexpr int kWideWidth = 1600;
+    static constexpr int kWideHeight = 800;
 
     void makeSpread(int page)
     {
         setting.page = page;
         setting.viewFit = ViewFit::page;
         view = std::make_unique<QuranPageView>(setting, state, dir.path());
-        view->resize(kWideWidth, kHeight);
+        view->resize(kWideWidth, kWideHeight);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         ASSERT_TRUE(waitForImages());
@@ -148,29 +152,29 @@ TEST_F(PagerSpreadTest, ShowsBothPagesOddNumberOnTheRightAndReportsTheLeftOneWit
 {
     makeSpread(10);
     EXPECT_TRUE(view->arrangement().spread);
-    EXPECT_EQ(view->pageWidth(), 250.0);
-    EXPECT_EQ(view->pageItem(10)->geometry(), QRect(400, 0, 250, kHeight));
-    EXPECT_EQ(view->pageItem(11)->geometry(), QRect(150, 0, 250, kHeight));
-    // The marker band lies at y 350 .. 375 of the 400 pixel tall images.
+    EXPECT_EQ(view->pageWidth(), 500.0);
+    EXPECT_EQ(view->pageItem(10)->geometry(), QRect(800, 0, 500, kWideHeight));
+    EXPECT_EQ(view->pageItem(11)->geometry(), QRect(300, 0, 500, kWideHeight));
+    // The marker band lies at y 700 .. 750 of the 800 pixel tall images.
     const QImage shown = grab();
-    EXPECT_TRUE(near(shown.pixelColor(525, 362), markerColour("hafs", 10)));
-    EXPECT_TRUE(near(shown.pixelColor(275, 362), markerColour("hafs", 11)));
+    EXPECT_TRUE(near(shown.pixelColor(1050, 725), markerColour("hafs", 10)));
+    EXPECT_TRUE(near(shown.pixelColor(550, 725), markerColour("hafs", 11)));
 
     QSignalSpy reports(view.get(), &QuranPageView::pageChanged);
     view->animateToNextPage();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports.at(0).at(0).toInt(), 11);
     EXPECT_EQ(view->scrollPosition(), 5.0);
-    EXPECT_EQ(view->pageItem(11)->geometry().x(), 150);
+    EXPECT_EQ(view->pageItem(11)->geometry().x(), 300);
 }
 
 TEST_F(PagerSpreadTest, ADragReachesTheNextSpreadOnItsRightPage)
 {
     makeSpread(11);
-    press({400, 200});
-    moveTo({500, 200});
-    moveTo({840, 200}); // past the halfway point
-    release({840, 200});
+    press({800, 400});
+    moveTo({1000, 400});
+    moveTo({1680, 400}); // past the halfway point
+    release({1680, 400});
     ASSERT_TRUE(QTest::qWaitFor([this] { return view->scrollPosition() == 6.0; }, 3000));
     EXPECT_EQ(view->currentPage(), 12);
     EXPECT_EQ(setting.page, 11); // no handler: the pager only reports
@@ -183,7 +187,7 @@ TEST_F(PagerSpreadTest, ChangingBetweenOnePageAndASpreadKeepsTheCurrentPage)
     QSignalSpy reports(view.get(), &QuranPageView::pageChanged);
     view->setViewFit(ViewFit::page);
     EXPECT_FALSE(view->arrangement().spread);
-    view->resize(kWideWidth, kHeight);
+    view->resize(kWideWidth, kWideHeight);
     ASSERT_TRUE(QTest::qWaitFor([this] { return view->arrangement().spread; }, 2000));
     EXPECT_EQ(view->scrollPosition(), 5.0);
     EXPECT_EQ(view->currentPage(), 11);
@@ -203,10 +207,10 @@ TEST_F(PagerSpreadTest, TheHighlightShowsOnTheCurrentPageOnly)
     state.locationIndex = 0;
     makeSpread(11);
     setting.page = 11;
-    EXPECT_TRUE(view->pageItem(10)->overlay()->currentPainter().path().isEmpty());
-    EXPECT_FALSE(view->pageItem(11)->overlay()->currentPainter().path().isEmpty());
+    EXPECT_TRUE(view->pageItem(10)->overlay()->currentPainter().region().isEmpty());
+    EXPECT_FALSE(view->pageItem(11)->overlay()->currentPainter().region().isEmpty());
     // The layer covers the left page's image exactly: regions are in its coordinates.
-    EXPECT_EQ(view->pageItem(11)->overlay()->geometry(), QRect(0, 0, 250, 400));
+    EXPECT_EQ(view->pageItem(11)->overlay()->geometry(), QRect(0, 0, 500, 800));
 }
 
 TEST_F(PagerSpreadTest, ALongPressOnTheOtherPageNamesThatPage)
@@ -215,17 +219,17 @@ TEST_F(PagerSpreadTest, ALongPressOnTheOtherPageNamesThatPage)
     makeSpread(10);
     QSignalSpy onCurrent(view.get(), &QuranPageView::longPressed);
     QSignalSpy onOther(view.get(), &QuranPageView::otherPageLongPressed);
-    press({200, 100}); // the left page, x 150 .. 400
+    press({400, 200}); // the left page, x 300 .. 800
     ASSERT_TRUE(onOther.wait(1000));
-    release({200, 100});
+    release({400, 200});
     EXPECT_EQ(onOther.at(0).at(0).toInt(), 11);
-    EXPECT_EQ(onOther.at(0).at(1).toPointF(), QPointF(50, 100));
+    EXPECT_EQ(onOther.at(0).at(1).toPointF(), QPointF(100, 200));
     EXPECT_TRUE(onCurrent.isEmpty());
 
     view->makeCurrent(11);
-    press({500, 100}); // now the right page is the other one
+    press({1000, 200}); // now the right page is the other one
     ASSERT_TRUE(onOther.wait(1000));
-    release({500, 100});
+    release({1000, 200});
     EXPECT_EQ(onOther.at(1).at(0).toInt(), 10);
 }
 
@@ -240,10 +244,10 @@ TEST_F(PagerSpreadTest, ZoomStaysBetweenTheFitAndThreeTimesIt)
 {
     makeSpread(10);
     const QList<ZoomCase> cases = {
-        {"twice", 2.0, 2.0, 500},
-        {"three times", 3.0, 3.0, 750},
-        {"beyond three times", 4.5, 3.0, 750},
-        {"below the fit", 0.4, 1.0, 250},
+        {"twice", 2.0, 2.0, 1000},
+        {"three times", 3.0, 3.0, 1500},
+        {"beyond three times", 4.5, 3.0, 1500},
+        {"below the fit", 0.4, 1.0, 500},
     };
     for (const ZoomCase &c : cases) {
         view->setZoom(c.asked);
@@ -251,7 +255,7 @@ TEST_F(PagerSpreadTest, ZoomStaysBetweenTheFitAndThreeTimesIt)
         EXPECT_EQ(view->pageWidth(), c.expectedPageWidth) << c.name;
     }
     // Ctrl and the wheel: a notch is one step of 1.25.
-    QWheelEvent wheel(QPointF(400, 200), view->mapToGlobal(QPointF(400, 200)), QPoint(), QPoint(0, 120), Qt::NoButton,
+    QWheelEvent wheel(QPointF(800, 400), view->mapToGlobal(QPointF(800, 400)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view.get(), &wheel);
     EXPECT_DOUBLE_EQ(view->zoom(), QuranPageView::kZoomStep);
@@ -260,25 +264,25 @@ TEST_F(PagerSpreadTest, ZoomStaysBetweenTheFitAndThreeTimesIt)
 TEST_F(PagerSpreadTest, AZoomedSpreadMovesSidewaysAndDownInsteadOfTurning)
 {
     makeSpread(10);
-    view->setZoom(2.0); // pages 500 x 800, the spread 1000 wide in an 800 window
+    view->setZoom(2.0); // pages 1000 x 1600, the spread 2000 wide in a 1600 window
     ASSERT_TRUE(waitForImages());
-    EXPECT_EQ(view->arrangement().panLimit(), 100.0);
-    press({400, 200});
-    moveTo({450, 200});
-    moveTo({600, 200});
-    release({600, 200});
+    EXPECT_EQ(view->arrangement().panLimit(), 200.0);
+    press({800, 400});
+    moveTo({900, 400});
+    moveTo({1200, 400});
+    release({1200, 400});
     EXPECT_EQ(view->scrollPosition(), 5.0);
-    EXPECT_EQ(view->pan(), 100.0); // as far as the pages go
+    EXPECT_EQ(view->pan(), 200.0); // as far as the pages go
     EXPECT_EQ(view->currentPage(), 10);
 
     // The zoom kept the middle of the view in place: the pages are scrolled down already.
     const double before = view->pageItem(10)->scrollY();
-    press({400, 300});
-    moveTo({400, 250});
-    moveTo({400, 200});
-    release({400, 200});
-    EXPECT_EQ(view->pageItem(10)->scrollY(), before + 100);
-    EXPECT_EQ(view->pageItem(11)->scrollY(), before + 100); // both pages of the spread together
+    press({800, 600});
+    moveTo({800, 500});
+    moveTo({800, 400});
+    release({800, 400});
+    EXPECT_EQ(view->pageItem(10)->scrollY(), before + 200);
+    EXPECT_EQ(view->pageItem(11)->scrollY(), before + 200); // both pages of the spread together
 }
 
 // Following the recited verse on a page zoomed to 400 x 640 in the 200 x 400 pager, whose top
@@ -340,6 +344,20 @@ TEST_F(VerseFollowTest, ScrollsTheRecitedVerseIntoTheUncoveredPart)
     state.locationIndex = 0; // rows 80 .. 120: now above
     ASSERT_TRUE(waitForFollow());
     EXPECT_TRUE(inView(0)) << shown(0).first;
+}
+
+// Play pressed with the first verse out of view: the player's reports mark the verse first and
+// then say it plays (PlayerEvents::playingReported), and the verse is scrolled into view.
+TEST_F(VerseFollowTest, PlaybackStartingOnAVerseOutOfViewScrollsToIt)
+{
+    state.isPlaying = false;
+    state.locationIndex = 4; // rows 480 .. 520: below the window
+    EXPECT_FALSE(view->verseFollower().scrolling());
+
+    state.isPlaying = true;
+    EXPECT_TRUE(view->verseFollower().scrolling());
+    ASSERT_TRUE(waitForFollow());
+    EXPECT_TRUE(inView(4)) << shown(4).first;
 }
 
 TEST_F(VerseFollowTest, LeavesThePageAloneWhenPausedOrJustScrolledByHand)

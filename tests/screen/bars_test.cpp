@@ -2,6 +2,7 @@
 #include "tiny_book.h"
 
 #include "reader/screen/bar_button.h"
+#include "reader/screen/keyboard_shortcuts.h"
 #include "reader/screen/message_banner.h"
 #include "reader/screen/plain_message.h"
 #include "reader/screen/play_pause_button.h"
@@ -147,9 +148,14 @@ TEST_F(BarsTest, ControlsAreInTheirRightToLeftOrderWithTheirTooltips)
     EXPECT_EQ(bar->previousVerseButton()->glyph(), Glyph::skipNext);
     EXPECT_EQ(bar->nextVerseButton()->glyph(), Glyph::skipPrevious);
     EXPECT_EQ(bar->reciterButton()->toolTip(), QStringLiteral("القارئ"));
-    for (QWidget *control : bottomRow.mid(0, 5))
-        EXPECT_TRUE(control->toolTip().isEmpty());
-    EXPECT_EQ(bar->reciterMenu()->actions().size(), 37);
+    // Every control with keys names them.
+    const QList<ReaderCommand> bottomCommands = {ReaderCommand::repeatCount, ReaderCommand::previousVerse,
+                                                 ReaderCommand::playPause, ReaderCommand::stopRecitation,
+                                                 ReaderCommand::nextVerse};
+    for (int i = 0; i < bottomCommands.size(); ++i)
+        EXPECT_EQ(bottomRow[i]->toolTip(), shortcutToolTip(bottomCommands[i])) << "control " << i + 1;
+    EXPECT_TRUE(bar->playPauseButton()->toolTip().contains(QStringLiteral("Space")));
+    EXPECT_EQ(bar->reciterMenu()->entries().size(), 37);
 
     TopBar *top = rig.app->topBar();
     const QList<BarButton *> topRow = {top->nightModeButton(), top->readingButton(), top->goToPageButton(),
@@ -157,8 +163,10 @@ TEST_F(BarsTest, ControlsAreInTheirRightToLeftOrderWithTheirTooltips)
     for (int i = 1; i < topRow.size(); ++i)
         EXPECT_LT(topRow[i]->x(), topRow[i - 1]->x()) << "action " << i + 1;
     EXPECT_EQ(topRow.last()->x(), 0) << "the actions sit at the trailing (left) end";
-    const QStringList tooltips = {"", QStringLiteral("القراءات"), "", QStringLiteral("السورة"),
+    const QStringList tooltips = {shortcutToolTip(ReaderCommand::nightColours), QStringLiteral("القراءات"),
+                                  shortcutToolTip(ReaderCommand::goToPage), QStringLiteral("السورة"),
                                   QStringLiteral("الجزء")};
+    EXPECT_TRUE(tooltips[2].contains(QStringLiteral("Ctrl+G"))) << tooltips[2].toStdString();
     for (int i = 0; i < topRow.size(); ++i)
         EXPECT_EQ(topRow[i]->toolTip(), tooltips[i]) << "action " << i + 1;
     EXPECT_EQ(top->readingMenu()->actions().size(), 5);

@@ -5,7 +5,9 @@
 #include "reader/screen/top_bar.h"
 #include "reader/screen/bar_button.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -25,7 +27,15 @@ protected:
         return rig.app->goToPageDialog();
     }
 
-    void type(const QString &text) { QTest::keyClicks(rig.app->goToPageDialog()->field(), text); }
+    // Each character as a key press carrying it, as a keyboard of its script gives it.
+    void type(const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, c.isDigit() && c.unicode() < 128 ? Qt::Key(c.unicode()) : Qt::Key_unknown,
+                            Qt::NoModifier, QString(c));
+            QApplication::sendEvent(rig.app->goToPageDialog()->field(), &press);
+        }
+    }
 
     void paste(const QString &text)
     {
@@ -56,6 +66,10 @@ TEST_F(GoToPageDialogTest, FiltersEveryEditToAPageNumber)
         {"a pasted number with a space", "", EditCase::pasting, "5 9", "59"},
         {"a paste making a number above 604 is refused", "12", EditCase::pasting, "3-4", "12"},
         {"a paste too long for any integer is refused", "", EditCase::pasting, "99999999999999999999999", ""},
+        {"Arabic-Indic digits become Latin ones", "", EditCase::typing, "٣٠٢", "302"},
+        {"Persian digits become Latin ones", "", EditCase::pasting, "۴۵", "45"},
+        {"an Arabic-Indic digit making 605 is refused", "60", EditCase::typing, "٥", "60"},
+        {"Arabic-Indic zero into the empty field shows 1", "", EditCase::typing, "٠", "1"},
     };
     GoToPageDialog *dialog = open();
     ASSERT_NE(dialog, nullptr);
@@ -100,6 +114,15 @@ TEST_F(GoToPageDialogTest, EnterGoesToThePageTypedAndClearsTheText)
     EXPECT_EVENTUALLY_EQ(rig.setting.page, 603);
     EXPECT_EVENTUALLY_EQ(rig.pager().currentPage(), 603);
     EXPECT_EQ(rig.app->appState().pageText, QString());
+}
+
+TEST_F(GoToPageDialogTest, AnArabicIndicNumberGoesToItsPage)
+{
+    open();
+    type(QStringLiteral("٣٠٢"));
+    QTest::keyClick(rig.app->goToPageDialog()->field(), Qt::Key_Return);
+    EXPECT_EVENTUALLY_EQ(rig.pager().currentPage(), 301);
+    EXPECT_EQ(rig.setting.page, 301);
 }
 
 TEST_F(GoToPageDialogTest, GoWithAnEmptyFieldClosesAndStaysOnThePage)

@@ -2,6 +2,7 @@
 // D-Bus client (dbus-send) and read back through QtDBus, as a desktop's media controls would.
 #include "screen_rig.h"
 
+#include "reader/platform/audio/audio_player.h"
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/mpris/media_player_service.h"
 #include "reader/state/mushaf_tables.h"
@@ -35,6 +36,19 @@ public slots:
     {
         received.append({interface, changed});
     }
+};
+
+// Every Seeked the player sends, as its position.
+class SeekRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit SeekRecorder(QList<qlonglong> &seeks) : _seeks(seeks) { }
+
+public slots:
+    void record(qlonglong position) { _seeks.append(position); }
+
+private:
+    QList<qlonglong> &_seeks;
 };
 
 class MediaPlayerTest : public ::testing::Test {
@@ -87,12 +101,13 @@ protected:
 
     // Runs `dbus-send --print-reply` calling the method on the player; the reader's event loop
     // runs while it waits for the reply. Its exit status.
-    int dbusSend(const QString &interface, const QString &method)
+    int dbusSend(const QString &interface, const QString &method, const QStringList &arguments = {})
     {
         QProcess send;
         send.start(QStringLiteral("dbus-send"),
-                   {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=") + kName,
-                    kPath, interface + QLatin1Char('.') + method});
+                   QStringList {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                QStringLiteral("--dest=") + kName, kPath, interface + QLatin1Char('.') + method}
+                       + arguments);
         EXPECT_TRUE(ScreenRig::waitFor([&] { return send.state() == QProcess::NotRunning; }, 10000)) << "dbus-send";
         ScreenRig::settle();
         return send.exitStatus() == QProcess::NormalExit ? send.exitCode() : -1;
@@ -115,6 +130,15 @@ protected:
     }
 
     QString status() { return property(kPlayerInterface, QStringLiteral("PlaybackStatus")).toString(); }
+
+    // Sets a property of the player as a client does, through dbus-send; its exit status.
+    // `value` in dbus-send's form ("double:0.5", "string:Track").
+    int setProperty(const QString &name, const QString &value)
+    {
+        return dbusSend(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                        {QStringLiteral("string:") + kPlayerInterface, QStringLiteral("string:") + name,
+                         QStringLiteral("variant:") + value});
+    }
 
     QVariantMap metadata() { return qdbus_cast<QVariantMap>(property(kPlayerInterface, QStringLiteral("Metadata"))); }
 
@@ -225,6 +249,96 @@ TEST_F(MediaPlayerTest, NextAndPreviousStepByVerse)
     EXPECT_EVENTUALLY_EQ(rig->state.locationIndex.value(), 0);
     EXPECT_EQ(metadata().value(QStringLiteral("xesam:title")).toString(), titleOfEntry(0));
     EXPECT_TRUE(rig->player().playing());
+}
+
+TEST_F(MediaPlayerTest, VolumeRateAndLoopStatusAreSetThroughTheBus)
+{
+    struct Case {
+        const char *name;
+        QString value;
+        std::function<bool()> applied;
+        QVariant read; // the property's value afterwards
+    };
+    const QList<Case> cases = {
+        {"Volume", "double:0.25", [this] { return rig->fake->volume() == 0.25; }, 0.25},
+        {"Volume", "double:1.5", [this] { return rig->fake->volume() == 1.0; }, 1.0},
+        {"Rate", "double:1.25", [this] { return rig->fake->speed() == 1.25; }, 1.25},
+        {"Rate", "double:3", [this] { return rig->fake->speed() == AudioPlayer::kMostSpeed; }, AudioPlayer::kMostSpeed},
+        {"Rate", "double:0.1", [this] { return rig->fake->speed() == AudioPlayer::kLeastSpeed; },
+         AudioPlayer::kLeastSpeed},
+        {"LoopStatus", "string:Track", [this] { return rig->state.repetitionCount == 2; }, QStringLiteral("Track")},
+        {"LoopStatus", "string:Track", [this] { return rig->state.repetitionCount == 2; }, QStringLiteral("Track")},
+        {"LoopStatus", "string:None", [this] { return rig->state.repetitionCount == 1; }, QStringLiteral("None")},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_EQ(setProperty(name, c.value), 0) << c.name << " " << c.value.toStdString();
+        EXPECT_EVENTUALLY_TRUE(c.applied()) << c.name << " " << c.value.toStdString();
+        EXPECT_EQ(property(kPlayerInterface, name), c.read) << c.name << " " << c.value.toStdString();
+        EXPECT_EVENTUALLY_EQ(announced(name), c.read) << c.name << " " << c.value.toStdString();
+    }
+    EXPECT_EQ(property(kPlayerInterface, QStringLiteral("MinimumRate")).toDouble(), AudioPlayer::kLeastSpeed);
+    EXPECT_EQ(property(kPlayerInterface, QStringLiteral("MaximumRate")).toDouble(), AudioPlayer::kMostSpeed);
+    // The repeat button and the loop status are one setting.
+    rig->app->stepRepetition();
+    EXPECT_EVENTUALLY_EQ(announced(QStringLiteral("LoopStatus")).toString(), QStringLiteral("Track"));
+}
+
+TEST_F(MediaPlayerTest, PositionAndLengthAreTheVerses)
+{
+    EXPECT_EQ(property(kPlayerInterface, QStringLiteral("Position")).toLongLong(), 0);
+    ASSERT_EQ(dbusSend(kPlayerInterface, QStringLiteral("Play")), 0);
+    ASSERT_EVENTUALLY_EQ(rig->state.locationIndex.value(), 0);
+    rig->fake->startCurrent();
+    rig->fake->setHeard(1500, 4200);
+    EXPECT_EQ(property(kPlayerInterface, QStringLiteral("Position")).toLongLong(), 1'500'000);
+    EXPECT_EVENTUALLY_EQ(metadata().value(QStringLiteral("mpris:length")).toLongLong(), 4'200'000);
+    EXPECT_EVENTUALLY_EQ(qdbus_cast<QVariantMap>(announced(QStringLiteral("Metadata")))
+                             .value(QStringLiteral("mpris:length"))
+                             .toLongLong(),
+                         4'200'000);
+}
+
+// Each verse twice: the second time the same verse starts again, which a client hears of as a
+// seek back to its start.
+TEST_F(MediaPlayerTest, ARepeatedVerseStartingAgainIsSentAsSeeked)
+{
+    QList<qlonglong> seeks;
+    SeekRecorder recorder(seeks);
+    ASSERT_TRUE(client.connect(service->serviceName(), kPath, kPlayerInterface, QStringLiteral("Seeked"), &recorder,
+                               SLOT(record(qlonglong))));
+    ASSERT_EQ(setProperty(QStringLiteral("LoopStatus"), QStringLiteral("string:Track")), 0);
+    ASSERT_EVENTUALLY_EQ(rig->state.repetitionCount.value(), 2);
+    ASSERT_EQ(dbusSend(kPlayerInterface, QStringLiteral("Play")), 0);
+    ASSERT_EVENTUALLY_EQ(rig->state.locationIndex.value(), 0);
+    rig->fake->startCurrent();
+    ScreenRig::settle();
+    ASSERT_TRUE(seeks.isEmpty());
+    rig->fake->finishCurrent(); // the first hearing ends; the second begins
+    rig->fake->startCurrent();
+    EXPECT_EVENTUALLY_EQ(seeks.size(), 1);
+    EXPECT_EQ(rig->state.locationIndex.value(), 0);
+    rig->fake->finishCurrent(); // the next verse: a new track, no seek
+    rig->fake->startCurrent();
+    EXPECT_EVENTUALLY_EQ(rig->state.locationIndex.value(), 1);
+    ScreenRig::settle();
+    EXPECT_EQ(seeks.size(), 1);
+}
+
+TEST_F(MediaPlayerTest, NextAndPreviousWhileStoppedStartAtTheNeighbouringVerse)
+{
+    ASSERT_EQ(status(), QStringLiteral("Stopped"));
+    ASSERT_EQ(dbusSend(kPlayerInterface, QStringLiteral("Next")), 0);
+    EXPECT_EVENTUALLY_EQ(rig->state.locationIndex.value(), 1);
+    EXPECT_EVENTUALLY_EQ(status(), QStringLiteral("Playing"));
+    ASSERT_EQ(dbusSend(kPlayerInterface, QStringLiteral("Next")), 0);
+    EXPECT_EVENTUALLY_EQ(rig->state.locationIndex.value(), 2);
+
+    ASSERT_EQ(dbusSend(kPlayerInterface, QStringLiteral("Stop")), 0);
+    ASSERT_EVENTUALLY_EQ(status(), QStringLiteral("Stopped"));
+    ASSERT_EQ(dbusSend(kPlayerInterface, QStringLiteral("Previous")), 0);
+    EXPECT_EVENTUALLY_EQ(rig->state.locationIndex.value(), 1);
+    EXPECT_EVENTUALLY_TRUE(rig->player().playing());
 }
 
 TEST_F(MediaPlayerTest, InAReadingWithoutRecitationItCannotPlay)

@@ -30,7 +30,10 @@ TEST(NumericalRangeFormatterTest, KeepsPageNumbersBetweenOneAnd604)
         {"too long for 64 bits is refused", "99999999999999999999999", 23, QValidator::Invalid, "", 0},
         {"letters and signs go", "a1-2 b", 6, QValidator::Acceptable, "12", 2},
         {"cursor between removed characters", "1x2y3", 3, QValidator::Acceptable, "123", 2},
-        {"Arabic-Indic digits are not 0-9", QStringLiteral("١٢3"), 3, QValidator::Acceptable, "3", 1},
+        {"Arabic-Indic digits become Latin", QStringLiteral("١٢3"), 3, QValidator::Acceptable, "123", 3},
+        {"Persian digits become Latin", QStringLiteral("۶۰۴"), 3, QValidator::Acceptable, "604", 3},
+        {"Arabic-Indic digits above the maximum are refused", QStringLiteral("٦٠٥"), 3, QValidator::Invalid, "", 0},
+        {"other scripts' digits go", QStringLiteral("१2"), 2, QValidator::Acceptable, "2", 1},
     };
     for (const EditCase &c : cases) {
         QString text = c.input;

@@ -2,12 +2,16 @@
 
 #include "reader/screen/go_to_page_dialog.h"
 #include "reader/screen/bar_button.h"
+#include "reader/screen/bookmarks_panel.h"
 #include "reader/screen/help_overlay.h"
 #include "reader/screen/keyboard_shortcuts.h"
+#include "reader/screen/reader_places.h"
+#include "reader/screen/search_panel.h"
 #include "reader/screen/top_bar.h"
 #include "reader/state/mushaf_tables.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,6 +26,30 @@ struct CommandCheck {
     std::function<void(ScreenRig &)> prepare;
     std::function<bool(ScreenRig &)> done;
 };
+
+// The recitation plays the page's first verse.
+void playing(ScreenRig &rig)
+{
+    rig.app->playPause();
+    ScreenRig::waitFor([&] { return rig.player().playing() && rig.state.locationIndex == 0; });
+}
+
+// Searches the tiny book for a word of page 6.
+void searchWord(ScreenRig &rig)
+{
+    SearchPanel *panel = rig.app->places().searchPanel();
+    rig.app->places().openSearch();
+    ASSERT_NE(panel->searchNow(), nullptr);
+    panel->field()->setText(QString::fromUtf16(u"كلمة"));
+    ASSERT_EQ(panel->results().hits.size(), 2u);
+}
+
+// A jump made from the go-to-page dialog.
+void jumpToPageIndex(ScreenRig &rig, int pageIndex)
+{
+    rig.app->appState().pageText = QString::number(pageIndex + 1);
+    rig.app->goTo();
+}
 
 const QList<CommandCheck> &commandChecks()
 {
@@ -55,6 +83,87 @@ const QList<CommandCheck> &commandChecks()
          {},
          [](ScreenRig &rig) {
              return rig.player().playing();
+         }},
+        {ReaderCommand::nextVerse, "next verse", playing,
+         [](ScreenRig &rig) {
+             return rig.state.locationIndex == 1;
+         }},
+        {ReaderCommand::previousVerse, "previous verse",
+         [](ScreenRig &rig) {
+             playing(rig);
+             rig.app->nextVerse();
+             ScreenRig::waitFor([&] { return rig.state.locationIndex == 1; });
+         },
+         [](ScreenRig &rig) {
+             return rig.state.locationIndex == 0;
+         }},
+        {ReaderCommand::stopRecitation, "stopped", playing,
+         [](ScreenRig &rig) {
+             return !rig.player().playing() && rig.state.locationIndex == -1;
+         }},
+        {ReaderCommand::repeatCount,
+         "verse repeated",
+         {},
+         [](ScreenRig &rig) {
+             return rig.state.repetitionCount == 2;
+         }},
+        {ReaderCommand::search,
+         "search panel",
+         {},
+         [](ScreenRig &rig) {
+             return rig.app->places().searchPanel()->isVisible();
+         }},
+        {ReaderCommand::nextResult, "next result marked", searchWord,
+         [](ScreenRig &rig) {
+             return rig.app->places().highlight() != nullptr;
+         }},
+        {ReaderCommand::previousResult, "previous result marked", searchWord,
+         [](ScreenRig &rig) {
+             return rig.app->places().highlight() != nullptr;
+         }},
+        {ReaderCommand::back, "back across a jump", [](ScreenRig &rig) { jumpToPageIndex(rig, 19); },
+         [](ScreenRig &rig) {
+             return rig.setting.page == 5;
+         }},
+        {ReaderCommand::forward, "forward across a jump",
+         [](ScreenRig &rig) {
+             jumpToPageIndex(rig, 19);
+             rig.app->places().goBack();
+         },
+         [](ScreenRig &rig) {
+             return rig.setting.page == 19;
+         }},
+        {ReaderCommand::addBookmark, "page bookmarked",
+         [](ScreenRig &rig) {
+             for (const Bookmark &bookmark : rig.app->places().library().bookmarks())
+                 rig.app->places().library().removeBookmark(bookmark.id);
+         },
+         [](ScreenRig &rig) {
+             const QList<Bookmark> bookmarks = rig.app->places().library().bookmarks();
+             return bookmarks.size() == 1 && bookmarks.first().page == 6;
+         }},
+        {ReaderCommand::setReadingPlace, "reading place set",
+         [](ScreenRig &rig) {
+             Bookmark first;
+             first.page = 1;
+             first.reading = QStringLiteral("hafs");
+             rig.app->places().library().setReadingPlace(first);
+         },
+         [](ScreenRig &rig) {
+             const std::optional<Bookmark> place = rig.app->places().library().readingPlace();
+             return place && place->page == 6;
+         }},
+        {ReaderCommand::bookmarks,
+         "bookmarks panel",
+         {},
+         [](ScreenRig &rig) {
+             return rig.app->places().bookmarksPanel()->isVisible();
+         }},
+        {ReaderCommand::verseMenu,
+         "verse menu",
+         {},
+         [](ScreenRig &rig) {
+             return rig.app->places().verseMenu() && rig.app->places().verseMenu()->isVisible();
          }},
         {ReaderCommand::goToPage,
          "go-to dialog",
@@ -232,8 +341,11 @@ TEST_F(HelpOverlayTest, CoversTheScreenRightToLeftOverADimmedScreen)
     }
     ASSERT_TRUE(description && keys);
     EXPECT_GT(description->mapTo(help, QPoint()).x(), keys->mapTo(help, QPoint()).x());
-    // The screen shows through: black at opacity 0.6 over the day background 0xFFFFF2.
-    const QColor dimmed = rig.grab().pixelColor(200, 80);
+    // The screen shows through beside the panel (at its right, above the page; a scroll bar
+    // may stand at the left): black at opacity 0.6 over the day background 0xFFFFF2.
+    const QPoint beside(help->width() - 5, 80);
+    ASSERT_FALSE(help->panel()->geometry().contains(help->panel()->parentWidget()->mapFrom(help, beside)));
+    const QColor dimmed = rig.grab().pixelColor(beside);
     EXPECT_NEAR(dimmed.red(), 102, 2);
     EXPECT_NEAR(dimmed.blue(), 97, 2);
 }

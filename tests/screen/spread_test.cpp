@@ -8,6 +8,7 @@
 #include "reader/pages/page_item.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/screen/bar_button.h"
+#include "reader/screen/keyboard_shortcuts.h"
 #include "reader/screen/top_bar.h"
 #include "reader/start/get_page.h"
 #include "reader/start/reader_root.h"
@@ -22,10 +23,11 @@
 namespace lumara {
 namespace {
 
-// 1000 x 600: the tiny book's 400 x 600 pages are drawn 325 wide between the bars, the right
-// page from x 500, the left one from x 175, their images from y 56.
-constexpr QSize kWide(1000, 600);
-constexpr double kScale = 325.0 / TinyBook::kPageWidth;
+// 1600 x 900: the tiny book's 400 x 600 pages are drawn 525 wide between the bars (a spread
+// wants at least 450 for each page), the right page from x 800, the left one from x 275, their
+// images from y 56.
+constexpr QSize kWide(1600, 900);
+constexpr double kScale = 525.0 / TinyBook::kPageWidth;
 
 // Plays entry `entry` of the current page to its end.
 void reciteToTheEndOf(ScreenRig &rig, int entry)
@@ -41,7 +43,7 @@ TEST(SpreadTest, RecitationCarriesFromTheRightPageToTheLeftOneThenToTheNextSprea
     ScreenRig rig(10, ViewFit::page, kWide);
     ASSERT_TRUE(rig.pager().arrangement().spread);
     ASSERT_EQ(rig.pager().scrollPosition(), 5.0);
-    EXPECT_EQ(rig.pager().pageWidth(), 325.0);
+    EXPECT_EQ(rig.pager().pageWidth(), 525.0);
 
     // The end of the right page: the left page becomes current, the view does not move.
     reciteToTheEndOf(rig, TinyBook::kEntriesPerPage - 1);
@@ -51,7 +53,7 @@ TEST(SpreadTest, RecitationCarriesFromTheRightPageToTheLeftOneThenToTheNextSprea
         ScreenRig::waitFor([&] { return rig.pager().scrollPosition() != 5.0; }, QuranPageView::kTurnMilliseconds + 50));
     EXPECT_TRUE(rig.player().playing());
     // Its regions are made at the width the page is drawn at.
-    EXPECT_EQ(rig.state.locations.first().boundingRect().width(), 325.0);
+    EXPECT_EQ(rig.state.locations.first().boundingRect().width(), 525.0);
 
     // The end of the left page turns to the next spread, onto its right page.
     reciteToTheEndOf(rig, TinyBook::kEntriesPerPage - 1);
@@ -66,7 +68,7 @@ TEST(SpreadTest, ALongPressOnTheLeftPageMakesItCurrentAndRecitesFromThere)
     ScreenRig rig(10, ViewFit::page, kWide);
     const PageItem *left = rig.pager().pageItem(11);
     ASSERT_NE(left, nullptr);
-    ASSERT_EQ(left->geometry().x(), 175);
+    ASSERT_EQ(left->geometry().x(), 275);
     const QPoint onEntry5 =
         left->geometry().topLeft() + left->imageRect().topLeft() + QPoint(100, int(TinyBook::entryY(5) * kScale));
 
@@ -89,7 +91,7 @@ TEST(SpreadTest, KeysTurnWholeSpreadsAndChooseTheFit)
     QTest::keyClick(rig.app.get(), Qt::Key_P);
     EXPECT_EQ(rig.setting.viewFit, ViewFit::page);
     ASSERT_TRUE(rig.pager().arrangement().spread);
-    EXPECT_EQ(rig.app->topBar()->viewFitButton()->toolTip(), QStringLiteral("ملء العرض"));
+    EXPECT_EQ(rig.app->topBar()->viewFitButton()->toolTip(), shortcutToolTip(ReaderCommand::fitWidth));
     EXPECT_EQ(rig.pager().currentPage(), 11);
 
     QTest::keyClick(rig.app.get(), Qt::Key_Left);
@@ -103,7 +105,7 @@ TEST(SpreadTest, KeysTurnWholeSpreadsAndChooseTheFit)
 
     rig.app->topBar()->viewFitButton()->click();
     EXPECT_EQ(rig.setting.viewFit, ViewFit::width);
-    EXPECT_EQ(rig.app->topBar()->viewFitButton()->toolTip(), QStringLiteral("الصفحة كاملة"));
+    EXPECT_EQ(rig.app->topBar()->viewFitButton()->toolTip(), shortcutToolTip(ReaderCommand::fitPage));
     QTest::keyClick(rig.app.get(), Qt::Key_W);
     EXPECT_EQ(rig.setting.viewFit, ViewFit::width);
     EXPECT_EQ(rig.setting.page, 12);
@@ -175,7 +177,7 @@ TEST_F(ViewFitPreferenceTest, AChosenFitIsSavedAndOpensTheNextStart)
     const auto view = start();
     EXPECT_EQ(view->root()->setting().viewFit, ViewFit::page);
     EXPECT_TRUE(view->root()->app().pager().arrangement().spread);
-    EXPECT_EQ(view->root()->app().topBar()->viewFitButton()->toolTip(), QStringLiteral("ملء العرض"));
+    EXPECT_EQ(view->root()->app().topBar()->viewFitButton()->toolTip(), shortcutToolTip(ReaderCommand::fitWidth));
 }
 
 } // namespace

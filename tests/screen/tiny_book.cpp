@@ -47,6 +47,13 @@ QString makeBook()
         write(root.filePath(QStringLiteral("warsh/%1.svg").arg(page)), image);
         write(root.filePath(QStringLiteral("db/%1").arg(page)), locations);
     }
+    // A search index of two verses on page 6, each word in its entry's band.
+    root.mkpath(QStringLiteral("search"));
+    write(root.filePath(QStringLiteral("search/hafs.tsv")),
+          QByteArrayLiteral(
+              "lumara-search-index\t1\n"
+              "2\t1\t6\t\xd9\x83\xd9\x84\xd9\x85\xd8\xa9 \xd8\xb1\xd8\xa8\t\t6:600,0,300,50 6:100,0,300,50\n"
+              "2\t2\t6\t\xd9\x83\xd9\x84\xd9\x85\xd8\xa9\t\t6:600,50,300,50\n"));
     return dir.path();
 }
 

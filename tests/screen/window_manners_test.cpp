@@ -6,8 +6,11 @@
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/top_bar.h"
 #include "reader/start/window_geometry_keeper.h"
+#include "reader/start/window_placement.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMainWindow>
 #include <QPainter>
 #include <QScopeGuard>
@@ -48,7 +51,7 @@ protected:
 
 TEST_F(WindowGeometryTest, TheSizeAndPlaceAtCloseComeBackAtTheNextStart)
 {
-    const QRect placed(130, 90, 510, 720);
+    const QRect placed(130, 40, 510, 520);
     {
         std::unique_ptr<QWidget> window = start();
         window->show();
@@ -66,6 +69,70 @@ TEST_F(WindowGeometryTest, TheSizeAndPlaceAtCloseComeBackAtTheNextStart)
     next->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(next.get()));
     EXPECT_EQ(next->geometry(), placed);
+}
+
+// Saved on a larger monitor, or on one no longer there: the window opens inside this screen's
+// free area (the offscreen screen, 800 x 600).
+TEST_F(WindowGeometryTest, ASavedWindowLargerThanTheScreenOrOffItComesOntoIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char *name;
+        QRect saved;
+    } cases[] = {
+        {"larger than the screen", QRect(100, 50, 1800, 1400)},
+        {"on a screen to the right that is gone", QRect(2600, 200, 500, 400)},
+        {"above every screen", QRect(100, -900, 500, 400)},
+    };
+    for (const auto &c : cases) {
+        QWidget saver;
+        saver.setGeometry(c.saved);
+        store(QString::fromLatin1(saver.saveGeometry().toBase64()));
+        std::unique_ptr<QWidget> window = start();
+        ASSERT_TRUE(ScreenRig::waitFor([&] { return window->size() != kGivenSize; })) << c.name;
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << c.name;
+        // The frame's place and the window's size (the platform may add a frame around it).
+        const QRect shown(window->pos(), window->size());
+        EXPECT_TRUE(screen.contains(shown))
+            << c.name << ": " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_EQ(window->size(), c.saved.size().boundedTo(screen.size())) << c.name;
+    }
+}
+
+TEST(WindowPlacementTest, FirstStartSizeIsAPageNinetyPercentOfTheFreeHeight)
+{
+    const struct {
+        QSize available;
+        QSize size;
+    } cases[] = {
+        {{800, 600}, {333, 540}},
+        {{1920, 1040}, {578, 936}},
+        {{960, 510}, {283, 459}},  // 1920 x 1080 at scale 2, less a panel
+        {{300, 1000}, {300, 900}}, // narrower than a page: the free width
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(firstStartSize(c.available), c.size) << c.available.width() << "x" << c.available.height();
+}
+
+TEST(WindowPlacementTest, AFrameComesOntoTheScreenItIsOnOrTheNearest)
+{
+    const QRect left(0, 0, 1920, 1080);
+    const QRect right(1920, 0, 1280, 1024);
+    const struct {
+        const char *name;
+        QRect frame;
+        QRect placed;
+    } cases[] = {
+        {"inside stays", QRect(100, 100, 600, 900), QRect(100, 100, 600, 900)},
+        {"inside the second screen stays", QRect(2000, 50, 500, 800), QRect(2000, 50, 500, 800)},
+        {"too tall for the second screen", QRect(2000, 50, 500, 1300), QRect(2000, 0, 500, 1024)},
+        {"off the right end", QRect(3600, 100, 500, 800), QRect(2700, 100, 500, 800)},
+        {"above both", QRect(300, -2000, 500, 800), QRect(300, 0, 500, 800)},
+        {"across the edge, mostly on the first", QRect(1700, 100, 400, 600), QRect(1520, 100, 400, 600)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(placedOnScreens(c.frame, {left, right}), c.placed) << c.name;
 }
 
 TEST_F(WindowGeometryTest, AMoveIsSavedOnceTheWindowStaysStill)

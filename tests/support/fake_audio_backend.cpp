@@ -68,6 +68,12 @@ void FakeAudioBackend::setBuffering(bool buffering)
     emit bufferingChanged(buffering);
 }
 
+void FakeAudioBackend::setHeard(qint64 position, qint64 duration)
+{
+    _position = position;
+    _duration = duration;
+}
+
 QCoro::Task<> FakeAudioBackend::append(QList<PlaylistItem> items)
 {
     QStringList urls;
@@ -137,6 +143,30 @@ QCoro::Task<> FakeAudioBackend::shutdown()
     _commands << QStringLiteral("shutdown");
     _open.reset();
     co_return;
+}
+
+QCoro::Task<> FakeAudioBackend::setVolume(double volume)
+{
+    _commands << QStringLiteral("volume %1").arg(volume);
+    _volume = volume;
+    co_return;
+}
+
+QCoro::Task<> FakeAudioBackend::setSpeed(double speed)
+{
+    _commands << QStringLiteral("speed %1").arg(speed);
+    _speed = speed;
+    co_return;
+}
+
+std::optional<qint64> FakeAudioBackend::positionMs() const
+{
+    return _open ? _position : std::nullopt;
+}
+
+std::optional<qint64> FakeAudioBackend::durationMs() const
+{
+    return _open ? _duration : std::nullopt;
 }
 
 } // namespace lumara

@@ -28,6 +28,7 @@ namespace lumara {
 //   "pause" / "resume"
 //   "unload"
 //   "shutdown"
+//   "volume V" / "speed S"   (as QString::number writes them)
 class FakeAudioBackend : public AudioBackend {
 public:
     // Every command given so far, in order.
@@ -54,6 +55,10 @@ public:
     void failCurrent(const QString &cause, PlaybackFailureKind kind = PlaybackFailureKind::other);
     // Playback waits for data (true) or has enough again (false).
     void setBuffering(bool buffering);
+    // The open item has been heard up to `position` of its `duration` milliseconds.
+    void setHeard(qint64 position, qint64 duration);
+    double volume() const { return _volume; }
+    double speed() const { return _speed; }
 
     QCoro::Task<> append(QList<PlaylistItem> items) override;
     QCoro::Task<> insert(int index, PlaylistItem item) override;
@@ -63,6 +68,10 @@ public:
     QCoro::Task<> setPaused(bool paused) override;
     QCoro::Task<> unload() override;
     QCoro::Task<> shutdown() override;
+    QCoro::Task<> setVolume(double volume) override;
+    QCoro::Task<> setSpeed(double speed) override;
+    std::optional<qint64> positionMs() const override;
+    std::optional<qint64> durationMs() const override;
 
 private:
     QList<PlaylistItem> _queue;
@@ -70,6 +79,10 @@ private:
     bool _paused = true;
     QStringList _commands;
     QList<QUrl> _loadedUrls;
+    double _volume = 1.0;
+    double _speed = 1.0;
+    std::optional<qint64> _position;
+    std::optional<qint64> _duration;
 };
 
 } // namespace lumara

@@ -28,6 +28,7 @@ const QByteArray dripPrefix = "/drip/";
 const QByteArray insecureRedirectPrefix = "/insecure-redirect/";
 const QByteArray htmlPrefix = "/html/";
 const QByteArray errorPath = "/server-error";
+const QByteArray refusePrefix = "/refuse/";
 
 // The first byte asked for by a "Range: bytes=N-" header; 0 without one.
 qint64 rangeStart(const QByteArray &request)
@@ -107,6 +108,11 @@ private:
     {
         if (path == errorPath) {
             socket->write(statusOnly("500 Internal Server Error"));
+            closeWhenWritten(socket, false);
+            return;
+        }
+        if (path.startsWith(refusePrefix)) {
+            socket->write(statusOnly("403 Forbidden"));
             closeWhenWritten(socket, false);
             return;
         }

@@ -23,9 +23,10 @@ namespace lumara {
 // - "/drip/": one byte a second;
 // - "/insecure-redirect/": a redirect to the same path over plain http;
 // - "/html/": a web page (text/html) instead.
-// "/server-error" answers 500. The server runs on Qt Network's QSslServer in
-// a thread of its own, so it answers while the test's thread waits, and stops when the object
-// is destroyed. The constructor throws std::runtime_error when the server cannot start.
+// "/server-error" answers 500, anything under "/refuse/" 403. The server runs on Qt Network's
+// QSslServer in a thread of its own, so it answers while the test's thread waits, and stops
+// when the object is destroyed. The constructor throws std::runtime_error when the server
+// cannot start.
 class HttpsTestServer {
 public:
     explicit HttpsTestServer(const QString &folder);

@@ -75,6 +75,18 @@ public:
             co_await Moment {*this};
         co_await FakeAudioBackend::setPaused(paused);
     }
+    QCoro::Task<> setVolume(double volume) override
+    {
+        if (_turns)
+            co_await Moment {*this};
+        co_await FakeAudioBackend::setVolume(volume);
+    }
+    QCoro::Task<> setSpeed(double speed) override
+    {
+        if (_turns)
+            co_await Moment {*this};
+        co_await FakeAudioBackend::setSpeed(speed);
+    }
 
 private:
     static constexpr std::chrono::milliseconds kDelay {1};

@@ -94,6 +94,39 @@ TEST(ToolCommands, TablesPrintsEveryRow)
     EXPECT_EQ(lines.last(), QString::fromUtf8("reading\t4\tالدوري\tdouri"));
 }
 
+// Help is printed from the commands' tables on stdout and is no error; a wrong command line
+// is one line on stderr and exit code 2.
+TEST(ToolCommands, HelpSucceedsAndAWrongCommandLineExitsWithTwo)
+{
+    const ToolRun help = tool({"--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    for (const char *command : {"tables", "locations", "address", "play", "typeset", "check", "lines"})
+        EXPECT_TRUE(help.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(command)))) << command;
+
+    const ToolRun commandHelp = tool({"locations", "--help"});
+    EXPECT_EQ(commandHelp.exitCode, 0);
+    EXPECT_TRUE(commandHelp.out.contains("lumara-tool locations [options] FILE")) << commandHelp.out.toStdString();
+    EXPECT_TRUE(commandHelp.out.contains("--width <W>"));
+
+    struct Case {
+        QStringList args;
+        const char *message;
+    };
+    for (const Case &c :
+         {Case {{}, "lumara-tool: no command given"}, Case {{"--frob"}, "lumara-tool: Unknown option 'frob'"},
+          Case {{"nope"}, "lumara-tool: unknown command \"nope\""},
+          Case {{"address", "2", "255", "--speed", "2"}, "lumara-tool address: Unknown option 'speed'"},
+          Case {{"locations", "FILE", "--width"}, "lumara-tool locations: Missing value after '--width'"},
+          Case {{"locations", "FILE"}, "lumara-tool locations: --width W is needed"}}) {
+        const ToolRun wrong = tool(c.args);
+        EXPECT_EQ(wrong.exitCode, 2) << c.message;
+        EXPECT_TRUE(wrong.out.isEmpty()) << c.message;
+        const QStringList lines = wrong.err.split(u'\n', Qt::SkipEmptyParts).filter("lumara-tool");
+        ASSERT_EQ(lines.size(), 1) << wrong.err.toStdString();
+        EXPECT_TRUE(lines.first().startsWith(QLatin1String(c.message))) << lines.first().toStdString();
+    }
+}
+
 TEST(ToolCommands, LinesPrintsTheFirstAndLastWordOfEveryVerseLine)
 {
     const QString source = QStringLiteral(LUMARA_MUSHAF_SOURCE_DIR);
@@ -117,6 +150,48 @@ TEST(ToolCommands, LinesPrintsTheFirstAndLastWordOfEveryVerseLine)
         EXPECT_EQ(failed.exitCode, c.exitCode) << c.message;
         EXPECT_TRUE(failed.err.contains(QLatin1String(c.message))) << failed.err.toStdString();
         EXPECT_TRUE(failed.out.isEmpty());
+    }
+}
+
+// The search on the build's indexes: the referenced verse first, then matches in book order.
+TEST(ToolCommands, SearchPrintsOneVersePerLineReferenceFirst)
+{
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString firstLine;
+        int lines; // -1: any number above one
+    };
+    const Case cases[] = {
+        {{"--reading", "hafs", "قل", "هو", "الله", "احد"}, 0, "112:1 604", 1},
+        {{"--reading", "warsh", "قل هو الله احد"}, 0, "112:1 604", 1},
+        {{"--reading", "hafs", "٢:٢٥٥"}, 0, "2:255 42", 1},
+        {{"--reading", "hafs", "البقرة 255"}, 0, "2:255 42", 1},
+        {{"--reading", "hafs", "الكهف"}, 0, "18:1 293", -1},
+        {{"--reading", "hafs", "xyz"}, 1, "", 0},
+        {{"--reading", "nafi", "الله"}, 2, "", 0},
+    };
+    for (const Case &c : cases) {
+        const ToolRun run = tool(QStringList {"search"} + c.args);
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString() << run.err.toStdString();
+        if (c.lines >= 0)
+            EXPECT_EQ(lines.size(), c.lines) << c.args.join(' ').toStdString();
+        if (c.lines != 0) {
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_EQ(lines.first(), c.firstLine);
+        }
+        if (c.lines < 0) {
+            ASSERT_GT(lines.size(), 1);
+            // After the reference, book order.
+            for (qsizetype i = 2; i < lines.size(); ++i) {
+                const auto place = [](const QString &line) {
+                    const QStringList verse = line.section(' ', 0, 0).split(':');
+                    return std::pair(verse[0].toInt(), verse[1].toInt());
+                };
+                EXPECT_LT(place(lines[i - 1]), place(lines[i])) << lines[i].toStdString();
+            }
+        }
     }
 }
 

@@ -32,14 +32,12 @@ QCoro::Task<> start(AudioPlayer *player, ConcatenatingPlaylist *playlist, QList<
     }
 }
 
-int runPlay(const QStringList &args)
+int runPlay(const QCommandLineParser &arguments)
 {
-    const QString output = optionValue(args, "--output");
-    const QStringList addresses = positionalArguments(args, {"--output"});
-    if (addresses.isEmpty()) {
-        std::fprintf(stderr, "usage: lumara-tool play [--output null|pcm:FILE] URL...\n");
-        return 2;
-    }
+    const QString output = arguments.value(QStringLiteral("output"));
+    const QStringList addresses = arguments.positionalArguments();
+    if (addresses.isEmpty())
+        return usageError("play", QStringLiteral("at least one URL is needed"));
     if (!output.isEmpty())
         qputenv("LUMARA_AUDIO_OUTPUT", output.toUtf8());
 
@@ -83,7 +81,11 @@ int runPlay(const QStringList &args)
     return exitCode;
 }
 
-const ToolCommand playCommand("play", "play [--output null|pcm:FILE] URL...", runPlay);
+const ToolCommand playCommand("play", "play addresses as one playlist and print the player's reports",
+                              {{QStringLiteral("output"),
+                                QStringLiteral("the audio output: null, or pcm:FILE (default: the system's)"),
+                                QStringLiteral("null|pcm:FILE")}},
+                              {{"urls", "the addresses to play, in order", "URL..."}}, runPlay);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "tools/typeset/page_composer.h"
 #include "tools/typeset/printed_lines.h"
 #include "tools/typeset/reading_source.h"
+#include "tools/typeset/search_index_writer.h"
 #include "tools/typeset/svg_page_writer.h"
 #include "tools/typeset/typeset_error.h"
 #include "tools/typeset/verse_location_writer.h"
@@ -94,6 +95,7 @@ void typesetAssets(const TypesetOptions &options)
         for (int page = 1; page <= 604; ++page)
             reading.pages.push_back(reading.composer->compose(page));
         reading.outlines = std::make_unique<GlyphOutlines>(reading.composer->shaper(), reading.pages);
+        writeSearchIndex(options.outDir, options.sourceDir, source, reading.pages);
     });
 
     const QDir out(options.outDir);

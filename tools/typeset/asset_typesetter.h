@@ -21,8 +21,8 @@ struct TypesetOptions {
 ComposerOptions composerOptions(const QString &sourceDir, const ReadingSource &reading);
 
 // Writes OUT/<reading>/<page>.svg for the chosen readings and pages, OUT/db/<page> for
-// "hafs", and OUT/frame.svg, the border common to most pages. Readings are set in parallel, then pages are written in parallel. Throws
-// TypesetError on the first failure.
+// "hafs", and OUT/frame.svg, the border common to most pages. Readings are set in parallel, then pages are written in
+// parallel. Throws TypesetError on the first failure.
 void typesetAssets(const TypesetOptions &options);
 
 } // namespace lumara::typeset

@@ -5,7 +5,7 @@
 
 namespace {
 
-using lumara::tool::optionValue;
+using lumara::tool::usageError;
 
 constexpr qsizetype kFailuresShown = 50;
 
@@ -27,23 +27,29 @@ void printReport(const lumara::typeset::CheckReport &report)
         for (const lumara::typeset::MeasureRow &row : reading.rows)
             printRow(row);
     }
+    for (const lumara::typeset::ReadingTypography &reading : report.readings) {
+        for (const QString &note : reading.notes)
+            std::printf("%s\n", qPrintable(note));
+    }
     std::printf("assets\n");
     printRow({QStringLiteral("size of all files"),
               QStringLiteral("%1 MB (%2 bytes)").arg(double(report.assetBytes) / 1e6, 0, 'f', 1).arg(report.assetBytes),
               QStringLiteral("80 MB"), report.assetSizeMet()});
 }
 
-int runCheck(const QStringList &args)
+int runCheck(const QCommandLineParser &arguments)
 {
     lumara::typeset::CheckOptions options;
-    options.assetsDir = optionValue(args, QStringLiteral("--assets"));
-    options.sourceDir = optionValue(args, QStringLiteral("--source"), qEnvironmentVariable("LUMARA_MUSHAF_SOURCE"));
-    if (options.assetsDir.isEmpty() || options.sourceDir.isEmpty()) {
-        std::fprintf(stderr,
-                     "check: --assets DIR is required, and --source DIR unless "
-                     "LUMARA_MUSHAF_SOURCE is set\n");
-        return 2;
-    }
+    options.assetsDir = arguments.value(QStringLiteral("assets"));
+    options.sourceDir = arguments.isSet(QStringLiteral("source")) ? arguments.value(QStringLiteral("source"))
+                                                                  : qEnvironmentVariable("LUMARA_MUSHAF_SOURCE");
+    const QString readings = arguments.value(QStringLiteral("readings"));
+    if (!readings.isEmpty())
+        options.readings = readings.split(u',', Qt::SkipEmptyParts);
+    if (options.assetsDir.isEmpty() || options.sourceDir.isEmpty())
+        return usageError("check",
+                          QStringLiteral("--assets DIR is required, and --source DIR unless "
+                                         "LUMARA_MUSHAF_SOURCE is set"));
     lumara::typeset::CheckReport report;
     try {
         report = lumara::typeset::checkAssets(options);
@@ -65,6 +71,13 @@ int runCheck(const QStringList &args)
     return 0;
 }
 
-const lumara::tool::ToolCommand command("check", "check --assets DIR [--source DIR]", runCheck);
+const lumara::tool::ToolCommand
+    command("check", "measure the assets against the mushaf source and the typography limits",
+            {{QStringLiteral("assets"), QStringLiteral("the assets folder to check"), QStringLiteral("DIR")},
+             {QStringLiteral("source"), QStringLiteral("the mushaf source folder (default: LUMARA_MUSHAF_SOURCE)"),
+              QStringLiteral("DIR")},
+             {QStringLiteral("readings"), QStringLiteral("the readings to check, comma-separated (default: all)"),
+              QStringLiteral("LIST")}},
+            {}, runCheck);
 
 } // namespace

@@ -93,7 +93,6 @@ public:
     // A number in Arabic-Indic digits, drawn plain (not as a verse-end mark), left to right.
     const ShapedWord &shapeDigits(const QString &digits);
     int spaceAdvance() const { return _spaceAdvance; }
-    int unitsPerEm() const { return _unitsPerEm; }
 
     // Outline of a glyph; empty for a glyph without ink.
     Outline outline(std::uint32_t glyph) const;

@@ -11,6 +11,7 @@ constexpr QChar kTatweel(0x0640);
 constexpr QChar kLam(0x0644);
 // Positions may differ by rounding between the two shapings.
 constexpr int kPositionTolerance = 1;
+constexpr std::size_t kShortestLengthenedWord = 3; // letters
 
 bool isBaseLetter(QChar c)
 {
@@ -20,6 +21,12 @@ bool isBaseLetter(QChar c)
     // the letters like marks.
     const char16_t u = c.unicode();
     return !(u >= 0x06D6 && u <= 0x06ED) && u != 0x00A0 && u != u' ';
+}
+
+bool isArabicLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0621 && u <= 0x064A) || (u >= 0x0671 && u <= 0x06D3) || (u >= 0x06FA && u <= 0x06FF);
 }
 
 bool joinsLeft(QChar c)
@@ -44,11 +51,19 @@ bool isOneOf(QChar c, std::u16string_view letters)
     return letters.find(c.unicode()) != std::u16string_view::npos;
 }
 
+// A one-letter prefix (bi-, ta-, fa-, ka-, li-) joined to the alef that begins the word after
+// it: the prefix is a word of its own to the eye, and its join is never drawn out.
+bool isPrefixBeforeAlef(QChar first, QChar second)
+{
+    return (isOneOf(first, u"\u0628\u062A\u0641\u0643\u0644") && isOneOf(second, u"\u0671\u0623\u0625\u0622"))
+        || (first == QChar(0x0641) && second == QChar(0x0627));
+}
+
 // How good a place the join between `before` and `after` is; `afterIsFinal` when `after`
 // ends the run of joined letters.
 int joinPriority(QChar before, QChar after, bool afterIsFinal)
 {
-    if (before == kTatweel || isOneOf(before, u"\u0633\u0634\u0635\u0636"))
+    if (before == kTatweel || isOneOf(before, u"\u0633\u0634\u0635\u0636\u0643"))
         return 0;
     if (!afterIsFinal)
         return 6;
@@ -81,6 +96,12 @@ bool onlyLengthened(const ShapedWord &plain, const ShapedWord &lengthened, std::
     return true;
 }
 
+// Whether letter k of the word begins it, or follows only a waw of conjunction (wa-bi-...).
+bool startsWord(const QString &word, const std::vector<qsizetype> &letters, std::size_t k)
+{
+    return k == 0 || (k == 1 && word.at(letters[0]) == QChar(0x0648));
+}
+
 } // namespace
 
 std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &word, const ShapedWord &shaped)
@@ -91,10 +112,15 @@ std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &
             letters.push_back(i);
     }
     std::vector<KashidaPoint> points;
+    // Words of one or two letters are never drawn out: the bar would outweigh the word.
+    const auto arabicLetters = std::count_if(word.begin(), word.end(), isArabicLetter);
+    if (std::size_t(arabicLetters) < kShortestLengthenedWord)
+        return points;
     for (std::size_t k = 0; k + 1 < letters.size(); ++k) {
         const QChar before = word.at(letters[k]);
         const QChar after = word.at(letters[k + 1]);
-        if (!joinsLeft(before) || !joinsRight(after) || (before == kLam && isAlef(after)))
+        if (!joinsLeft(before) || !joinsRight(after) || (before == kLam && isAlef(after))
+            || (startsWord(word, letters, k) && isPrefixBeforeAlef(before, after)))
             continue;
         const bool afterIsFinal = k + 2 >= letters.size() || !joinsLeft(after) || !joinsRight(word.at(letters[k + 2]));
         // The tatweel goes right before the second letter, after the first letter's marks.

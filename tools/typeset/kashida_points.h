@@ -24,12 +24,14 @@ struct KashidaPoint {
 
 // The joins of a word that may be lengthened, by the rules of Arabic typography: only between
 // two letters that join each other (never after a letter that does not join to the left),
-// never inside lam-alef, after the word's marks of the first letter so that marks stay on
-// their letters; and only where inserting a tatweel there leaves every other glyph of the word
-// as it was, merely moved apart (so no ligature or stacked form of the font is broken).
-// Ordered best first: after seen and sad, before a final heh, teh marbuta or dal, before a
-// final alef, tah, lam or kaf, before a final reh or yeh, before a final waw, ain, qaf or feh,
-// before any other final letter, then inside the word.
+// never inside lam-alef, never in a word of one or two letters, never between a one-letter
+// prefix and the alef after it, after the word's marks of the first letter so that marks stay
+// on their letters; and only where inserting a tatweel there leaves every other glyph of the
+// word as it was, merely moved apart (so no ligature or stacked form of the font is broken).
+// Ordered best first, as naskh places them: after seen, sad and kaf, before a final heh, teh
+// marbuta or dal, before a final alef, tah, lam or kaf, before a final reh or yeh, before a
+// final waw, ain, qaf or feh, before any other final letter, then inside the word; among equals
+// the word's last join.
 std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &word, const ShapedWord &shaped);
 
 } // namespace lumara::typeset

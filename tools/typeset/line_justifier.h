@@ -15,18 +15,21 @@ struct JustifiedWord {
 };
 
 // How a line is filled, in font units: word spaces stay near the natural space and the rest
-// of the width is made up by lengthening letter joins, a little in several words rather than
-// much in one.
+// of the width is made up by lengthening letter joins as a calligrapher does: in few places,
+// the best of the line by the priorities of naskh, each drawn out by its priority (the best
+// places longest), a second join of a word only when no other word has a place left.
 struct JustificationRule {
     double space = 0;             // the natural word space
+    double em = 1000;             // the font's em
     double narrowestSpace = 0.82; // shares of the natural space (a little inside the
                                   // 0.8..1.6 aimed at, for rounding)
     double widestSpace = 1.58;
-    double spaceGrowth = 0.1;      // spaces widen this much before letters lengthen
+    double spaceGrowth = 0.2;      // spaces widen this much before letters lengthen
     double inkClearance = 0.36;    // least distance between neighbouring words' ink (a
                                    // third, and a little for rounding)
-    double preferredKashida = 1.5; // a lengthened join's usual length, in spaces
-    double longestKashida = 4.0;   // before a word lengthens a second join
+    double preferredKashida = 2.2; // the length, in em, a place takes before another is added
+    double longestKashida = 2.4;   // in em (a little inside the 2.5 aimed at): beyond it, the
+                                   // spaces widen to their widest and more places are taken
 };
 
 struct Justification {

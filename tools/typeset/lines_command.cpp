@@ -8,24 +8,22 @@
 
 namespace {
 
-using lumara::tool::optionValue;
+using lumara::tool::usageError;
 using namespace lumara::typeset;
 
 // Prints the first and last word of every verse line the typesetter sets, one line each:
 // PAGE LINE FIRST LAST, words as chapter:verse:word. With --own-breaks every page is broken
 // by the line-breaking rule alone, as if no printed breaks were known.
-int runLines(const QStringList &args)
+int runLines(const QCommandLineParser &arguments)
 {
-    const QString sourceDir =
-        optionValue(args, QStringLiteral("--source"), qEnvironmentVariable("LUMARA_MUSHAF_SOURCE"));
-    const QString reading = optionValue(args, QStringLiteral("--reading"));
-    const QString pages = optionValue(args, QStringLiteral("--pages"), QStringLiteral("1-604"));
-    const auto range = parsePageRange(pages);
-    if (sourceDir.isEmpty() || reading.isEmpty() || !range) {
-        std::fprintf(stderr,
-                     "lines: --source DIR and --reading ID are required; --pages wants FIRST-LAST within 1-604\n");
-        return 2;
-    }
+    const QString sourceDir = arguments.isSet(QStringLiteral("source")) ? arguments.value(QStringLiteral("source"))
+                                                                        : qEnvironmentVariable("LUMARA_MUSHAF_SOURCE");
+    const QString reading = arguments.value(QStringLiteral("reading"));
+    const auto range = parsePageRange(arguments.value(QStringLiteral("pages")));
+    if (sourceDir.isEmpty() || reading.isEmpty() || !range)
+        return usageError("lines",
+                          QStringLiteral("--source DIR and --reading ID are required; --pages wants "
+                                         "FIRST-LAST within 1-604"));
     try {
         if (!readingIds().contains(reading))
             throw std::runtime_error(QStringLiteral("unknown reading \"%1\" (known: %2)")
@@ -33,7 +31,7 @@ int runLines(const QStringList &args)
                                          .toStdString());
         const ReadingSource source = loadReadingSource(sourceDir, reading);
         ComposerOptions options = composerOptions(sourceDir, source);
-        if (args.contains(QStringLiteral("--own-breaks")))
+        if (arguments.isSet(QStringLiteral("own-breaks")))
             options.printed.reset();
         const PageComposer composer(source, options);
         for (int page = range->first; page <= range->second; ++page) {
@@ -48,7 +46,16 @@ int runLines(const QStringList &args)
     return 0;
 }
 
-const lumara::tool::ToolCommand command("lines", "lines --source DIR --reading ID [--pages FIRST-LAST] [--own-breaks]",
-                                        runLines);
+const lumara::tool::ToolCommand
+    command("lines", "print the first and last word of every verse line the typesetter sets",
+            {{QStringLiteral("source"), QStringLiteral("the mushaf source folder (default: LUMARA_MUSHAF_SOURCE)"),
+              QStringLiteral("DIR")},
+             {QStringLiteral("reading"), QStringLiteral("the reading: hafs, warsh, qalon, shubah or douri"),
+              QStringLiteral("ID")},
+             {QStringLiteral("pages"), QStringLiteral("the pages (default: 1-604)"), QStringLiteral("FIRST-LAST"),
+              QStringLiteral("1-604")},
+             {QStringLiteral("own-breaks"),
+              QStringLiteral("break every line by the rule alone, as if no printed breaks were known")}},
+            {}, runLines);
 
 } // namespace

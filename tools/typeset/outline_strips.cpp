@@ -99,7 +99,8 @@ public:
                     break;
                 }
                 default:
-                    throw TypesetError(QStringLiteral("unreadable contour commands: %1").arg(QString::fromLatin1(_text)));
+                    throw TypesetError(
+                        QStringLiteral("unreadable contour commands: %1").arg(QString::fromLatin1(_text)));
             }
         }
         return _polygon;

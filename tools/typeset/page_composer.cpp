@@ -1,5 +1,7 @@
 #include "tools/typeset/page_composer.h"
 
+#include "tools/typeset/font_em.h"
+
 #include "tools/typeset/page_geometry.h"
 #include "tools/typeset/typeset_error.h"
 
@@ -19,6 +21,11 @@ constexpr double kTitleScale = 1.2;
 // The opening pages' few words per line are set larger, as far as their fullest line allows
 // and their line bands leave room.
 constexpr double kLargestOpeningScale = 1.25;
+// The running text is set this much larger than the size at which every line fits at its
+// narrowest spaces: less of each line is lengthened, and the tightest lines are set smaller,
+// by at most as much (within the 3% a line may be scaled down).
+constexpr double kTextEnlargement = 1.03;
+
 // The search for the size of the running text stops when the text width is known this well
 // (font units).
 constexpr double kWidthPrecision = 0.5;
@@ -57,10 +64,11 @@ double narrowestWidth(const std::vector<const ShapedWord *> &words, const BreakR
 
 PageComposer::PageComposer(const ReadingSource &source, ComposerOptions options)
     : _reading(source.id), _chapterNames(source.chapterNames), _basmala(source.basmala), _options(std::move(options)),
-      _shaper(std::make_unique<GlyphShaper>(source.font)), _pages(kPageCount)
+      _shaper(std::make_unique<GlyphShaper>(source.font)), _em(fontUnitsPerEm(source.font)), _pages(kPageCount)
 {
     _options.breakRule.space = _shaper->spaceAdvance();
     for (const VerseRecord &verse : source.verses) {
+        _lastVerses[verse.sura] = std::max(_lastVerses[verse.sura], verse.aya);
         if (verse.sura == 1 && verse.aya == 1)
             _basmalaIsFirstVerse = verse.text.left(verse.text.lastIndexOf(QChar(0x00A0))).trimmed() == _basmala;
     }
@@ -70,16 +78,19 @@ PageComposer::PageComposer(const ReadingSource &source, ComposerOptions options)
             kashidasOf(word.text, _shaper->shape(word.text));
     }
 
-    _textWidth = fittingTextWidth(texts);
-    _fontScale = geometry::kBlockWidth / _textWidth;
+    // Lines are broken for the width at which every line fits at its narrowest spaces; the
+    // text is then set a little larger, and the few lines that no longer fit are set smaller.
+    const double fittingWidth = fittingTextWidth(texts);
     for (int page = 1; page <= kPageCount; ++page) {
         const PageText &text = texts[std::size_t(page - 1)];
         std::vector<LineSlot> lineSlots;
         for (const int line : verseLineNumbers(text))
-            lineSlots.push_back({line, lineWidthShare(page, line) * _textWidth});
+            lineSlots.push_back({line, lineWidthShare(page, line) * fittingWidth});
         setPage(page, text, assignLines(page, text, lineSlots));
         _pageNumbers.push_back(&_shaper->shapeDigits(arabicDigits(page)));
     }
+    _textWidth = fittingWidth / kTextEnlargement;
+    _fontScale = geometry::kBlockWidth / _textWidth;
     for (int page = 1; page <= kOpeningPages; ++page) {
         double scale = kLargestOpeningScale;
         for (const SetLine &line : _pages[std::size_t(page - 1)]) {
@@ -103,10 +114,14 @@ const std::vector<KashidaPoint> &PageComposer::kashidasOf(const QString &word, c
     return _kashidas.emplace(word, findKashidaPoints(*_shaper, word, shape)).first->second;
 }
 
+bool PageComposer::hafsPageLayout() const
+{
+    return _reading == QLatin1String("hafs") || _reading == QLatin1String("shubah");
+}
+
 double PageComposer::lineWidthShare(int page, int line) const
 {
-    const bool hafsPageLayout = _reading == QLatin1String("hafs") || _reading == QLatin1String("shubah");
-    return PrintedLines::widthShare(page, line, hafsPageLayout);
+    return PrintedLines::widthShare(page, line, hafsPageLayout());
 }
 
 std::map<int, std::pair<std::size_t, std::size_t>> PageComposer::printedRanges(int page, const PageText &text) const
@@ -277,6 +292,7 @@ void PageComposer::setPage(int page, const PageText &text, const std::vector<int
         const PageWord &word = text.words[w];
         const ShapedWord &shape = _shaper->shape(word.text);
         line.words.push_back({&shape, &kashidasOf(word.text, shape), word.ref});
+        line.endsChapter = word.endsVerse && word.ref.aya == _lastVerses[word.ref.sura];
     }
 
     const int lastLine = setLines.empty() ? 0 : setLines.rbegin()->first;
@@ -323,12 +339,17 @@ LaidLine PageComposer::layLine(int page, const SetLine &set, double blockLeft, d
         total += word.shape->advance;
     total += space * double(gaps.size());
     std::vector<std::vector<Elongation>> elongations(set.words.size());
-    if (set.role == LineRole::verses) {
+    // A chapter's last line far short of the block stays at its natural width, centred, as the
+    // print sets it; the hafs page layout gives such lines their printed widths instead.
+    const bool centred = set.role == LineRole::verses && set.endsChapter && !hafsPageLayout() && page > kOpeningPages
+        && total < geometry::kCentredChapterEndFill * _textWidth;
+    if (set.role == LineRole::verses && !centred) {
         std::vector<JustifiedWord> words;
         for (const SetWord &word : set.words)
             words.push_back({word.shape, word.kashidas});
         JustificationRule rule;
         rule.space = space;
+        rule.em = _em;
         const double width = lineWidthShare(page, set.number) * _textWidth / textScale;
         Justification justified = justifyLine(words, width, rule);
         gaps = std::move(justified.gaps);

@@ -48,6 +48,7 @@ private:
         LineRole role = LineRole::verses;
         int chapter = 0;
         std::vector<SetWord> words;
+        bool endsChapter = false; // its last word ends its chapter
     };
 
     // The word ranges [first, end) of the page's printed lines that agree with its words, by
@@ -56,6 +57,7 @@ private:
     std::vector<int> assignLines(int page, const PageText &text, const std::vector<LineSlot> &lineSlots) const;
     std::vector<int> breakFreeLines(const std::vector<PageWord> &words, const std::vector<LineSlot> &lineSlots) const;
     double lineWidthShare(int page, int line) const;
+    bool hafsPageLayout() const;
     double fittingTextWidth(const std::vector<PageText> &pages) const;
     void setPage(int page, const PageText &text, const std::vector<int> &lineOfWord);
     LaidLine layLine(int page, const SetLine &line, double blockLeft, double blockTop, double blockWidth) const;
@@ -66,8 +68,10 @@ private:
     QStringList _chapterNames;
     QString _basmala;
     bool _basmalaIsFirstVerse = false;
+    std::map<int, int> _lastVerses; // per chapter
     ComposerOptions _options;
     std::unique_ptr<GlyphShaper> _shaper;
+    int _em = 1000;
     std::unordered_map<QString, std::vector<KashidaPoint>> _kashidas;
     std::vector<std::vector<SetLine>> _pages; // index: page number - 1
     std::vector<const ShapedWord *> _pageNumbers;

@@ -26,6 +26,11 @@ inline constexpr double kBorderMargin = 40.0;
 // Baseline of the page number, below the text block.
 inline constexpr double kPageNumberGap = 84.0;
 
+// A chapter's last line whose words at natural spaces fill less than this share of the text
+// width is set at its natural width, centred, as the print sets its short closing lines (in
+// the readings whose short lines are not listed from the print).
+inline constexpr double kCentredChapterEndFill = 0.555;
+
 } // namespace geometry
 
 } // namespace lumara::typeset

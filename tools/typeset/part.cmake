@@ -6,6 +6,7 @@ add_library(lumara-typeset STATIC
   ${typeset_dir}/csv_reader.cpp
   ${typeset_dir}/reading_source.cpp
   ${typeset_dir}/glyph_shaper.cpp
+  ${typeset_dir}/font_em.cpp
   ${typeset_dir}/printed_lines.cpp
   ${typeset_dir}/page_words.cpp
   ${typeset_dir}/line_breaker.cpp
@@ -22,6 +23,7 @@ add_library(lumara-typeset STATIC
   ${typeset_dir}/gzip_compression.cpp
   ${typeset_dir}/page_range.cpp
   ${typeset_dir}/verse_location_writer.cpp
+  ${typeset_dir}/search_index_writer.cpp
   ${typeset_dir}/asset_typesetter.cpp
   ${typeset_dir}/svg_page_reader.cpp
   ${typeset_dir}/typography_words.cpp
@@ -30,7 +32,7 @@ add_library(lumara-typeset STATIC
 )
 target_include_directories(lumara-typeset PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(lumara-typeset PUBLIC
-  Qt6::Core Qt6::Gui Qt6::Svg Qt6::Concurrent PkgConfig::HARFBUZZ ZLIB::ZLIB lumara-state lumara-pages)
+  Qt6::Core Qt6::Gui Qt6::Svg Qt6::Concurrent PkgConfig::HARFBUZZ ZLIB::ZLIB lumara-state lumara-pages lumara-search)
 
 target_sources(lumara-tool PRIVATE
   ${typeset_dir}/typeset_command.cpp

@@ -106,8 +106,8 @@ QByteArray svgStart()
 {
     const QByteArray width = QByteArray::number(geometry::kPageWidth);
     const QByteArray height = QByteArray::number(geometry::kPageHeight);
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height
-        + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height + "\" viewBox=\"0 0 "
+        + width + ' ' + height + "\">\n";
 }
 
 } // namespace
@@ -131,15 +131,14 @@ QByteArray verseGroupClass(int sura, int aya)
 bool hasCommonFrame(const PageLayout &layout)
 {
     return layout.blockLeft == geometry::kBlockLeft && layout.blockTop == geometry::kBlockTop
-        && layout.blockWidth == geometry::kBlockWidth
-        && layout.blockHeight == geometry::kBlockHeight;
+        && layout.blockWidth == geometry::kBlockWidth && layout.blockHeight == geometry::kBlockHeight;
 }
 
 QByteArray writeFrameSvg()
 {
     return svgStart() + "<defs>\n" + ornamentDefsSvg() + "</defs>\n"
-        + pageBorderSvg(geometry::kBlockLeft, geometry::kBlockTop, geometry::kBlockWidth,
-                        geometry::kBlockHeight, geometry::kBorderMargin)
+        + pageBorderSvg(geometry::kBlockLeft, geometry::kBlockTop, geometry::kBlockWidth, geometry::kBlockHeight,
+                        geometry::kBorderMargin)
         + "</svg>\n";
 }
 
@@ -168,9 +167,8 @@ QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
     }
     for (const int part : parts)
         svg += "<path id=\"" + partId(part) + "\" d=\"" + outlines.sharedPartPath(part) + "\"/>\n";
-    const bool titled = std::any_of(layout.lines.begin(), layout.lines.end(), [](const LaidLine &line) {
-        return line.role == LineRole::chapterTitle;
-    });
+    const bool titled = std::any_of(layout.lines.begin(), layout.lines.end(),
+                                    [](const LaidLine &line) { return line.role == LineRole::chapterTitle; });
     if (titled || !hasCommonFrame(layout))
         svg += ornamentDefsSvg();
     svg += "</defs>\n";

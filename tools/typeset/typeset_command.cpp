@@ -8,27 +8,25 @@
 
 namespace {
 
-using lumara::tool::optionValue;
+using lumara::tool::usageError;
 
-int runTypeset(const QStringList &args)
+int runTypeset(const QCommandLineParser &arguments)
 {
     lumara::typeset::TypesetOptions options;
-    options.sourceDir = optionValue(args, QStringLiteral("--source"), qEnvironmentVariable("LUMARA_MUSHAF_SOURCE"));
-    options.outDir = optionValue(args, QStringLiteral("--out"));
-    if (options.sourceDir.isEmpty() || options.outDir.isEmpty()) {
-        std::fprintf(stderr, "typeset: --source DIR and --out DIR are required\n");
-        return 2;
-    }
-    const QString readings = optionValue(args, QStringLiteral("--readings"));
+    options.sourceDir = arguments.isSet(QStringLiteral("source")) ? arguments.value(QStringLiteral("source"))
+                                                                  : qEnvironmentVariable("LUMARA_MUSHAF_SOURCE");
+    options.outDir = arguments.value(QStringLiteral("out"));
+    if (options.sourceDir.isEmpty() || options.outDir.isEmpty())
+        return usageError("typeset", QStringLiteral("--source DIR and --out DIR are required"));
+    const QString readings = arguments.value(QStringLiteral("readings"));
     if (!readings.isEmpty())
         options.readings = readings.split(u',', Qt::SkipEmptyParts);
-    const QString pages = optionValue(args, QStringLiteral("--pages"));
+    const QString pages = arguments.value(QStringLiteral("pages"));
     if (!pages.isEmpty()) {
         const auto range = lumara::typeset::parsePageRange(pages);
-        if (!range) {
-            std::fprintf(stderr, "typeset: --pages wants FIRST-LAST within 1-604, got \"%s\"\n", qPrintable(pages));
-            return 2;
-        }
+        if (!range)
+            return usageError("typeset",
+                              QStringLiteral("--pages wants FIRST-LAST within 1-604, got \"%1\"").arg(pages));
         std::tie(options.firstPage, options.lastPage) = *range;
     }
     try {
@@ -40,7 +38,14 @@ int runTypeset(const QStringList &args)
     return 0;
 }
 
-const lumara::tool::ToolCommand
-    command("typeset", "typeset --source DIR --out DIR [--readings hafs,warsh,...] [--pages FIRST-LAST]", runTypeset);
+const lumara::tool::ToolCommand command(
+    "typeset", "typeset the page images and verse-location files",
+    {{QStringLiteral("source"), QStringLiteral("the mushaf source folder (default: LUMARA_MUSHAF_SOURCE)"),
+      QStringLiteral("DIR")},
+     {QStringLiteral("out"), QStringLiteral("the folder the assets are written to"), QStringLiteral("DIR")},
+     {QStringLiteral("readings"), QStringLiteral("the readings to set, comma-separated (default: all)"),
+      QStringLiteral("hafs,warsh,...")},
+     {QStringLiteral("pages"), QStringLiteral("the pages to set (default: 1-604)"), QStringLiteral("FIRST-LAST")}},
+    {}, runTypeset);
 
 } // namespace

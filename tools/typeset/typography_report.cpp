@@ -1,6 +1,9 @@
 #include "tools/typeset/typography_report.h"
 
+#include "tools/typeset/page_geometry.h"
+
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace lumara::typeset {
@@ -24,6 +27,25 @@ constexpr double kNotedScaling = 0.001;
 constexpr double kMaxScaling = 0.03;
 constexpr double kMinInkGap = 1.0 / 3.0;
 constexpr double kRegionTolerance = 0.5;
+constexpr double kMaxMedianElongations = 4;
+constexpr double kMaxWordsElongated = 0.35;
+constexpr double kMaxElongation = 2.5; // em
+// Lengths within this share of each other count as equal.
+constexpr double kEqualLengths = 0.02;
+// A centred line stands within this many units of the page's middle, as wide as its words
+// at natural spaces within this share.
+constexpr double kCentreTolerance = 1.0;
+constexpr double kNaturalWidthTolerance = 0.01;
+
+template<typename T>
+T quantile(std::vector<T> values, double q)
+{
+    if (values.empty())
+        return T {};
+    const auto at = values.begin() + std::ptrdiff_t(double(values.size() - 1) * q + 0.5);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
 
 QString ratio(double value)
 {
@@ -115,7 +137,26 @@ void TypographyMeter::measureLine(int page, const DrawnLine &line, const VerseRe
     const double share = _settings.listedShortLines ? PrintedLines::widthShare(page, line.number, true) : 1.0;
     const double printedWidth = share * kFullWidth;
     const double extent = words.front().right - words.back().left;
-    if (extent < printedWidth - kShortTolerance) {
+    double natural = line.naturalSpace * double(words.size() - 1);
+    for (const DrawnWord &word : words) {
+        natural += word.right - word.left;
+        for (const double elongation : word.elongations)
+            natural -= elongation;
+    }
+    measureElongations(page, line, extent);
+    if (!_settings.listedShortLines && line.endsChapter && natural < geometry::kCentredChapterEndFill * kFullWidth) {
+        // A chapter's last line far short of the block: at natural width, centred.
+        ++_centredLines;
+        const double middle = (words.front().right + words.back().left) / 2;
+        if (std::abs(extent - natural) > kNaturalWidthTolerance * natural
+            || std::abs(middle - geometry::kPageWidth / 2.0) > kCentreTolerance)
+            violate(page, line.number,
+                    QStringLiteral("a chapter's last line %1 wide at natural spaces, set %2 wide from %3, not "
+                                   "centred at its natural width")
+                        .arg(natural, 0, 'f', 1)
+                        .arg(extent, 0, 'f', 1)
+                        .arg(words.back().left, 0, 'f', 1));
+    } else if (extent < printedWidth - kShortTolerance) {
         ++_shortLines;
         violate(page, line.number,
                 QStringLiteral("set %1 wide, short of its printed width %2")
@@ -176,6 +217,82 @@ void TypographyMeter::measureLine(int page, const DrawnLine &line, const VerseRe
                     .arg(word.firstNumber)
                     .arg(excess, 0, 'f', 2)
                     .arg(kRegionTolerance));
+    }
+}
+
+void TypographyMeter::measureElongations(int page, const DrawnLine &line, double extent)
+{
+    // The widest the words can be set within the limits: the widest spaces and every join
+    // they may lengthen drawn out to the longest.
+    double reach = kMaxGap * line.naturalSpace * double(line.words.size() - 1);
+    for (const DrawnWord &word : line.words) {
+        reach += word.right - word.left + word.places * kMaxElongation * line.em;
+        for (const double elongation : word.elongations)
+            reach -= elongation;
+    }
+    const bool fillable = reach >= extent;
+    std::vector<LineViolation> lengthViolations;
+    int count = 0;
+    double bar = 0, shortest = 1e9, longest = 0;
+    bool placeLeft = false, secondJoin = false;
+    for (const DrawnWord &word : line.words) {
+        ++_words;
+        count += int(word.elongations.size());
+        if (!word.elongations.empty())
+            ++_wordsElongated;
+        if (word.elongations.size() >= 2) {
+            ++_wordsElongatedTwice;
+            secondJoin = true;
+        }
+        if (word.elongations.empty() && word.places > 0)
+            placeLeft = true;
+        if (!word.elongations.empty() && word.letters <= 2) {
+            ++_shortWordElongations;
+            violate(page, line.number,
+                    QStringLiteral("chapter %1 verse %2 word %3 of %4 letters lengthened")
+                        .arg(word.sura)
+                        .arg(word.aya)
+                        .arg(word.firstNumber)
+                        .arg(word.letters));
+        }
+        for (const double elongation : word.elongations) {
+            bar += elongation;
+            shortest = std::min(shortest, elongation);
+            longest = std::max(longest, elongation);
+            const double ems = elongation / line.em;
+            if (ems > _longestElongation.value)
+                _longestElongation = {ems, page, line.number};
+            if (ems > kMaxElongation + kRatioTolerance)
+                lengthViolations.push_back({page, line.number,
+                                            QStringLiteral("chapter %1 verse %2 word %3 lengthened %4 em (limit %5)")
+                                                .arg(word.sura)
+                                                .arg(word.aya)
+                                                .arg(word.firstNumber)
+                                                .arg(ems, 0, 'f', 2)
+                                                .arg(kMaxElongation)});
+        }
+    }
+    if (!lengthViolations.empty() && !fillable) {
+        _unfillableLines.push_back({page, line.number,
+                                    QStringLiteral("its words reach %1 of its %2 within the limits; lengthened up to "
+                                                   "%3 em")
+                                        .arg(reach, 0, 'f', 1)
+                                        .arg(extent, 0, 'f', 1)
+                                        .arg(longest / line.em, 0, 'f', 2)});
+    } else {
+        _tooLongElongations += int(lengthViolations.size());
+        _violations.insert(_violations.end(), lengthViolations.begin(), lengthViolations.end());
+    }
+    if (secondJoin && placeLeft) {
+        ++_needlessSecondJoins;
+        violate(page, line.number, QStringLiteral("a word lengthened twice while another has a place left"));
+    }
+    _elongationsPerLine.push_back(count);
+    _barShares.push_back(extent > 0 ? bar / extent : 0);
+    if (count >= 2) {
+        ++_linesWithSeveralElongations;
+        if (longest <= shortest * (1 + kEqualLengths))
+            ++_linesWithEqualElongations;
     }
 }
 
@@ -287,6 +404,58 @@ ReadingTypography TypographyMeter::finish() const
             ? QStringLiteral("0")
             : QStringLiteral("%1, worst %2 (%3)").arg(scaledLines).arg(percent(mostScaled.value), mostScaled.where()),
         QStringLiteral("none > ") + percent(kMaxScaling), mostScaled.value <= kMaxScaling);
+
+    if (!_settings.listedShortLines)
+        row(QStringLiteral("chapter-final lines centred"), QString::number(_centredLines), QStringLiteral("-"), true);
+
+    const int medianElongations = quantile(_elongationsPerLine, 0.5);
+    const bool elongationsMet = medianElongations <= kMaxMedianElongations;
+    row(QStringLiteral("lengthened joins per line"),
+        QStringLiteral("median %1, p90 %2, max %3")
+            .arg(medianElongations)
+            .arg(quantile(_elongationsPerLine, 0.9))
+            .arg(quantile(_elongationsPerLine, 1.0)),
+        QStringLiteral("median <= ") + QString::number(kMaxMedianElongations), elongationsMet);
+    if (!elongationsMet)
+        readingViolations << QStringLiteral("%1: a median of %2 lengthened joins a line (limit %3)")
+                                 .arg(_settings.reading)
+                                 .arg(medianElongations)
+                                 .arg(kMaxMedianElongations);
+    const double elongatedShare = _words == 0 ? 0 : double(_wordsElongated) / _words;
+    const bool elongatedMet = elongatedShare <= kMaxWordsElongated;
+    row(QStringLiteral("words lengthened"),
+        QStringLiteral("%1, twice %2 of them")
+            .arg(percent(elongatedShare),
+                 percent(_wordsElongated == 0 ? 0 : double(_wordsElongatedTwice) / _wordsElongated)),
+        QStringLiteral("<= ") + percent(kMaxWordsElongated), elongatedMet);
+    if (!elongatedMet)
+        readingViolations << QStringLiteral("%1: %2 of the words lengthened (limit %3)")
+                                 .arg(_settings.reading, percent(elongatedShare), percent(kMaxWordsElongated));
+    row(QStringLiteral("longest lengthened join"),
+        QStringLiteral("%1 em (%2), %3 over the limit where it can be kept")
+            .arg(QString::number(_longestElongation.value, 'f', 2), _longestElongation.where())
+            .arg(_tooLongElongations),
+        QStringLiteral("<= ") + QString::number(kMaxElongation) + QStringLiteral(" em"), _tooLongElongations == 0);
+    row(QStringLiteral("lines too few joins can fill"), QString::number(_unfillableLines.size()), QStringLiteral("-"),
+        true);
+    for (const LineViolation &line : _unfillableLines)
+        report.notes << QStringLiteral("%1 page %2 line %3: %4")
+                            .arg(_settings.reading)
+                            .arg(line.page)
+                            .arg(line.line)
+                            .arg(line.what);
+    row(QStringLiteral("words of 1-2 letters lengthened"), QString::number(_shortWordElongations), QStringLiteral("0"),
+        _shortWordElongations == 0);
+    row(QStringLiteral("needless second joins"), QString::number(_needlessSecondJoins), QStringLiteral("0"),
+        _needlessSecondJoins == 0);
+    row(QStringLiteral("bar share of a line"),
+        QStringLiteral("median %1, p90 %2, max %3")
+            .arg(percent(quantile(_barShares, 0.5)), percent(quantile(_barShares, 0.9)),
+                 percent(quantile(_barShares, 1.0))),
+        QStringLiteral("-"), true);
+    row(QStringLiteral("lines of equal lengthenings"),
+        QStringLiteral("%1 of %2 with two or more").arg(_linesWithEqualElongations).arg(_linesWithSeveralElongations),
+        QStringLiteral("-"), true);
 
     row(QStringLiteral("near-touching words"),
         _nearTouching == 0 ? QStringLiteral("0")

@@ -27,6 +27,9 @@ struct ReadingTypography {
     // One message per broken limit: "<reading> page P line L: ..." for a line, "<reading>:
     // ..." for the reading as a whole; lines in page order.
     QStringList violations;
+    // Lines named without breaking a limit: those whose words cannot be lengthened within the
+    // limits to their width (too few joins to lengthen), in page order.
+    QStringList notes;
 };
 
 struct TypographySettings {
@@ -34,6 +37,8 @@ struct TypographySettings {
     // Verse lines keep the print's short widths of the hafs page layout (printedWidthShare);
     // otherwise every verse line of pages 3..604 runs the full width.
     bool listedShortLines = false;
+    // Otherwise a line that ends a chapter and whose words at natural spaces fill less than
+    // kCentredChapterEndFill of the text width is set at that natural width, centred.
     // When set, verse lines are compared with these printed lines.
     const PrintedLines *printedLines = nullptr;
     // Counted words per verse of this reading and, when set, of hafs: then a printed line is
@@ -57,7 +62,11 @@ using VerseRegions = std::map<VerseKey, std::vector<QRectF>>;
 // - neighbouring words' ink at least a third of a natural space apart (but next to a word
 //   with the overline of prostration, which runs on over its neighbours);
 // - every word's ink inside its verse's rectangles, within half a unit;
-// - the printed lines hold the printed first and last words.
+// - the printed lines hold the printed first and last words;
+// - lengthened joins as a calligrapher places them: a median of at most 4 a line, at most 35%
+//   of the words lengthened, none longer than 2.5 em, none in a word of one or two letters,
+//   and a second in one word only when no other word of the line has a place for one; a line
+//   whose words have too few joins to reach its width within these limits is named instead.
 class TypographyMeter {
 public:
     explicit TypographyMeter(TypographySettings settings);
@@ -85,6 +94,7 @@ private:
     };
 
     void measureLine(int page, const DrawnLine &line, const VerseRegions *regions);
+    void measureElongations(int page, const DrawnLine &line, double extent);
     void compareWithPrint(int page, const std::vector<DrawnLine> &lines);
     bool comparable(const PrintedLine &printed) const;
     void violate(int page, int line, const QString &what);
@@ -101,6 +111,19 @@ private:
     Worst _closestInk {1e9};
     int _inkOutside = 0;
     Worst _worstInkOutside {0};
+    int _centredLines = 0;
+    std::vector<int> _elongationsPerLine;
+    int _words = 0;
+    int _wordsElongated = 0;
+    int _wordsElongatedTwice = 0;
+    Worst _longestElongation {0};
+    int _tooLongElongations = 0;
+    int _shortWordElongations = 0;
+    int _needlessSecondJoins = 0;
+    std::vector<LineViolation> _unfillableLines;
+    std::vector<double> _barShares;
+    int _linesWithSeveralElongations = 0;
+    int _linesWithEqualElongations = 0;
     int _printedCompared = 0;
     int _printedMatched = 0;
     std::vector<LineViolation> _violations;

@@ -1,6 +1,8 @@
 #include "tools/typeset/typography_words.h"
 
+#include "tools/typeset/font_em.h"
 #include "tools/typeset/glyph_shaper.h"
+#include "tools/typeset/kashida_points.h"
 
 #include <QRegularExpression>
 
@@ -13,6 +15,9 @@ namespace lumara::typeset {
 namespace {
 
 constexpr QChar kProstrationOverline(0x06E4);
+// A glyph drawn this many outline units or more further along than its word's shape puts it
+// follows a lengthened join; less is the rounding of positions to the outline grid.
+constexpr double kLeastElongation = 1.5;
 
 bool isCountedLetter(QChar c)
 {
@@ -68,10 +73,12 @@ int countedWordCount(const QString &verseText)
 }
 
 DrawnWordReader::DrawnWordReader(const ReadingSource &source, GlyphShaper &shaper, UseIds useIds)
-    : _reading(source.id), _shaper(shaper), _useIds(std::move(useIds))
+    : _reading(source.id), _shaper(shaper), _useIds(std::move(useIds)), _em(fontUnitsPerEm(source.font))
 {
-    for (const VerseRecord &record : source.verses)
+    for (const VerseRecord &record : source.verses) {
         _texts[{record.sura, record.aya}] = record.text;
+        _lastVerses[record.sura] = std::max(_lastVerses[record.sura], record.aya);
+    }
 }
 
 DrawnWordReader::Verse *DrawnWordReader::verse(const VerseKey &key)
@@ -93,6 +100,8 @@ DrawnWordReader::Verse *DrawnWordReader::verse(const VerseKey &key)
             word.glyphIds.push_back(_useIds(glyph.glyph));
         std::tie(word.firstNumber, word.lastNumber) = spans[std::size_t(w)];
         word.overlined = words.at(w).contains(kProstrationOverline);
+        word.letters = int(std::count_if(words.at(w).begin(), words.at(w).end(), isCountedLetter));
+        word.places = int(findKashidaPoints(_shaper, words.at(w), *word.shape).size());
         verse.words.push_back(std::move(word));
     }
     return &verse;
@@ -128,7 +137,10 @@ bool DrawnWordReader::readGroup(const DrawnGroup &group, Verse &verse, const Ver
         drawn.firstNumber = word.firstNumber;
         drawn.lastNumber = word.lastNumber;
         drawn.overlined = word.overlined;
+        drawn.letters = word.letters;
+        drawn.places = word.places;
         bool placed = false;
+        double lastPen = 0;
         for (std::size_t g = 0; g < word.shape->glyphs.size(); ++g) {
             const ShapedGlyph &glyph = word.shape->glyphs[g];
             const std::vector<QByteArray> &ids = word.glyphIds[g];
@@ -147,6 +159,9 @@ bool DrawnWordReader::readGroup(const DrawnGroup &group, Verse &verse, const Ver
             const double pen = group.originX + group.scale * use.x - fontToPage * glyph.x;
             if (!placed)
                 drawn.left = pen;
+            else if (pen - lastPen >= kLeastElongation * group.scale)
+                drawn.elongations.push_back(pen - lastPen);
+            lastPen = pen;
             drawn.right = pen + fontToPage * word.shape->advance;
             drawn.ink |= inkOf(glyph.glyph, use.x, use.y, group);
             placed = true;
@@ -179,6 +194,7 @@ std::vector<DrawnLine> DrawnWordReader::read(int page, const PageImageContent &c
         line.number = int(std::distance(baselines.begin(), baselines.find(baseline))) + 1;
         line.scale = group.scale / GlyphShaper::kOutlineUnit;
         line.naturalSpace = line.scale * _shaper.spaceAdvance();
+        line.em = line.scale * _em;
         Verse *drawnVerse = verse(key);
         if (drawnVerse == nullptr || drawnVerse->broken) {
             brokenLines.insert(baseline);
@@ -198,8 +214,13 @@ std::vector<DrawnLine> DrawnWordReader::read(int page, const PageImageContent &c
     }
     std::vector<DrawnLine> verseLines;
     for (auto &[baseline, line] : lines) {
-        if (!brokenLines.count(baseline) && !otherLines.count(baseline) && !line.words.empty())
-            verseLines.push_back(std::move(line));
+        if (brokenLines.count(baseline) || otherLines.count(baseline) || line.words.empty())
+            continue;
+        const DrawnWord &last = line.words.back();
+        const auto text = _texts.find({last.sura, last.aya});
+        line.endsChapter = last.aya == _lastVerses[last.sura] && text != _texts.end()
+            && last.lastNumber == countedWordCount(text->second);
+        verseLines.push_back(std::move(line));
     }
     return verseLines;
 }

@@ -41,6 +41,9 @@ struct DrawnWord {
     // Marked for prostration (U+06E4 in hafs, shubah and douri): the font draws a line over
     // the word that runs on over its neighbours.
     bool overlined = false;
+    int letters = 0;                 // its Arabic letters
+    int places = 0;                  // the joins of it the typesetter may lengthen
+    std::vector<double> elongations; // the lengths of its lengthened joins, left to right
 };
 
 // One line of verse text: the verse groups sharing a baseline.
@@ -48,13 +51,17 @@ struct DrawnLine {
     int number = 0;               // counting the page's verse, title and basmala lines from the top
     double scale = 0;             // page units per font unit
     double naturalSpace = 0;      // the font's space in page units at this scale
+    double em = 0;                // the font's em in page units at this scale
+    bool endsChapter = false;     // its last word ends its chapter's last verse
     std::vector<DrawnWord> words; // reading order: right to left
 };
 
 // Cuts the verse groups of page images back into the words of their verses: each group's
 // glyph uses, in order, are the uses of the verse's next words, each word its glyphs'
-// uses (`useIds` gives the ids one glyph is drawn with) in visual order. A verse's words are consumed across its lines
-// and pages, so one reader reads the pages of one reading in order.
+// uses (`useIds` gives the ids one glyph is drawn with) in visual order; where a glyph stands
+// further along than its word's shape puts it, a join before it was lengthened. A verse's
+// words are consumed across its lines and pages, so one reader reads the pages of one reading
+// in order.
 class DrawnWordReader {
 public:
     using UseIds = std::function<std::vector<QByteArray>(std::uint32_t glyph)>;
@@ -73,6 +80,8 @@ private:
         int firstNumber = 0;
         int lastNumber = 0;
         bool overlined = false;
+        int letters = 0;
+        int places = 0;
     };
     struct Verse {
         std::vector<Word> words;
@@ -88,7 +97,9 @@ private:
     QString _reading;
     GlyphShaper &_shaper;
     UseIds _useIds;
+    int _em = 1000;
     std::map<VerseKey, QString> _texts;
+    std::map<int, int> _lastVerses; // per chapter
     std::map<VerseKey, Verse> _verses;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <optional>
 #include <QObject>
 
 namespace lumara {
@@ -38,6 +39,14 @@ public:
     // Releases the engine; no command follows.
     virtual QCoro::Task<> shutdown() = 0;
 
+    // The output volume, 0 (silent) to 1 (full), and the speed of playback (1 as recorded),
+    // the pitch kept; both hold for every item after.
+    virtual QCoro::Task<> setVolume(double volume) = 0;
+    virtual QCoro::Task<> setSpeed(double speed) = 0;
+    // How far the audio of the open item has been heard and how long the item is, in
+    // milliseconds; nullopt while not known.
+    virtual std::optional<qint64> positionMs() const = 0;
+    virtual std::optional<qint64> durationMs() const = 0;
     // What the engine tells about the items it plays, always on the UI thread. Items are named
     // by their PlaylistItem id, so that a signal that crosses an edit of the playlist still
     // names the right item; the player ignores signals about items no longer current.

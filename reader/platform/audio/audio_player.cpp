@@ -5,6 +5,7 @@
 #include "reader/platform/detached.h"
 #include "reader/platform/lifetime.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lumara {
@@ -294,6 +295,38 @@ void AudioPlayer::itemFailed(quint64 itemId, const PlaybackFailure &failure)
     }
     if (wasPlaying)
         _reports.post([this, error] { emit playbackFailed(error); });
+}
+
+QCoro::Task<> AudioPlayer::setVolume(double volume)
+{
+    volume = std::clamp(volume, 0.0, 1.0);
+    auto command = backend().setVolume(volume);
+    if (volume != _volume) {
+        _volume = volume;
+        _reports.post([this, volume] { emit volumeChanged(volume); });
+    }
+    co_await command;
+}
+
+QCoro::Task<> AudioPlayer::setSpeed(double speed)
+{
+    speed = std::clamp(speed, kLeastSpeed, kMostSpeed);
+    auto command = backend().setSpeed(speed);
+    if (speed != _speed) {
+        _speed = speed;
+        _reports.post([this, speed] { emit speedChanged(speed); });
+    }
+    co_await command;
+}
+
+std::optional<qint64> AudioPlayer::positionMs() const
+{
+    return _backend && _currentIndex && _state != ProcessingState::idle ? _backend->positionMs() : std::nullopt;
+}
+
+std::optional<qint64> AudioPlayer::durationMs() const
+{
+    return _backend && _currentIndex && _state != ProcessingState::idle ? _backend->durationMs() : std::nullopt;
 }
 
 void AudioPlayer::bufferingChanged(bool buffering)

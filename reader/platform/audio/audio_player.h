@@ -78,6 +78,21 @@ public:
     std::optional<int> currentIndex() const;
     ProcessingState processingState() const;
 
+    // The output volume, 0 (silent) to 1 (full, the default); a value outside is brought
+    // within. It holds for every item and is reported by volumeChanged.
+    QCoro::Task<> setVolume(double volume);
+    double volume() const { return _volume; }
+    // The speed of playback, kLeastSpeed to kMostSpeed (1, the default, as recorded), the
+    // voice kept at its pitch; a value outside is brought within. Reported by speedChanged.
+    static constexpr double kLeastSpeed = 0.5;
+    static constexpr double kMostSpeed = 2.0;
+    QCoro::Task<> setSpeed(double speed);
+    double speed() const { return _speed; }
+    // How far the current item has been heard and how long it is, in milliseconds; nullopt
+    // while the engine does not know (nothing open, or not read far enough).
+    std::optional<qint64> positionMs() const;
+    std::optional<qint64> durationMs() const;
+
     // Ends all reports, lets go of the playlist and starts shutting the engine down without
     // waiting for it. Later operations end with ObjectGone (see lifetime.h), quietly when
     // detached.
@@ -91,6 +106,8 @@ signals:
     void playerStateChanged(PlayerStateReport report);
     // An item failed while playing; the player has stopped at it.
     void playbackFailed(PlaybackError error);
+    void volumeChanged(double volume);
+    void speedChanged(double speed);
 
 private:
     friend class ConcatenatingPlaylist;
@@ -139,6 +156,8 @@ private:
     bool _playing = false;
     bool _buffering = false;
     ProcessingState _state = ProcessingState::idle;
+    double _volume = 1.0;
+    double _speed = 1.0;
 
     ReportQueue _reports;
     std::optional<PlayerStateReport> _lastState;

@@ -58,6 +58,8 @@ void configure(mpv_handle *mpv, const MpvAudioBackend::Settings &settings)
     // One verse flows into the next: open the next item early and join them without a gap.
     setOption(mpv, "gapless-audio", "yes");
     setOption(mpv, "prefetch-playlist", "yes");
+    // Another speed keeps the reciter's voice at its pitch.
+    setOption(mpv, "audio-pitch-correction", "yes");
     // Verse files come through VerseFetcher; should mpv ever fetch by itself, verified HTTPS.
     setOption(mpv, "tls-verify", "yes");
     if (!settings.caFile.isEmpty())
@@ -121,6 +123,7 @@ MpvAudioBackend::MpvAudioBackend(const Settings &settings)
     mpv_request_log_messages(_mpv, "warn");
     mpv_observe_property(_mpv, 0, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv_observe_property(_mpv, 0, "audio-pts", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(_mpv, 0, "duration", MPV_FORMAT_DOUBLE);
     connect(this, &MpvAudioBackend::eventsWaiting, this, &MpvAudioBackend::drainEvents, Qt::QueuedConnection);
     mpv_set_wakeup_callback(_mpv, wakeUp, this);
     _clock.start();
@@ -219,6 +222,30 @@ QCoro::Task<> MpvAudioBackend::shutdown()
     co_await QtConcurrent::run([mpv] { mpv_terminate_destroy(mpv); });
 }
 
+QCoro::Task<> MpvAudioBackend::setVolume(double volume)
+{
+    co_await setNumber("volume", volume * 100.0);
+}
+
+QCoro::Task<> MpvAudioBackend::setSpeed(double speed)
+{
+    co_await setNumber("speed", speed);
+}
+
+std::optional<qint64> MpvAudioBackend::positionMs() const
+{
+    if (!_heardSeconds)
+        return std::nullopt;
+    return qint64(std::max(0.0, *_heardSeconds) * 1000.0);
+}
+
+std::optional<qint64> MpvAudioBackend::durationMs() const
+{
+    if (!_durationSeconds)
+        return std::nullopt;
+    return qint64(*_durationSeconds * 1000.0);
+}
+
 void MpvAudioBackend::engineEnded()
 {
     mpv_handle *mpv = std::exchange(_mpv, nullptr);
@@ -277,6 +304,12 @@ QCoro::Task<> MpvAudioBackend::setPause(bool paused)
     send(Outgoing {.ids = {id}, .paused = paused});
     auto reply = awaitReply(id, QStringLiteral("set pause"));
     co_await reply;
+}
+
+QCoro::Task<> MpvAudioBackend::setNumber(const char *name, double value)
+{
+    // Through the command queue, in order with the other requests.
+    return command({QStringLiteral("set"), QString::fromLatin1(name), QString::number(value, 'g', 17)});
 }
 
 void MpvAudioBackend::send(Outgoing request)
@@ -496,8 +529,17 @@ void MpvAudioBackend::handleEvent(const mpv_event &event)
             if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, "paused-for-cache") == 0)
                 _notices.push_back(
                     {.kind = Notice::bufferingChanged, .buffering = *static_cast<int *>(property->data) != 0});
-            else if (property->format == MPV_FORMAT_DOUBLE && qstrcmp(property->name, "audio-pts") == 0)
-                heardAt(*static_cast<double *>(property->data));
+            else if (qstrcmp(property->name, "audio-pts") == 0) {
+                _heardSeconds.reset();
+                if (property->format == MPV_FORMAT_DOUBLE) {
+                    _heardSeconds = *static_cast<double *>(property->data);
+                    heardAt(*_heardSeconds);
+                }
+            } else if (qstrcmp(property->name, "duration") == 0) {
+                _durationSeconds.reset();
+                if (property->format == MPV_FORMAT_DOUBLE)
+                    _durationSeconds = *static_cast<double *>(property->data);
+            }
             break;
         }
         default:

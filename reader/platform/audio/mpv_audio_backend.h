@@ -56,6 +56,10 @@ public:
     QCoro::Task<> setPaused(bool paused) override;
     QCoro::Task<> unload() override;
     QCoro::Task<> shutdown() override;
+    QCoro::Task<> setVolume(double volume) override;
+    QCoro::Task<> setSpeed(double speed) override;
+    std::optional<qint64> positionMs() const override;
+    std::optional<qint64> durationMs() const override;
 
 signals:
     // Emitted on one of mpv's threads when events wait to be drained.
@@ -119,6 +123,7 @@ private:
     QCoro::Task<> command(QStringList arguments, CommandRole role);
     QCoro::Task<> command(QStringList arguments);
     QCoro::Task<> setPause(bool paused);
+    QCoro::Task<> setNumber(const char *name, double value);
     QCoro::Task<> awaitReply(quint64 id, QString what);
     quint64 newRequest();
     void send(Outgoing request);
@@ -169,6 +174,10 @@ private:
     QTimer _noticeTimer;
     // mpv's latest warning and error lines, quoted by failure causes.
     QStringList _recentLogLines;
+    // What mpv last said of the file it plays: the position its output has reached (audio-pts,
+    // negative before the file is heard) and the length.
+    std::optional<double> _heardSeconds;
+    std::optional<double> _durationSeconds;
     // The release of a handle whose core ended by itself.
     QFuture<void> _releasing;
     // Set by the destructor: replies still awaited will never come.

@@ -24,6 +24,10 @@ public:
     QCoro::Task<> setPaused(bool paused) override;
     QCoro::Task<> unload() override;
     QCoro::Task<> shutdown() override;
+    QCoro::Task<> setVolume(double) override { co_return; }
+    QCoro::Task<> setSpeed(double) override { co_return; }
+    std::optional<qint64> positionMs() const override { return std::nullopt; }
+    std::optional<qint64> durationMs() const override { return std::nullopt; }
 
 private:
     // Reports the open item as failed at the next turn of the event loop, outside the

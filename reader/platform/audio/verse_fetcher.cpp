@@ -10,7 +10,8 @@
 namespace lumara {
 
 VerseFetcher::VerseFetcher(const Settings &settings)
-    : _cache(settings.cacheFolder, settings.cacheLimitBytes), _limits {settings.stallMs, settings.slowWindowMs},
+    : _kept(settings.keptRoot),
+      _cache(settings.cacheFolder, settings.cacheLimitBytes), _limits {settings.stallMs, settings.slowWindowMs},
       _tls(QSslConfiguration::defaultConfiguration())
 {
     if (!settings.caFile.isEmpty())
@@ -37,7 +38,10 @@ VerseFetcher::~VerseFetcher()
 std::shared_ptr<VerseTransfer> VerseFetcher::open(const QUrl &address, quint64 reader)
 {
     std::shared_ptr<VerseTransfer> transfer;
-    if (std::optional<QByteArray> cached = _cache.find(address)) {
+    std::optional<QByteArray> cached = _kept.find(address);
+    if (!cached)
+        cached = _cache.find(address);
+    if (cached) {
         transfer = std::make_shared<VerseTransfer>();
         transfer->setTotalSize(cached->size());
         transfer->append(*cached);

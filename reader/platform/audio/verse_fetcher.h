@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/platform/audio/kept_recitations.h"
 #include "reader/platform/audio/verse_cache.h"
 #include "reader/platform/audio/verse_download.h"
 #include "reader/platform/audio/verse_transfer.h"
@@ -17,10 +18,10 @@ class QNetworkAccessManager;
 
 namespace lumara {
 
-// Fetches verse files for the audio engine: from the verse cache when there, else over the
-// network on a thread of its own, storing each completed file in the cache. One download per
-// address at a time; every reader of the address shares it. open() may be called from any
-// thread and never blocks on the network.
+// Fetches verse files for the audio engine: from the recitations kept offline, else from the
+// verse cache when there, else over the network on a thread of its own, storing each completed
+// file in the cache. One download per address at a time; every reader of the address shares
+// it. open() may be called from any thread and never blocks on the network.
 class VerseFetcher {
 public:
     struct Settings {
@@ -28,6 +29,7 @@ public:
         QString caFile;
         QString cacheFolder = VerseCache::defaultFolder();
         qint64 cacheLimitBytes = VerseCache::kDefaultLimitBytes;
+        QString keptRoot = KeptRecitations::defaultRoot();
         // How long a transfer may bring nothing, and the span over which it must bring at
         // least as much as the audio plays for.
         int stallMs = VerseDownload::kStallMs;
@@ -62,6 +64,7 @@ private:
     void startDownload(const QUrl &address, const std::shared_ptr<VerseTransfer> &transfer);
     void downloadEnded(const QUrl &address, const std::shared_ptr<VerseTransfer> &transfer);
 
+    KeptRecitations _kept;
     VerseCache _cache;
     VerseDownload::Limits _limits;
     QSslConfiguration _tls;

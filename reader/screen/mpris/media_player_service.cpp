@@ -1,5 +1,7 @@
 #include "reader/screen/mpris/media_player_service.h"
 
+#include "reader/platform/audio/audio_player.h"
+#include "reader/platform/detached.h"
 #include "reader/recitation/recitation.h"
 #include "reader/screen/mpris/mpris_player_adaptor.h"
 #include "reader/screen/mpris/mpris_root_adaptor.h"
@@ -7,13 +9,14 @@
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app.h"
 #include "reader/screen/quran_app_state.h"
+#include "reader/screen/screen_log.h"
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <cstdio>
+#include <utility>
 
 namespace lumara {
 
@@ -28,10 +31,13 @@ MediaPlayerService::MediaPlayerService(QuranApp &app, QDBusConnection bus)
     : QObject(&app), _app(app), _bus(std::move(bus))
 {
     new MprisRootAdaptor(this);
-    new MprisPlayerAdaptor(this);
+    _playerAdaptor = new MprisPlayerAdaptor(this);
     _saidCanPlay = canPlay();
     _saidStatus = playbackStatus();
     _saidMetadata = metadata();
+    _saidVolume = volume();
+    _saidRate = rate();
+    _saidLoopStatus = loopStatus();
     if (!_bus.isConnected() || !_bus.registerObject(QString::fromLatin1(kObjectPath), this))
         return;
     const QString name = QString::fromLatin1(kServiceName);
@@ -50,6 +56,17 @@ MediaPlayerService::MediaPlayerService(QuranApp &app, QDBusConnection bus)
     const ReaderState &state = recitationOf(_app).state;
     connect(&state, &ReaderState::isPlayingChanged, this, &MediaPlayerService::scheduleAnnouncement);
     connect(&state, &ReaderState::locationIndexChanged, this, &MediaPlayerService::scheduleAnnouncement);
+    connect(&state, &ReaderState::repetitionCountChanged, this, &MediaPlayerService::scheduleAnnouncement);
+    AudioPlayer &audio = player();
+    connect(&audio, &AudioPlayer::volumeChanged, this, &MediaPlayerService::scheduleAnnouncement);
+    connect(&audio, &AudioPlayer::speedChanged, this, &MediaPlayerService::scheduleAnnouncement);
+    connect(&audio, &AudioPlayer::playerStateChanged, this, &MediaPlayerService::scheduleAnnouncement);
+    connect(&audio, &AudioPlayer::currentIndexReported, this, [this] {
+        _itemReported = true;
+        scheduleAnnouncement();
+    });
+    _lengthWatch.setInterval(250);
+    connect(&_lengthWatch, &QTimer::timeout, this, &MediaPlayerService::scheduleAnnouncement);
     connect(&_app, &QuranApp::readingChanged, this, &MediaPlayerService::scheduleAnnouncement);
     // The reciter is chosen by a step that ends later; what it changes is told then.
     connect(_app.playerBar(), &PlayerBar::reciterChosen, this, &MediaPlayerService::scheduleAnnouncement,
@@ -68,16 +85,14 @@ MediaPlayerService *MediaPlayerService::publish(QuranApp &app)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        std::fprintf(stderr, "lumara: no session bus (%s); media keys will not reach the reader\n",
-                     qPrintable(bus.lastError().message()));
-        std::fflush(stderr);
+        qCWarning(screenLog, "no session bus (%s); media keys will not reach the reader",
+                  qPrintable(bus.lastError().message()));
         return nullptr;
     }
     auto *service = new MediaPlayerService(app, bus);
     if (!service->isRegistered()) {
-        std::fprintf(stderr, "lumara: cannot register %s on the session bus; media keys will not reach the reader\n",
-                     kServiceName);
-        std::fflush(stderr);
+        qCWarning(screenLog, "cannot register %s on the session bus; media keys will not reach the reader",
+                  kServiceName);
         delete service;
         return nullptr;
     }
@@ -97,7 +112,62 @@ QString MediaPlayerService::playbackStatus() const
 QVariantMap MediaPlayerService::metadata() const
 {
     const RecitationContext &recitation = recitationOf(_app);
-    return verseMetadata(recitation.state, recitation.catalogue);
+    QVariantMap verse = verseMetadata(recitation.state, recitation.catalogue);
+    const std::optional<qint64> length = player().durationMs();
+    if (recitation.state.locationIndex != -1 && length)
+        verse.insert(QStringLiteral("mpris:length"), qlonglong(*length * 1000));
+    return verse;
+}
+
+qlonglong MediaPlayerService::positionMicroseconds() const
+{
+    if (recitationOf(_app).state.locationIndex == -1)
+        return 0;
+    return player().positionMs().value_or(0) * 1000;
+}
+
+double MediaPlayerService::volume() const
+{
+    return player().volume();
+}
+
+void MediaPlayerService::setVolume(double volume)
+{
+    runDetached(player().setVolume(volume), QStringLiteral("volume"));
+}
+
+double MediaPlayerService::rate() const
+{
+    return player().speed();
+}
+
+void MediaPlayerService::setRate(double rate)
+{
+    if (rate <= 0.0) {
+        pause();
+        return;
+    }
+    runDetached(player().setSpeed(rate), QStringLiteral("speed"));
+}
+
+QString MediaPlayerService::loopStatus() const
+{
+    return recitationOf(_app).state.repetitionCount > 1 ? QStringLiteral("Track") : QStringLiteral("None");
+}
+
+void MediaPlayerService::setLoopStatus(const QString &status)
+{
+    Recitation &recitation = _app.appState().recitation();
+    const int count = recitationOf(_app).state.repetitionCount;
+    if (status == QLatin1String("None"))
+        runDetached(recitation.setRepetitionCount(1), QStringLiteral("verse repeat"));
+    else if (status == QLatin1String("Track") && count == 1)
+        runDetached(recitation.setRepetitionCount(2), QStringLiteral("verse repeat"));
+}
+
+AudioPlayer &MediaPlayerService::player() const
+{
+    return _app.appState().player();
 }
 
 void MediaPlayerService::play()
@@ -167,10 +237,38 @@ void MediaPlayerService::announceChanges()
         _saidStatus = status;
         changed.insert(QStringLiteral("PlaybackStatus"), status);
     }
+    const QVariant trackBefore = _saidMetadata.value(QStringLiteral("mpris:trackid"));
     if (QVariantMap now = metadata(); now != _saidMetadata) {
         _saidMetadata = now;
         changed.insert(QStringLiteral("Metadata"), now);
     }
+    if (const double now = volume(); now != _saidVolume) {
+        _saidVolume = now;
+        changed.insert(QStringLiteral("Volume"), now);
+    }
+    if (const double now = rate(); now != _saidRate) {
+        _saidRate = now;
+        changed.insert(QStringLiteral("Rate"), now);
+    }
+    if (QString now = loopStatus(); now != _saidLoopStatus) {
+        _saidLoopStatus = now;
+        changed.insert(QStringLiteral("LoopStatus"), now);
+    }
+    // The length is known a moment after the verse starts: looked for until then.
+    const bool lengthAwaited =
+        _saidStatus == QLatin1String("Playing") && !_saidMetadata.contains(QStringLiteral("mpris:length"));
+    if (lengthAwaited != _lengthWatch.isActive()) {
+        if (lengthAwaited)
+            _lengthWatch.start();
+        else
+            _lengthWatch.stop();
+    }
+    // The same verse again from its start (a repeat): its position went back.
+    const bool restarted = std::exchange(_itemReported, false) && _saidStatus != QLatin1String("Stopped")
+        && !changed.contains(QStringLiteral("Metadata"))
+        && _saidMetadata.value(QStringLiteral("mpris:trackid")) == trackBefore;
+    if (restarted)
+        emit _playerAdaptor->Seeked(positionMicroseconds());
     if (changed.isEmpty())
         return;
     QDBusMessage signal =

@@ -1,5 +1,6 @@
 #include "reader/screen/mpris/mpris_player_adaptor.h"
 
+#include "reader/platform/audio/audio_player.h"
 #include "reader/screen/mpris/media_player_service.h"
 
 namespace lumara {
@@ -16,6 +17,51 @@ QString MprisPlayerAdaptor::playbackStatus() const
 QVariantMap MprisPlayerAdaptor::metadata() const
 {
     return _service->metadata();
+}
+
+double MprisPlayerAdaptor::rate() const
+{
+    return _service->rate();
+}
+
+void MprisPlayerAdaptor::setRate(double rate)
+{
+    _service->setRate(rate);
+}
+
+double MprisPlayerAdaptor::minimumRate() const
+{
+    return AudioPlayer::kLeastSpeed;
+}
+
+double MprisPlayerAdaptor::maximumRate() const
+{
+    return AudioPlayer::kMostSpeed;
+}
+
+double MprisPlayerAdaptor::volume() const
+{
+    return _service->volume();
+}
+
+void MprisPlayerAdaptor::setVolume(double volume)
+{
+    _service->setVolume(volume);
+}
+
+qlonglong MprisPlayerAdaptor::position() const
+{
+    return _service->positionMicroseconds();
+}
+
+QString MprisPlayerAdaptor::loopStatus() const
+{
+    return _service->loopStatus();
+}
+
+void MprisPlayerAdaptor::setLoopStatus(const QString &status)
+{
+    _service->setLoopStatus(status);
 }
 
 bool MprisPlayerAdaptor::canControlRecitation() const

@@ -4,9 +4,16 @@
 #include "reader/state/mushaf_tables.h"
 #include "reader/state/reader_state.h"
 
+#include <QCoreApplication>
 #include <QDBusObjectPath>
 
 namespace lumara {
+
+namespace {
+struct NowPlaying {
+    Q_DECLARE_TR_FUNCTIONS(NowPlaying)
+};
+} // namespace
 
 QString playbackStatus(const ReaderState &state)
 {
@@ -24,12 +31,12 @@ QVariantMap verseMetadata(const ReaderState &state, const ReciterCatalogue &cata
                  QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")))}};
     const int verse = state.aya[entry];
     const QString chapter = chapterTable()[chapterRow].name.toString();
-    const QString title = verse > 0 ? QStringLiteral("%1، الآية %2").arg(chapter).arg(verse) : chapter;
+    const QString title = verse > 0 ? NowPlaying::tr("%1، الآية %2").arg(chapter).arg(verse) : chapter;
     QVariantMap metadata = {
         {QStringLiteral("mpris:trackid"),
          QVariant::fromValue(QDBusObjectPath(QStringLiteral("/lumara/verse/%1_%2").arg(chapterRow + 1).arg(verse)))},
         {QStringLiteral("xesam:title"), title},
-        {QStringLiteral("xesam:album"), QStringLiteral("سورة %1").arg(chapter)},
+        {QStringLiteral("xesam:album"), NowPlaying::tr("سورة %1").arg(chapter)},
     };
     if (state.reciterIndex >= 0 && state.reciterIndex < catalogue.size())
         metadata.insert(QStringLiteral("xesam:artist"), QStringList {catalogue.at(state.reciterIndex).displayName});

@@ -358,9 +358,11 @@ TEST_F(MpvPlaybackTest, AFailedItemsCauseDoesNotShowTheCredentialsOfItsAddress)
     EXPECT_FALSE(cause.contains("reader")) << cause.toStdString();
 }
 
-TEST_F(MpvPlaybackTest, ARefusedCommandDoesNotShowTheCredentialsOfItsAddress)
+TEST_F(MpvPlaybackTest, MoreItemsAtOnceThanTheEngineKeepsRepliesForAreAllTaken)
 {
-    // More items at once than the engine keeps replies for (1000): it refuses the ones past them.
+    // libmpv keeps replies for 1000 requests; the player sends them in turn instead of having
+    // the ones past that refused. (What a refused command shows of its address is masked:
+    // AddressCredentials' tests.)
     QUrl address = server.url("a.mp3");
     address.setUserName("reader");
     address.setPassword("s3cret");
@@ -368,15 +370,7 @@ TEST_F(MpvPlaybackTest, ARefusedCommandDoesNotShowTheCredentialsOfItsAddress)
     for (int i = 0; i < 1200; ++i)
         items << makePlaylistItem(address.toString());
     lumara::testing::waitFor(playlist.addAll(items));
-    try {
-        lumara::testing::waitFor(player->setAudioSource(playlist));
-        ADD_FAILURE() << "the engine took all items";
-    } catch (const PlayerException &e) {
-        const QString message = QString::fromUtf8(e.what());
-        EXPECT_TRUE(message.contains("loadfile")) << message.toStdString();
-        EXPECT_FALSE(message.contains("s3cret")) << message.toStdString();
-        EXPECT_FALSE(message.contains("reader")) << message.toStdString();
-    }
+    EXPECT_NO_THROW(lumara::testing::waitFor(player->setAudioSource(playlist)));
 }
 
 TEST_F(MpvPlaybackTest, UntrustedCertificateIsRefused)

@@ -47,8 +47,8 @@ TEST_F(KashidaPointsTest, FollowTheRulesOfArabicTypography)
     const JoinCase cases[] = {
         // After seen comes first, before the join of heh.
         {"AfterSeen", QStringLiteral("نَفۡسِهِ"), 0},
-        // Feh before reh, which joins nothing on, beats the joins inside the word.
-        {"BeforeAFinalReh", QStringLiteral("تَكۡفُرُونَ"), 3},
+        // After kaf comes first, as after seen, before feh's join to a final reh.
+        {"AfterKaf", QStringLiteral("تَكۡفُرُونَ"), 0},
         {"BeforeAFinalAlef", QStringLiteral("قَالَ"), 2},
         {"BeforeAFinalWaw", QStringLiteral("يَعۡلَمُونَ"), 4},
         // The font joins kaf and feh in one form and changes feh before reh: no join is
@@ -57,6 +57,12 @@ TEST_F(KashidaPointsTest, FollowTheRulesOfArabicTypography)
         // Lam-alef is one ligature, and no letter here joins the next but lam.
         {"NeverInsideLamAlef", QStringLiteral("لَا"), std::nullopt},
         {"NoLetterJoiningOn", QStringLiteral("وَرَدَ"), std::nullopt},
+        // A word of two letters is never drawn out, though mim joins noon.
+        {"NeverInAWordOfTwoLetters", QStringLiteral("مِنۡ"), std::nullopt},
+        // Bi- joined to the alef after it stays as written; the alef joins nothing on, and the
+        // last join, before a final noon, is the only place.
+        {"NeverBetweenAPrefixAndItsAlef", QStringLiteral("بِأَنَّ"), std::nullopt},
+        {"NorAfterAWawOfConjunction", QStringLiteral("وَبِأَنَّ"), std::nullopt},
     };
     GlyphShaper shaper(source->font);
     for (const JoinCase &c : cases) {

@@ -1,6 +1,7 @@
 // The typography measures of the asset check on handmade pages: hafs page 3 set from its
-// printed lines, filled to the full width by one lengthened join per line, then broken one
-// way at a time.
+// printed lines, filled to the full width by lengthened joins of up to two em in its words of
+// three letters or more, then broken one way at a time.
+#include "tools/typeset/font_em.h"
 #include "tools/typeset/glyph_shaper.h"
 #include "tools/typeset/gzip_compression.h"
 #include "tools/typeset/reading_source.h"
@@ -67,7 +68,16 @@ struct FixtureLine {
     std::optional<std::pair<std::size_t, double>> oddGap; // the gap after one word, instead
     double size = 1;                                      // the line's scale relative to the page's
     bool fill = true;                                     // stretched to the full width; else centred
+    double longestJoin = 2;                               // in em
+    bool shortWordsToo = false;                           // lengthen words of one or two letters
 };
+
+int arabicLetters(const QString &word)
+{
+    return int(std::count_if(word.begin(), word.end(), [](QChar c) {
+        return (c.unicode() >= 0x0621 && c.unicode() <= 0x064A) || (c.unicode() >= 0x0671 && c.unicode() <= 0x06D3);
+    }));
+}
 
 // A hafs page with the words of its printed lines.
 std::vector<FixtureLine> printedPage(int page = kPage)
@@ -97,9 +107,10 @@ QByteArray number(double value)
     return QByteArray::number(value, 'f', 4);
 }
 
-// A page image of the lines, and the glyph ids each verse class draws. Each line's first
-// word of two or more inked glyphs is lengthened to fill the line by a bar between its first
-// and second glyph, as the typesetter draws lengthened joins.
+// A page image of the lines, and the glyph ids each verse class draws. Each line's words of
+// two or more inked glyphs (and three letters or more) are lengthened in turn, up to the
+// line's longest join each, until the line is full: by a bar between their first and second
+// glyph, as the typesetter draws lengthened joins.
 struct PageImage {
     QByteArray svg;
     QHash<QByteArray, QList<QByteArray>> glyphIds;
@@ -151,7 +162,9 @@ PageImage writePage(const std::vector<FixtureLine> &lines)
             std::size_t inked = 0;
             for (const ShapedGlyph &glyph : shape.glyphs)
                 inked += fixtureUseIds(glyph.glyph).size();
-            const double stretch = elongation > 0 && inked >= 2 ? elongation : 0;
+            const double em = fontUnitsPerEm(hafs().font);
+            const bool lengthens = inked >= 2 && (line.shortWordsToo || arabicLetters(word.text) >= 3);
+            const double stretch = elongation > 0 && lengthens ? std::min(elongation, line.longestJoin * em) : 0;
             elongation -= stretch;
             x -= shape.advance + stretch;
             double shift = 0;
@@ -291,6 +304,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    regions[{2, 14}][1].setRight(500);
                                },
                                {QStringLiteral("hafs page 3 line 12: chapter 2 verse 14 word ")}},
+                    FaultCase {"JoinLengthenedBeyondTheLongest",
+                               [](auto &lines, auto &) { lines[5].longestJoin = 3.5; },
+                               {QStringLiteral("hafs page 3 line 6: chapter 2 verse ")}},
+                    FaultCase {"WordOfTwoLettersLengthened",
+                               [](auto &lines, auto &) {
+                                   // Line 4 begins with "مِن".
+                                   lines[3].shortWordsToo = true;
+                               },
+                               {QStringLiteral("hafs page 3 line 4: chapter 2 verse 8 word 3 of 2 letters")}},
                     FaultCase {"LineWithTheWrongWords",
                                [](auto &lines, auto &) {
                                    lines[2].words.insert(lines[2].words.begin(), lines[1].words.back());

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "reader/pages/page_image.h"
+
+#include <QMutex>
+#include <QString>
+#include <memory>
+
+class QSvgRenderer;
+
+namespace lumara {
+
+class PageFrame;
+struct PageImageKey;
+
+// One page's SVG file, read and parsed on its first draw and kept for every later one: the
+// whole page at any width, or any tile of it. A page that cannot be read gives the same failed
+// image every time.
+//
+// Safe to use from several threads; draws of one source take turns.
+class PageImageSource {
+public:
+    explicit PageImageSource(QString file);
+    ~PageImageSource();
+
+    // Draws the image or tile the key names, with the common frame over the page when frame
+    // is given. Night mode turns every colour channel c into 255 - c and keeps alpha (c taken
+    // as a straight, not premultiplied, colour), so transparent areas stay transparent.
+    PageImage render(const PageImageKey &key, PageFrame *frame = nullptr);
+
+private:
+    // Reads and parses the file once; false when it cannot be drawn (the reason in _failure).
+    bool load();
+
+    const QString _file;
+    QMutex _mutex;
+    bool _loaded = false;
+    std::unique_ptr<QSvgRenderer> _svg;
+    PageImage _failure; // the error when the file cannot be drawn
+};
+
+} // namespace lumara

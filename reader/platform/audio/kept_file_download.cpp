@@ -1,0 +1,265 @@
+#include "reader/platform/audio/kept_file_download.h"
+
+#include "reader/platform/audio/download_disk.h"
+#include "reader/platform/audio/mp3_frames.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+
+namespace lumara {
+
+namespace {
+
+// Larger files are not verses.
+constexpr qint64 kMaxBytes = 32LL * 1024 * 1024;
+
+// The first byte and the whole length of "bytes FIRST-LAST/TOTAL".
+std::optional<std::pair<qint64, qint64>> contentRange(const QByteArray &header)
+{
+    static const QRegularExpression pattern(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+)$"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(header.trimmed()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return std::pair(match.captured(1).toLongLong(), match.captured(3).toLongLong());
+}
+
+// A connection that broke, which a Range request may resume.
+bool resumable(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+        case QNetworkReply::ProxyConnectionClosedError:
+        case QNetworkReply::TimeoutError:
+            return true;
+        default:
+            return false;
+    }
+}
+
+} // namespace
+
+KeptFileDownload::KeptFileDownload(QUrl address, QString path, QNetworkAccessManager &network,
+                                   const QSslConfiguration &tls, const DownloadDisk &disk, QObject *parent)
+    : QObject(parent), _address(std::move(address)), _path(std::move(path)), _network(network), _tls(tls), _disk(disk)
+{
+}
+
+KeptFileDownload::~KeptFileDownload()
+{
+    dropReply();
+}
+
+QString KeptFileDownload::fileName() const
+{
+    return QFileInfo(_path).fileName();
+}
+
+QString KeptFileDownload::partPath() const
+{
+    return _path + QStringLiteral(".part");
+}
+
+qint64 KeptFileDownload::partSize() const
+{
+    return QFileInfo(partPath()).size();
+}
+
+void KeptFileDownload::start()
+{
+    request();
+}
+
+void KeptFileDownload::stop()
+{
+    _ended = true;
+    dropReply();
+    _part.reset();
+    // An empty partial file is nothing to resume.
+    if (QFileInfo(partPath()).size() == 0)
+        QFile::remove(partPath());
+}
+
+void KeptFileDownload::discard()
+{
+    stop();
+    QFile::remove(partPath());
+}
+
+void KeptFileDownload::dropReply()
+{
+    if (!_reply)
+        return;
+    QNetworkReply *reply = _reply;
+    _reply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
+void KeptFileDownload::request()
+{
+    _part = _disk.openToAppend(partPath());
+    if (!_part) {
+        end(Outcome::diskFull, QStringLiteral("%1 could not be written to its folder").arg(fileName()));
+        return;
+    }
+    QNetworkRequest request(_address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setSslConfiguration(_tls);
+    const qint64 have = partSize();
+    if (have > 0)
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(have) + '-');
+    _skip = 0;
+    _reply = _network.get(request);
+    connect(_reply, &QNetworkReply::metaDataChanged, this, &KeptFileDownload::headersArrived);
+    connect(_reply, &QNetworkReply::readyRead, this, &KeptFileDownload::dataArrived);
+    connect(_reply, &QNetworkReply::finished, this, &KeptFileDownload::replyFinished);
+}
+
+void KeptFileDownload::headersArrived()
+{
+    if (_ended || !_reply)
+        return;
+    const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0 || (status >= 300 && status < 400))
+        return; // not the final answer yet
+    if (status == 416) {
+        // Asked to resume past the end: the partial file is no prefix of this one.
+        dropReply();
+        _part.reset();
+        QFile::remove(partPath());
+        if (++_triesWithoutProgress >= kTries)
+            end(Outcome::failed, QStringLiteral("the server would not resume %1").arg(fileName()));
+        else
+            request();
+        return;
+    }
+    if (status >= 400) {
+        const QString reason = _reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        end(Outcome::refused, QStringLiteral("the server refused %1: %2 %3").arg(fileName()).arg(status).arg(reason));
+        return;
+    }
+    if (_reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QLatin1String("text/"))) {
+        end(Outcome::refused, QStringLiteral("the server sent a text page instead of %1").arg(fileName()));
+        return;
+    }
+    const qint64 have = partSize();
+    std::optional<qint64> total;
+    if (status == 206) {
+        const auto range = contentRange(_reply->rawHeader("Content-Range"));
+        if (!range || range->first != have) {
+            end(Outcome::failed, QStringLiteral("the server resumed %1 at the wrong place").arg(fileName()));
+            return;
+        }
+        total = range->second;
+    } else {
+        // The whole file, also in answer to a resumed request: its start is already here.
+        _skip = have;
+        const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            total = length.toLongLong();
+    }
+    if (total && *total > kMaxBytes) {
+        end(Outcome::refused, QStringLiteral("%1 is too large for a verse (%2 bytes)").arg(fileName()).arg(*total));
+        return;
+    }
+    if (total && _total && *total != *_total) {
+        end(Outcome::failed, QStringLiteral("%1 changed on the server while it was fetched").arg(fileName()));
+        return;
+    }
+    _total = total;
+}
+
+void KeptFileDownload::dataArrived()
+{
+    if (_ended || !_reply)
+        return;
+    QByteArray data = _reply->readAll();
+    if (_skip > 0) {
+        const qint64 dropped = std::min<qint64>(_skip, data.size());
+        data.remove(0, dropped);
+        _skip -= dropped;
+    }
+    if (data.isEmpty())
+        return;
+    if (_part->write(data) != data.size()) {
+        end(Outcome::diskFull, QStringLiteral("%1 could not be written: %2").arg(fileName(), _part->errorString()));
+        return;
+    }
+    _triesWithoutProgress = 0;
+    emit received(data.size());
+}
+
+void KeptFileDownload::replyFinished()
+{
+    if (_ended || !_reply)
+        return;
+    dataArrived();
+    if (_ended)
+        return;
+    const QNetworkReply::NetworkError error = _reply->error();
+    const QString errorText = _reply->errorString();
+    _reply->deleteLater();
+    _reply = nullptr;
+    _part.reset();
+    const qint64 have = partSize();
+    if (error == QNetworkReply::NoError && (!_total || have >= *_total)) {
+        check();
+        return;
+    }
+    if ((error == QNetworkReply::NoError || resumable(error)) && ++_triesWithoutProgress < kTries) {
+        request();
+        return;
+    }
+    if (error == QNetworkReply::SslHandshakeFailedError || error == QNetworkReply::InsecureRedirectError)
+        end(Outcome::refused, QStringLiteral("%1: %2").arg(fileName(), errorText));
+    else
+        end(Outcome::failed, QStringLiteral("%1 could not be fetched: %2").arg(fileName(), errorText));
+}
+
+void KeptFileDownload::check()
+{
+    QFile part(partPath());
+    const bool readable = part.open(QIODevice::ReadOnly);
+    const QByteArray content = readable ? part.readAll() : QByteArray();
+    part.close();
+    const bool whole = readable && (!_total || content.size() == *_total) && isWholeMp3(content);
+    if (!whole) {
+        QFile::remove(partPath());
+        if (_fetchedAgain) {
+            end(Outcome::failed, QStringLiteral("%1 is broken on the server (not a whole MP3 file)").arg(fileName()));
+            return;
+        }
+        _fetchedAgain = true;
+        _total.reset();
+        request();
+        return;
+    }
+    QFile::remove(_path);
+    if (!QFile::rename(partPath(), _path)) {
+        QFile::remove(partPath());
+        end(Outcome::diskFull, QStringLiteral("%1 could not be put in its place").arg(fileName()));
+        return;
+    }
+    end(Outcome::kept, {}, content.size());
+}
+
+void KeptFileDownload::end(Outcome outcome, const QString &message, qint64 bytes)
+{
+    if (_ended)
+        return;
+    stop();
+    // What the server refused or the disk could not take is no partial file to resume.
+    if (outcome == Outcome::diskFull || outcome == Outcome::refused)
+        QFile::remove(partPath());
+    emit finished(outcome, message, bytes);
+}
+
+} // namespace lumara

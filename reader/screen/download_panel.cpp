@@ -1,0 +1,118 @@
+#include "reader/screen/download_panel.h"
+
+#include "reader/platform/audio/recitation_downloads.h"
+#include "reader/platform/audio/size_text.h"
+#include "reader/recitation/reciter_catalogue.h"
+#include "reader/screen/menu_filter.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumara {
+
+namespace {
+
+constexpr int kWidestPanel = 640;
+constexpr int kAboveBottom = 84;
+
+QString reciterName(const QString &serverFolder)
+{
+    const ReciterCatalogue &catalogue = ReciterCatalogue::builtIn();
+    for (int row = 0; row < catalogue.size(); ++row) {
+        if (catalogue.at(row).serverFolder == serverFolder)
+            return catalogue.at(row).displayName;
+    }
+    return serverFolder;
+}
+
+QString row(const QString &title, const DownloadProgress &progress, bool bold)
+{
+    const QString cell = bold ? QStringLiteral("<td style='padding:2px 8px'><b>%1</b></td>")
+                              : QStringLiteral("<td style='padding:2px 8px'>%1</td>");
+    const QString verses =
+        QStringLiteral("%1/%2").arg(arabicIndicNumber(progress.keptVerses), arabicIndicNumber(progress.verses));
+    const QString size = QStringLiteral("%1 / %2").arg(sizeText(progress.doneBytes), sizeText(progress.expectedBytes));
+    const QString speed =
+        progress.bytesPerSecond > 0 ? sizeText(progress.bytesPerSecond) + QStringLiteral("/s") : QStringLiteral("—");
+    const QString left = progress.secondsLeft ? durationText(*progress.secondsLeft) : QStringLiteral("—");
+    // Rich text lays tables out left to right: the columns go in reversed, the first at the right,
+    // and the Latin sizes and speeds are kept as one left-to-right run each.
+    const auto ltr = [](const QString &text) {
+        return QChar(0x200e) + text + QChar(0x200e);
+    };
+    return QStringLiteral("<tr>") + cell.arg(ltr(left)) + cell.arg(ltr(speed)) + cell.arg(ltr(size)) + cell.arg(verses)
+        + cell.arg(title.toHtmlEscaped()) + QStringLiteral("</tr>");
+}
+
+} // namespace
+
+DownloadPanel::DownloadPanel(RecitationDownloads &downloads, QWidget *screen)
+    : QFrame(screen), _downloads(downloads), _table(new QLabel(this)), _pause(new QPushButton(this)),
+      _cancel(new QPushButton(tr("إلغاء"), this)), _close(new QPushButton(tr("إغلاق"), this))
+{
+    setObjectName(QStringLiteral("downloadPanel"));
+    setLayoutDirection(Qt::RightToLeft);
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::StyledPanel);
+    auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(tr("التنزيلات")), this);
+    _table->setTextFormat(Qt::RichText);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(_pause);
+    buttons->addWidget(_cancel);
+    buttons->addStretch();
+    buttons->addWidget(_close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(_table);
+    layout->addLayout(buttons);
+
+    connect(_pause, &QPushButton::clicked, this,
+            [this] { _downloads.isPaused() ? _downloads.resume() : _downloads.pause(); });
+    connect(_cancel, &QPushButton::clicked, this, [this] { _downloads.cancel(); });
+    connect(_close, &QPushButton::clicked, this, &QWidget::hide);
+    connect(&_downloads, &RecitationDownloads::progressed, this, &DownloadPanel::refresh);
+    connect(&_downloads, &RecitationDownloads::finished, this, &DownloadPanel::refresh);
+    screen->installEventFilter(this);
+    refresh();
+    place();
+}
+
+bool DownloadPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        place();
+    return QFrame::eventFilter(watched, event);
+}
+
+void DownloadPanel::place()
+{
+    const QWidget *screen = parentWidget();
+    const int width = std::min(kWidestPanel, screen->width() - 32);
+    const int height = sizeHint().height();
+    setGeometry((screen->width() - width) / 2, std::max(0, screen->height() - kAboveBottom - height), width, height);
+    raise();
+}
+
+void DownloadPanel::refresh()
+{
+    QString html = QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th>%5</th></tr>")
+                       .arg(tr("الوقت الباقي"), tr("السرعة"), tr("الحجم"), tr("الآيات"), tr("التنزيل"));
+    const QList<DownloadProgress> items = _downloads.progress();
+    for (const DownloadProgress &item : items)
+        html += row(QStringLiteral("%1 — %2").arg(reciterName(item.serverFolder), item.label), item, false);
+    if (items.isEmpty())
+        html += QStringLiteral("<tr><td colspan='5' align='right'>%1</td></tr>").arg(tr("لا تنزيلات"));
+    else
+        html += row(tr("المجموع"), _downloads.total(), true);
+    _table->setText(html + QStringLiteral("</table>"));
+    _pause->setText(_downloads.isPaused() ? tr("استئناف") : tr("إيقاف مؤقت"));
+    _pause->setEnabled(!items.isEmpty());
+    _cancel->setEnabled(!items.isEmpty());
+    if (isVisible())
+        place();
+}
+
+} // namespace lumara

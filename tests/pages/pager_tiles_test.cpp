@@ -1,0 +1,99 @@
+#include "pager_fixture.h"
+
+#include "reader/pages/page_image.h"
+#include "reader/pages/page_image_renderer.h"
+#include "reader/pages/page_item.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace lumara {
+namespace {
+
+using PagerLargeImageTest = PagerFixture;
+
+TEST_F(PagerLargeImageTest, APageLargerThanTheCacheIsDrawnOnceAndTheViewStaysIdle)
+{
+    setting.page = 10;
+    makeView();
+    // A cache of one kilobyte holds no page image of this pager.
+    view->renderer().setCacheKilobytes(1);
+    view->setZoom(2.0);
+    ASSERT_TRUE(waitForImages());
+    const int renders = view->renderer().renderedCount();
+    for (int frame = 0; frame < 5; ++frame) {
+        const QImage shown = grab();
+        EXPECT_TRUE(near(shown.pixelColor(100, 300), Qt::white) || near(shown.pixelColor(100, 300), Qt::black));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->renderer().pendingCount(), 0) << frame;
+    }
+    EXPECT_EQ(view->renderer().renderedCount(), renders);
+    EXPECT_TRUE(view->pageItem(10)->imageReady());
+}
+
+// Page 11 drawn with shapes whose every edge is anti-aliased, in a 1000 x 1000 pager fitting
+// the width: zoomed three times, the page image is 3000 x 4800, far above the size drawn
+// whole.
+class PagerTilesTest : public PagerFixture {
+protected:
+    void SetUp() override
+    {
+        PagerFixture::SetUp();
+        QFile file(QDir(dir.path()).filePath(QStringLiteral("hafs/11.svg")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 160\">"
+                   "<rect width=\"100\" height=\"160\" fill=\"#fff\"/>"
+                   "<circle cx=\"48.3\" cy=\"77.7\" r=\"31.1\" fill=\"none\" stroke=\"#207\" stroke-width=\"3.3\"/>"
+                   "<path d=\"M3.3 7.1L97.7 151.9L91 153z\" fill=\"#900\"/>"
+                   "<path d=\"M10 140C30 90 70 190 90 20\" fill=\"none\" stroke=\"#000\" stroke-width=\"0.7\"/>"
+                   "</svg>");
+    }
+};
+
+TEST_F(PagerTilesTest, TilesCoverTheViewExactlyAtZoomThree)
+{
+    setting.page = 11;
+    view = std::make_unique<QuranPageView>(setting, state, dir.path());
+    view->resize(1000, 1000);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(waitForImages());
+    view->setZoom(3.0);
+    view->setPan(-370.0);
+    ASSERT_TRUE(waitForImages());
+
+    const PageItem *item = view->pageItem(11);
+    ASSERT_TRUE(item->tiled());
+    const PageImageKey key = item->imageKey();
+    ASSERT_EQ(key.pixelWidth, 3000);
+    EXPECT_FALSE(view->renderer().cached(key).has_value()) << "the whole page was drawn";
+    const QImage shown = grab().convertToFormat(QImage::Format_ARGB32);
+    const QImage whole =
+        renderPageImage(QDir(dir.path()).filePath(key.assetPath()), key).image.convertToFormat(QImage::Format_ARGB32);
+    const QPoint origin = item->pos() + item->imageRect().topLeft();
+    ASSERT_LT(origin.x(), 0);
+    ASSERT_LT(origin.y(), 0);
+    int largest = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = whole.pixel(x - origin.x(), y - origin.y());
+            largest = std::max(
+                {largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    EXPECT_LE(largest, 1);
+}
+
+TEST_F(PagerTilesTest, ParsedPagesAreDroppedWithTheirPages)
+{
+    setting.page = 11;
+    makeView();
+    EXPECT_EQ(view->renderer().parsedPageCount(), 3); // the page and its neighbours
+    view->jumpToPage(603);
+    ASSERT_TRUE(waitForImages());
+    EXPECT_EQ(view->renderer().parsedPageCount(), 2); // the last page has one neighbour
+}
+
+} // namespace
+} // namespace lumara

@@ -1,0 +1,121 @@
+#include "reader/screen/search_panel.h"
+#include "reader/screen/verse_menu.h"
+
+#include "support/qstring_printer.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace lumara {
+namespace {
+
+IndexedVerse verse(int chapter, int number, int page, const char16_t *words, const char16_t *standard)
+{
+    IndexedVerse v {
+        chapter, number, page, QString::fromUtf16(words).split(u' '), QString::fromUtf16(standard).split(u'|'), {}};
+    for (qsizetype w = 0; w < v.words.size(); ++w)
+        v.boxes.push_back({page, QRect(int(900 - 60 * w), 100, 50, 92)});
+    return v;
+}
+
+// Types text into a widget a character at a time, as a keyboard with an Arabic layout does.
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+    }
+}
+
+// An assets folder holding a small hafs index.
+struct SmallAssets {
+    SmallAssets()
+    {
+        QDir(folder.path()).mkpath("search");
+        QFile file(QDir(folder.path()).filePath(SearchIndex::assetPath("hafs")));
+        file.open(QIODevice::WriteOnly);
+        file.write(SearchIndex::write({
+            verse(2, 3, 2, u"ٱلَّذِينَ يُؤۡمِنُونَ بِٱلۡغَيۡبِ وَيُقِيمُونَ ٱلصَّلَوٰةَ", u"الذين|يؤمنون|بالغيب|ويقيمون|الصلاة"),
+            verse(2, 43, 7, u"وَأَقِيمُواْ ٱلصَّلَوٰةَ وَءَاتُواْ ٱلزَّكَوٰةَ", u"وأقيموا|الصلاة|وآتوا|الزكاة"),
+            verse(2, 255, 42, u"ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَ", u"الله|لا|إله|إلا|هو"),
+        }));
+    }
+    QTemporaryDir folder;
+};
+
+TEST(SearchPanel, ResultsAsTypedOpenedByKeys)
+{
+    const SmallAssets assets;
+    SearchPanel panel(assets.folder.path());
+    panel.resize(SearchPanel::kWidth, 600);
+    panel.setReading("hafs");
+    panel.open();
+    QSignalSpy opened(&panel, &SearchPanel::resultOpened);
+    QSignalSpy closed(&panel, &SearchPanel::closed);
+
+    type(panel.field(), QString::fromUtf16(u"الصلاة"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.list()->count() == 2; }));
+    EXPECT_TRUE(panel.countLabel()->text().contains(u'٢')) << panel.countLabel()->text().toStdString();
+
+    QTest::keyClick(panel.field(), Qt::Key_Down);
+    QTest::keyClick(panel.field(), Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0][0].value<IndexedVerse>().verse, 43);
+    EXPECT_EQ(opened[0][1].value<std::vector<int>>(), std::vector<int> {1});
+
+    // F3 goes round to the first; Shift+F3 back to the last.
+    QTest::keyClick(panel.field(), Qt::Key_F3);
+    EXPECT_EQ(opened.last()[0].value<IndexedVerse>().verse, 3);
+    QTest::keyClick(panel.field(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(opened.last()[0].value<IndexedVerse>().verse, 43);
+
+    // A reference first.
+    panel.field()->setText(QString::fromUtf16(u"٢:٢٥٥"));
+    ASSERT_EQ(panel.list()->count(), 1);
+    QTest::keyClick(panel.field(), Qt::Key_Enter);
+    EXPECT_EQ(opened.last()[0].value<IndexedVerse>().verse, 255);
+
+    QTest::keyClick(panel.field(), Qt::Key_Escape);
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST(SearchPanel, AMissingIndexIsSaidInThePanel)
+{
+    const QTemporaryDir empty;
+    SearchPanel panel(empty.path());
+    panel.setReading("warsh");
+    panel.open();
+    QTest::keyClicks(panel.field(), "x");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.countLabel()->text().contains(QString::fromUtf16(u"تعذّر")); }));
+    EXPECT_EQ(panel.list()->count(), 0);
+}
+
+TEST(VerseMenu, CopiesTheVerseWithItsMarksAndReference)
+{
+    const IndexedVerse ayah = verse(2, 255, 42, u"ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَۚ", u"الله|لا|إله|إلا|هو");
+    VerseMenu menu(ayah, true);
+    EXPECT_EQ(menu.entries().size(), 5);
+    emit menu.chosen(VerseMenu::copyName());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"﴿ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَۚ﴾ [البقرة: ٢٥٥]"));
+    emit menu.chosen(VerseMenu::copyStandardName());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"﴿الله لا إله إلا هو﴾ [البقرة: ٢٥٥]"));
+    // Without a standard spelling or recitation, those entries are not offered.
+    IndexedVerse warsh = ayah;
+    warsh.standardWords.clear();
+    EXPECT_EQ(VerseMenu(warsh, false).entries().size(), 3);
+}
+
+} // namespace
+} // namespace lumara
