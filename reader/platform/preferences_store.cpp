@@ -3,6 +3,7 @@
 #include "reader/platform/reader_error.h"
 
 #include <QCoro/QCoroFuture>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,6 +92,8 @@ std::exception_ptr writeValue(std::unique_ptr<QSettings> &settings, const QStrin
         requireRegularFile(filePath); // it may have been replaced since it was read
         requireOurLinkTarget(filePath);
         QDir().mkpath(QFileInfo(filePath).absolutePath());
+        if (!settings) // made here, so that it belongs to this thread
+            settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
         settings->setValue(key, value);
         settings->sync();
         if (settings->status() == QSettings::FormatError) {
@@ -101,6 +104,9 @@ std::exception_ptr writeValue(std::unique_ptr<QSettings> &settings, const QStrin
             settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
             settings->sync();
         }
+        // setValue also asked this thread's event loop for a sync of its own later; there is none
+        // here, and the sync is done.
+        QCoreApplication::removePostedEvents(settings.get(), QEvent::UpdateRequest);
         if (settings->status() != QSettings::NoError)
             throw PreferencesError(
                 PreferencesError::Kind::notSaved,
@@ -144,24 +150,28 @@ PreferencesStore::PreferencesStore(const QString &filePath) : _filePath(filePath
     _writer.setMaxThreadCount(1);
     _writer.setExpiryTimeout(-1);
     _writer.setObjectName(QStringLiteral("preferences writer"));
-    // The store's QSettings lives on the writer's thread and is used there only.
-    QFuture<bool> read = QtConcurrent::run(&_writer, [this] {
-        _settings = std::make_unique<QSettings>(_filePath, QSettings::IniFormat);
-        const QStringList keys = _settings->allKeys(); // QSettings reads and parses on demand
-        for (const QString &key : keys)
-            _values.insert(key, _settings->value(key));
-        const bool readable = _settings->status() != QSettings::AccessError;
-        if (_settings->status() == QSettings::FormatError)
-            _settings = std::make_unique<QSettings>(_filePath, QSettings::IniFormat);
-        return readable;
-    });
-    if (!read.result())
+    // Read here, by a QSettings of its own: the writer's is made on the writer's thread, where a
+    // QSettings' own later sync (an event it sends itself) can never run beside a write.
+    QSettings reading(_filePath, QSettings::IniFormat);
+    const QStringList keys = reading.allKeys(); // QSettings reads and parses on demand
+    for (const QString &key : keys)
+        _values.insert(key, reading.value(key));
+    if (reading.status() == QSettings::AccessError)
         throw AssetError(QStringLiteral("cannot read preferences file %1").arg(filePath));
 }
 
 PreferencesStore::~PreferencesStore()
 {
-    QtConcurrent::run(&_writer, [this] { _settings.reset(); }).waitForFinished();
+    _writer.start([this] { _settings.reset(); });
+    waitForWrites();
+}
+
+void PreferencesStore::waitForWrites()
+{
+    // Never through the QFuture of a write or of an empty task queued after the writes: waiting
+    // on a QtConcurrent future runs its task at once on the waiting thread when it has not
+    // started yet, ahead of the writes queued before it.
+    _writer.waitForDone();
 }
 
 QString PreferencesStore::defaultFilePath()
@@ -184,6 +194,10 @@ QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open()
 
 void PreferencesStore::resetShared()
 {
+    // The writes already made reach the file first: the folder that holds it may go next (a
+    // test's temporary folder), and a suspended save may keep the store itself for a while.
+    if (sharedStore())
+        sharedStore()->waitForWrites();
     sharedStore().reset();
     lastReportedSaveFailure().clear();
 }

@@ -41,8 +41,9 @@ public:
     // Fails with AssetError when the file exists but cannot be read; the next call then tries
     // again.
     static QCoro::Task<std::shared_ptr<PreferencesStore>> open();
-    // Forgets the process's store (tests point it at another file between cases), and the
-    // failure saveInt last reported.
+    // Waits until the writes already made are on disk (or have failed), then forgets the
+    // process's store (tests point it at another file between cases) and the failure saveInt
+    // last reported.
     static void resetShared();
 
     // Opens the process's store and writes the integer under key. A failure is thrown once:
@@ -71,10 +72,12 @@ public:
 private:
     static QCoro::Task<> save(QString key, QVariant value);
     QCoro::Task<> setValue(QString key, QVariant value);
+    // Blocks until every write queued so far has run.
+    void waitForWrites();
 
     QString _filePath;
     QHash<QString, QVariant> _values;
-    std::unique_ptr<QSettings> _settings; // on the writer's thread
+    std::unique_ptr<QSettings> _settings; // made and used on the writer's thread only
     std::optional<PreferencesError> _openingNotice;
     // One thread, so that writes reach the file in order.
     QThreadPool _writer;

@@ -90,6 +90,15 @@ struct PreferencesStoreTest : ::testing::Test {
         out.write(content);
     }
 
+    // A file of preferences large enough (though allowed) that each write of it takes a while.
+    void writeLarge()
+    {
+        QByteArray large = "[General]\n";
+        for (int i = 0; large.size() < 200 * 1024; ++i)
+            large += "key" + QByteArray::number(i) + "=" + QByteArray(60, 'v') + "\n";
+        write(large);
+    }
+
     QByteArray content() const
     {
         QFile in(file);
@@ -279,10 +288,7 @@ TEST_F(PreferencesStoreTest, ALinkIsWrittenThroughOnlyToAPreferencesFile)
 // the call returns, and done when its task completes.
 TEST_F(PreferencesStoreTest, SavingDoesNotWaitForTheDiskOnTheCallingThread)
 {
-    QByteArray large = "[General]\n";
-    for (int i = 0; large.size() < 200 * 1024; ++i)
-        large += "key" + QByteArray::number(i) + "=" + QByteArray(60, 'v') + "\n";
-    write(large);
+    writeLarge();
     auto store = lumara::testing::waitFor(PreferencesStore::open());
     std::vector<QCoro::Task<>> saves;
     int readyAtOnce = 0;
@@ -294,6 +300,23 @@ TEST_F(PreferencesStoreTest, SavingDoesNotWaitForTheDiskOnTheCallingThread)
     for (auto &save : saves)
         lumara::testing::waitFor(std::move(save));
     EXPECT_TRUE(content().contains("page=20"));
+}
+
+// The store is forgotten (as at the end of a test, before its temporary folder goes) only once
+// the writes already made are on disk: none of them lands later, in a folder that is gone.
+TEST_F(PreferencesStoreTest, ForgettingTheStoreWaitsForTheWritesAlreadyMade)
+{
+    writeLarge();
+    std::vector<QCoro::Task<>> saves;
+    for (int page = 1; page <= 20; ++page)
+        saves.push_back(PreferencesStore::saveInt("page", page));
+    PreferencesStore::resetShared();
+    EXPECT_TRUE(content().contains("\npage=20\n")) << "a write was still to come";
+
+    ASSERT_TRUE(QDir(dir.filePath("config")).removeRecursively());
+    for (auto &save : saves)
+        EXPECT_NO_THROW(lumara::testing::waitFor(std::move(save)));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("config"))) << "written after the folder went";
 }
 
 // A file far larger than preferences ever are is moved aside whole, once, and said; the store
