@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QString>
 #include <QUrl>
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -80,6 +81,7 @@ private:
     qint64 _totalBytes = 0;
     qint64 _lastUse = 0;
     bool _indexed = false;
+    std::atomic<bool> _closing = false;
     QFuture<void> _indexing;
 };
 
