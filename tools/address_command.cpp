@@ -1,5 +1,6 @@
 // lumara-tool address CHAPTER VERSE [--reciter ROW]: prints the audio address the reader
 // requests for a verse (ROW 1..37, default 1), with the configured audio server.
+#include "reader/platform/preference_keys.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/recitation/audio_address.h"
 #include "reader/recitation/reciter_catalogue.h"
@@ -24,8 +25,9 @@ int runAddress(const QCommandLineParser &arguments)
         return usageError("address", QStringLiteral("wants CHAPTER 1..114, VERSE 0..286 and ROW 1..37"));
     QString fromPreferences;
     try {
-        fromPreferences =
-            PreferencesStore(PreferencesStore::defaultFilePath()).textValue("audio/base").value_or(QString());
+        fromPreferences = PreferencesStore(PreferencesStore::defaultFilePath())
+                              .textValue(preferences::kAudioBase)
+                              .value_or(QString());
     } catch (const std::exception &) {
         // An unreadable preferences file leaves the default in place, as in the reader.
     }

@@ -2,6 +2,7 @@
 
 #include "reader/pages/verse_location_loader.h"
 #include "reader/platform/detached.h"
+#include "reader/platform/preference_keys.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/state/setting.h"
 
@@ -49,7 +50,7 @@ void PageChangeHandler::rebuilt()
 
 QCoro::Task<> PageChangeHandler::setPage(std::int64_t page)
 {
-    co_await PreferencesStore::saveInt(QStringLiteral("page"), page);
+    co_await PreferencesStore::saveInt(preferences::kPage, page);
 }
 
 } // namespace lumara

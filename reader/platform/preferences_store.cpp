@@ -2,9 +2,16 @@
 
 #include "reader/platform/reader_error.h"
 
+#include <QCoro/QCoroFuture>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace lumara {
 
@@ -31,22 +38,140 @@ void requireRegularFile(const QString &filePath)
         throw AssetError(QStringLiteral("preferences file %1 is not a regular file").arg(filePath));
 }
 
+// Whether the text reads as INI throughout: sections, "key=value" lines, comments and blank
+// lines. QSettings itself reads almost anything as some values, a shell script included.
+bool inIniForm(const QByteArray &content)
+{
+    static const QRegularExpression iniLine(QStringLiteral(R"(^(\s*|[;#].*|\[[^\]]*\]\s*|[^\s=;#\[][^\s=]*\s*=.*)$)"));
+    for (const QByteArray &line : content.split('\n')) {
+        if (!iniLine.match(QString::fromUtf8(line).remove(u'\r')).hasMatch())
+            return false;
+    }
+    return true;
+}
+
+// A link is written through only to a regular file in INI form: any other target belongs to
+// someone else.
+void requireOurLinkTarget(const QString &filePath)
+{
+    const QFileInfo link(filePath);
+    if (!link.isSymLink())
+        return;
+    const QString target = link.symLinkTarget();
+    QFile file(target);
+    const bool ours = QFileInfo(target).isFile() && file.size() <= PreferencesStore::kMostBytes
+        && file.open(QIODevice::ReadOnly) && inIniForm(file.readAll());
+    if (!ours)
+        throw PreferencesError(PreferencesError::Kind::notSaved,
+                               QStringLiteral("preferences file %1 is a link to %2, which is not a preferences file; "
+                                              "it is not overwritten")
+                                   .arg(filePath, target));
+}
+
+// Why the file cannot be written, in the system's words: learnt by writing a block to a
+// temporary file beside it, which is then dropped.
+QString systemReason(const QString &filePath)
+{
+    QSaveFile probe(filePath);
+    if (!probe.open(QIODevice::WriteOnly))
+        return probe.errorString();
+    const QByteArray block(64 * 1024, '\n');
+    QString reason = QStringLiteral("the system gave no reason");
+    if (probe.write(block) != block.size() || !probe.flush())
+        reason = probe.errorString();
+    probe.cancelWriting();
+    return reason;
+}
+
+// On the writer's thread: writes through the store's QSettings, whose sync writes the file
+// atomically.
+std::exception_ptr writeValue(std::unique_ptr<QSettings> &settings, const QString &filePath, const QString &key,
+                              const QVariant &value)
+{
+    try {
+        requireRegularFile(filePath); // it may have been replaced since it was read
+        requireOurLinkTarget(filePath);
+        QDir().mkpath(QFileInfo(filePath).absolutePath());
+        if (!settings) // made here, so that it belongs to this thread
+            settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+        settings->setValue(key, value);
+        settings->sync();
+        if (settings->status() == QSettings::FormatError) {
+            // QSettings keeps the first error it meets for good: content not in INI form, once
+            // read, would stay its status and hide the outcome of the write. A fresh object on
+            // the same file shares what waits to be written and starts without an error; its own
+            // sync writes what still waits, and nothing when the write was done.
+            settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+            settings->sync();
+        }
+        // setValue also asked this thread's event loop for a sync of its own later; there is none
+        // here, and the sync is done.
+        QCoreApplication::removePostedEvents(settings.get(), QEvent::UpdateRequest);
+        if (settings->status() != QSettings::NoError)
+            throw PreferencesError(
+                PreferencesError::Kind::notSaved,
+                QStringLiteral("cannot write preferences file %1: %2").arg(filePath, systemReason(filePath)));
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
+}
+
+// A name beside the file that nothing holds yet, for a file moved aside.
+QString asideName(const QString &filePath)
+{
+    QString name = filePath + QStringLiteral(".too-large");
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = filePath + QStringLiteral(".too-large.%1").arg(n);
+    return name;
+}
+
 } // namespace
 
 PreferencesStore::PreferencesStore(const QString &filePath) : _filePath(filePath)
 {
     requireRegularFile(filePath);
-    _settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
-    _settings->allKeys(); // QSettings reads and parses on demand: all of it now
-    if (_settings->status() == QSettings::AccessError)
+    const QFileInfo info(filePath);
+    if (info.isFile() && info.size() > kMostBytes) {
+        const QString aside = asideName(filePath);
+        if (!QFile::rename(filePath, aside))
+            throw AssetError(QStringLiteral("preferences file %1 is %2 bytes, too large to be ours, and cannot be "
+                                            "moved aside")
+                                 .arg(filePath)
+                                 .arg(info.size()));
+        _openingNotice = PreferencesError(PreferencesError::Kind::setAside,
+                                          QStringLiteral("preferences file %1 was %2 bytes, more than %3: moved aside "
+                                                         "to %4; the preferences start afresh")
+                                              .arg(filePath)
+                                              .arg(info.size())
+                                              .arg(kMostBytes)
+                                              .arg(aside));
+    }
+    _writer.setMaxThreadCount(1);
+    _writer.setExpiryTimeout(-1);
+    _writer.setObjectName(QStringLiteral("preferences writer"));
+    // Read here, by a QSettings of its own: the writer's is made on the writer's thread, where a
+    // QSettings' own later sync (an event it sends itself) can never run beside a write.
+    QSettings reading(_filePath, QSettings::IniFormat);
+    const QStringList keys = reading.allKeys(); // QSettings reads and parses on demand
+    for (const QString &key : keys)
+        _values.insert(key, reading.value(key));
+    if (reading.status() == QSettings::AccessError)
         throw AssetError(QStringLiteral("cannot read preferences file %1").arg(filePath));
-    forgetFormatError();
 }
 
-void PreferencesStore::forgetFormatError()
+PreferencesStore::~PreferencesStore()
 {
-    if (_settings->status() == QSettings::FormatError)
-        _settings = std::make_unique<QSettings>(_filePath, QSettings::IniFormat);
+    _writer.start([this] { _settings.reset(); });
+    waitForWrites();
+}
+
+void PreferencesStore::waitForWrites()
+{
+    // Never through the QFuture of a write or of an empty task queued after the writes: waiting
+    // on a QtConcurrent future runs its task at once on the waiting thread when it has not
+    // started yet, ahead of the writes queued before it.
+    _writer.waitForDone();
 }
 
 QString PreferencesStore::defaultFilePath()
@@ -69,6 +194,10 @@ QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open()
 
 void PreferencesStore::resetShared()
 {
+    // The writes already made reach the file first: the folder that holds it may go next (a
+    // test's temporary folder), and a suspended save may keep the store itself for a while.
+    if (sharedStore())
+        sharedStore()->waitForWrites();
     sharedStore().reset();
     lastReportedSaveFailure().clear();
 }
@@ -99,7 +228,7 @@ QCoro::Task<> PreferencesStore::save(QString key, QVariant value)
 
 std::optional<std::int64_t> PreferencesStore::intValue(const QString &key) const
 {
-    const QVariant value = _settings->value(key);
+    const QVariant value = _values.value(key);
     if (!value.isValid())
         return std::nullopt;
     bool ok = false;
@@ -111,7 +240,7 @@ std::optional<std::int64_t> PreferencesStore::intValue(const QString &key) const
 
 std::optional<QString> PreferencesStore::textValue(const QString &key) const
 {
-    const QVariant value = _settings->value(key);
+    const QVariant value = _values.value(key);
     if (!value.isValid())
         return std::nullopt;
     return value.toString();
@@ -129,20 +258,18 @@ QCoro::Task<> PreferencesStore::setText(QString key, QString value)
 
 QCoro::Task<> PreferencesStore::setValue(QString key, QVariant value)
 {
-    requireRegularFile(_filePath); // it may have been replaced since it was read
-    QDir().mkpath(QFileInfo(_filePath).absolutePath());
-    _settings->setValue(key, value);
-    _settings->sync();
-    if (_settings->status() == QSettings::FormatError) {
-        // The file changed on disk to content not in INI form and was read again; whether the
-        // write went through, the fresh object's own sync tells (it writes what is still
-        // waiting, and nothing when the write was done).
-        forgetFormatError();
-        _settings->sync();
-    }
-    if (_settings->status() != QSettings::NoError)
-        throw AssetError(QStringLiteral("cannot write preferences file %1").arg(_filePath));
-    co_return;
+    _values.insert(key, value);
+    // Named before it is awaited: GCC destroys the temporaries of a co_await expression twice.
+    QFuture<std::exception_ptr> writing =
+        QtConcurrent::run(&_writer, [this, key, value] { return writeValue(_settings, _filePath, key, value); });
+    const std::exception_ptr failure = co_await writing;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+std::optional<PreferencesError> PreferencesStore::takeOpeningNotice()
+{
+    return std::exchange(_openingNotice, std::nullopt);
 }
 
 } // namespace lumara

@@ -40,4 +40,17 @@ public:
     using ReaderError::ReaderError;
 };
 
+// The preferences file could not be kept: a write that failed (its file and the system's
+// reason in the message), a link to a file that is not ours, or a file far too large to be
+// ours, moved aside.
+class PreferencesError : public ReaderError {
+public:
+    enum class Kind { notSaved, setAside };
+    PreferencesError(Kind kind, const QString &message) : ReaderError(message), _kind(kind) { }
+    Kind kind() const { return _kind; }
+
+private:
+    Kind _kind;
+};
+
 } // namespace lumara

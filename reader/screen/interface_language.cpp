@@ -31,11 +31,6 @@ std::optional<InterfaceLanguage> languageNamed(const QString &name)
 
 } // namespace
 
-QString interfaceLanguageKey()
-{
-    return QStringLiteral("interface/language");
-}
-
 InterfaceLanguage chooseInterfaceLanguage(const QString &preference, const QStringList &systemLanguages)
 {
     const QString forced = preference.trimmed();

@@ -11,9 +11,6 @@ namespace lumara {
 // Arabic in both.
 enum class InterfaceLanguage { arabic, english };
 
-// The preferences key that forces a language ("ar" or "en"); anything else follows the system.
-QString interfaceLanguageKey();
-
 // The language for a preference value and the system's languages in order of preference (as
 // QLocale::uiLanguages() gives them from LANGUAGE, LC_ALL, LC_MESSAGES and LANG): the forced
 // one, else the first of the system's languages that the reader speaks, else Arabic.

@@ -46,6 +46,11 @@ QString plainSentence(FailureCause cause)
             return PlainMessage::tr("بعض ملفات المصحف المثبّتة غير موجودة. أعد تثبيت البرنامج أو أعد تشغيل الإعداد.");
         case FailureCause::damagedAsset:
             return PlainMessage::tr("بعض ملفات المصحف المثبّتة تالفة. أعد تثبيت البرنامج أو أعد تشغيل الإعداد.");
+        case FailureCause::preferencesNotSaved:
+            return PlainMessage::tr("تعذّر حفظ الصفحة التي وصلت إليها. تحقق من المساحة الخالية على القرص ومن ملف "
+                                    "الإعدادات.");
+        case FailureCause::preferencesSetAside:
+            return PlainMessage::tr("ملف الإعدادات أكبر مما ينبغي بكثير فنُقل جانبًا وبدأت الإعدادات من جديد.");
         case FailureCause::unknown:
             break;
     }
@@ -83,6 +88,9 @@ FailureCause causeOf(const std::exception_ptr &error)
         return FailureCause::unknown;
     try {
         std::rethrow_exception(error);
+    } catch (const PreferencesError &error) {
+        return error.kind() == PreferencesError::Kind::setAside ? FailureCause::preferencesSetAside
+                                                                : FailureCause::preferencesNotSaved;
     } catch (const AssetError &) {
         return FailureCause::missingAsset;
     } catch (const FormatError &) {

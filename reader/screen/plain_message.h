@@ -19,6 +19,8 @@ enum class FailureCause {
     audioEngine,
     missingAsset,
     damagedAsset,
+    preferencesNotSaved,
+    preferencesSetAside,
     unknown,
 };
 

@@ -4,6 +4,7 @@
 #include "reader/pages/quran_page_view.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/detached.h"
+#include "reader/platform/preference_keys.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/go_to_page_dialog.h"
@@ -297,7 +298,8 @@ void QuranApp::setViewFit(ViewFit fit)
         return;
     pager().setViewFit(fit);
     _topBar->showViewFit(fit);
-    runDetached(PreferencesStore::saveText(viewFitKey(), viewFitName(fit)), QStringLiteral("saving the view fit"));
+    runDetached(PreferencesStore::saveText(preferences::kViewFit, viewFitName(fit)),
+                QStringLiteral("saving the view fit"));
 }
 
 void QuranApp::showMessage(const QString &sentence, const QString &details)

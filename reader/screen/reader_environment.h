@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/platform/preference_keys.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -19,7 +21,7 @@ struct ReaderEnvironment {
     // Makes the screen's audio player for this environment (tests give one over a fake engine).
     std::function<std::unique_ptr<AudioPlayer>(const ReaderEnvironment &)> createPlayer;
     // How many bytes of verse audio the player may keep on disk.
-    qint64 verseCacheBytes = 500LL * 1024 * 1024;
+    qint64 verseCacheBytes = preferences::kDefaultVerseCacheBytes;
     // A configured audio server address refused at start in favour of audioBase: the value
     // (without credentials) and why, in technical terms. The screen says so once.
     struct RefusedSetting {

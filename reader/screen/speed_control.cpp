@@ -2,6 +2,7 @@
 
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/detached.h"
+#include "reader/platform/preference_keys.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/screen/playback_speed.h"
 
@@ -12,16 +13,11 @@ namespace lumara {
 SpeedControl::SpeedControl(AudioPlayer &player, QObject *parent) : QObject(parent), _player(player)
 {
     connect(&_player, &AudioPlayer::speedChanged, this, [this](double speed) {
-        runDetached(PreferencesStore::saveInt(preferencesKey(), std::lround(speed * 100.0)),
+        runDetached(PreferencesStore::saveInt(QString(preferences::kRecitationSpeed), std::lround(speed * 100.0)),
                     QStringLiteral("saving the speed"));
         emit speedChanged(speed);
     });
     runDetached(restore(), QStringLiteral("restoring the speed"));
-}
-
-QString SpeedControl::preferencesKey()
-{
-    return QStringLiteral("recitation/speed");
 }
 
 double SpeedControl::speed() const
@@ -57,7 +53,7 @@ QCoro::Task<> SpeedControl::restore()
     try {
         const std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open();
         alive.ensureAlive();
-        kept = store->intValue(preferencesKey());
+        kept = store->intValue(QString(preferences::kRecitationSpeed));
     } catch (const std::exception &) {
         // Without preferences, or with a value that is no number, recitation starts at the
         // recorded speed.

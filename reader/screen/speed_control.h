@@ -12,15 +12,13 @@ class AudioPlayer;
 // The speed of recitation as the reader sets it: a step of kSpeedStep slower or faster, back
 // to the recorded speed, or a speed chosen from offeredSpeeds(). Whoever changes the player's
 // speed (the bar, the keys, the desktop's media controls over D-Bus), the speed is kept in the
-// preferences under preferencesKey(), in hundredths; the speed kept by the last run is given
-// to the player when the control is made.
+// preferences (preferences::kRecitationSpeed, in hundredths); the speed kept by the last run is
+// given to the player when the control is made.
 class SpeedControl : public QObject {
     Q_OBJECT
 
 public:
     explicit SpeedControl(AudioPlayer &player, QObject *parent = nullptr);
-
-    static QString preferencesKey();
 
     double speed() const;
     void slower();

@@ -1,6 +1,7 @@
 #include "reader/start/reader_start.h"
 
 #include "reader/platform/audio/audio_player.h"
+#include "reader/platform/preferences_store.h"
 #include "reader/screen/mpris/media_player_service.h"
 #include "reader/screen/quran_app.h"
 #include "reader/screen/service_failure.h"
@@ -11,6 +12,7 @@
 #include "reader/start/start_view.h"
 #include "reader/start/window_geometry_keeper.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 
 namespace lumara {
@@ -33,6 +35,9 @@ StartView *startReader(QMainWindow &window, ProcessClock processClock)
         return player;
     };
     new WindowGeometryKeeper(window);
+    // The last preferences written (the page, the window's place at its close) reach the disk
+    // before the program ends, while Qt is still whole.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window, &PreferencesStore::resetShared);
     auto *view = new StartView(environment, &window);
     window.setCentralWidget(view);
     // Media keys and the desktop's media controls reach the reader once it is shown (the saved

@@ -1,5 +1,6 @@
 #include "reader/start/saved_page.h"
 
+#include "reader/platform/preference_keys.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/state/mushaf_tables.h"
 
@@ -10,9 +11,9 @@ namespace lumara {
 QCoro::Task<std::int64_t> savedPage()
 {
     const std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open();
-    const std::optional<std::int64_t> saved = store->intValue(QStringLiteral("page"));
+    const std::optional<std::int64_t> saved = store->intValue(preferences::kPage);
     if (!saved)
-        co_return 0;
+        co_return preferences::kDefaultPage;
     // The reader itself only ever saves 0..603; a value outside that range was written by
     // something else, and the nearest page of the book is the best guess at what was meant.
     co_return std::clamp<std::int64_t>(*saved, 0, kLastPageIndex);
@@ -22,7 +23,7 @@ QCoro::Task<ViewFit> savedViewFit()
 {
     try {
         const std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open();
-        co_return viewFitNamed(store->textValue(viewFitKey()).value_or(QString()));
+        co_return viewFitNamed(store->textValue(preferences::kViewFit).value_or(QString()));
     } catch (const std::exception &) {
         co_return ViewFit::width;
     }

@@ -1,6 +1,7 @@
 #include "reader/start/start_view.h"
 
 #include "reader/platform/detached.h"
+#include "reader/platform/preference_keys.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/platform/reader_error.h"
 #include "reader/screen/interface_language.h"
@@ -57,6 +58,20 @@ QCoro::Task<> StartView::start()
     _progress = nullptr;
     _root->setFocus();
     emit readerShown(_root);
+    co_await tellPreferencesNotice();
+}
+
+QCoro::Task<> StartView::tellPreferencesNotice()
+{
+    // Told once the screen is up, so that it shows as well as goes to stderr.
+    try {
+        const auto store = co_await PreferencesStore::open();
+        if (std::optional<PreferencesError> notice = store->takeOpeningNotice())
+            reportUnhandledError(QStringLiteral("reading the preferences"), notice->message(),
+                                 std::make_exception_ptr(*notice));
+    } catch (const std::exception &) {
+        // No store, nothing was moved aside.
+    }
 }
 
 void StartView::showPage(int pageIndex)
@@ -72,7 +87,7 @@ QCoro::Task<InterfaceLanguage> configuredInterfaceLanguage()
     QString forced;
     try {
         const auto store = co_await PreferencesStore::open();
-        forced = store->textValue(interfaceLanguageKey()).value_or(QString());
+        forced = store->textValue(preferences::kInterfaceLanguage).value_or(QString());
     } catch (const std::exception &) {
         // Without preferences the system's languages decide.
     }
@@ -84,7 +99,7 @@ QCoro::Task<AudioBase> chooseConfiguredAudioBase()
     QString fromPreferences;
     try {
         const auto store = co_await PreferencesStore::open();
-        fromPreferences = store->textValue(QStringLiteral("audio/base")).value_or(QString());
+        fromPreferences = store->textValue(preferences::kAudioBase).value_or(QString());
     } catch (const std::exception &) {
         // Without preferences the environment or the default decides.
     }
@@ -97,28 +112,26 @@ QCoro::Task<AudioBase> chooseConfiguredAudioBase()
 
 QCoro::Task<qint64> configuredVerseCacheBytes()
 {
+    using namespace preferences;
     constexpr qint64 megabyte = 1024 * 1024;
-    constexpr qint64 defaultMegabytes = 500;
-    // From a megabyte (little more than a page of verses) to a terabyte.
-    constexpr qint64 leastMegabytes = 1;
-    constexpr qint64 mostMegabytes = 1024 * 1024;
     std::optional<std::int64_t> configured;
     try {
         const auto store = co_await PreferencesStore::open();
-        configured = store->intValue(QStringLiteral("audio/cacheMegabytes"));
+        configured = store->intValue(kVerseCacheMegabytes);
     } catch (const FormatError &) {
-        qCWarning(startLog, "audio/cacheMegabytes is not a whole number; using %lld",
-                  static_cast<long long>(defaultMegabytes));
+        qCWarning(startLog, "%s is not a whole number; using %lld", kVerseCacheMegabytes.data(),
+                  static_cast<long long>(kDefaultVerseCacheMegabytes));
     } catch (const std::exception &) {
         // Without preferences the default decides.
     }
-    if (configured && (*configured < leastMegabytes || *configured > mostMegabytes)) {
-        qCWarning(startLog, "audio/cacheMegabytes %lld is outside %lld..%lld; using %lld",
-                  static_cast<long long>(*configured), static_cast<long long>(leastMegabytes),
-                  static_cast<long long>(mostMegabytes), static_cast<long long>(defaultMegabytes));
+    if (configured && (*configured < kLeastVerseCacheMegabytes || *configured > kMostVerseCacheMegabytes)) {
+        qCWarning(startLog, "%s %lld is outside %lld..%lld; using %lld", kVerseCacheMegabytes.data(),
+                  static_cast<long long>(*configured), static_cast<long long>(kLeastVerseCacheMegabytes),
+                  static_cast<long long>(kMostVerseCacheMegabytes),
+                  static_cast<long long>(kDefaultVerseCacheMegabytes));
         configured.reset();
     }
-    co_return configured.value_or(defaultMegabytes) * megabyte;
+    co_return configured.value_or(kDefaultVerseCacheMegabytes) * megabyte;
 }
 
 } // namespace lumara

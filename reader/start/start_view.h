@@ -34,6 +34,7 @@ signals:
 
 private:
     QCoro::Task<> start();
+    QCoro::Task<> tellPreferencesNotice();
 
     ReaderEnvironment _environment;
     QStackedLayout *_stack;

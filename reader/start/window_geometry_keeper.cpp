@@ -1,6 +1,7 @@
 #include "reader/start/window_geometry_keeper.h"
 
 #include "reader/platform/detached.h"
+#include "reader/platform/preference_keys.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/platform/reader_error.h"
 #include "reader/start/start_log.h"
@@ -49,7 +50,7 @@ QCoro::Task<> WindowGeometryKeeper::restore()
     std::optional<QString> stored;
     try {
         const std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open();
-        stored = store->textValue(QString::fromLatin1(kKey));
+        stored = store->textValue(preferences::kWindowGeometry);
     } catch (const ReaderError &) {
         // Without preferences the window opens at the size it was given.
     }
@@ -82,7 +83,7 @@ QCoro::Task<> WindowGeometryKeeper::save()
     const QString geometry = QString::fromLatin1(_window.saveGeometry().toBase64());
     try {
         const std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open();
-        co_await store->setText(QString::fromLatin1(kKey), geometry);
+        co_await store->setText(preferences::kWindowGeometry, geometry);
     } catch (const ReaderError &failure) {
         // Said once: the window may move many times over an unwritable file.
         static bool said = false;

@@ -17,7 +17,6 @@ namespace lumara {
 class WindowGeometryKeeper : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char *kKey = "window/geometry";
     // How long the window stays still before a move or resize is saved.
     static constexpr int kSaveDelayMilliseconds = 500;
     // A stored size with a side below this is taken for junk.

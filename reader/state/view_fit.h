@@ -9,12 +9,7 @@ namespace lumara {
 // (a window wider than tall then shows two facing pages).
 enum class ViewFit { width, page };
 
-// The preferences key of the view fit and its two values.
-inline QString viewFitKey()
-{
-    return QStringLiteral("view/fit");
-}
-
+// The view fit's two values as the preferences hold them.
 inline QString viewFitName(ViewFit fit)
 {
     return fit == ViewFit::page ? QStringLiteral("page") : QStringLiteral("width");

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -87,6 +88,15 @@ struct PreferencesStoreTest : ::testing::Test {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(content);
+    }
+
+    // A file of preferences large enough (though allowed) that each write of it takes a while.
+    void writeLarge()
+    {
+        QByteArray large = "[General]\n";
+        for (int i = 0; large.size() < 200 * 1024; ++i)
+            large += "key" + QByteArray::number(i) + "=" + QByteArray(60, 'v') + "\n";
+        write(large);
     }
 
     QByteArray content() const
@@ -188,10 +198,147 @@ TEST_F(PreferencesStoreTest, AWriteThatFailsSaysSo)
         try {
             lumara::testing::waitFor(store->setInt("page", 12));
             ADD_FAILURE() << "the write was said to have worked";
-        } catch (const AssetError &e) {
-            EXPECT_EQ(e.message(), "cannot write preferences file " + file);
+        } catch (const PreferencesError &e) {
+            EXPECT_EQ(e.kind(), PreferencesError::Kind::notSaved);
+            EXPECT_TRUE(e.message().startsWith("cannot write preferences file " + file + ": ")) << e.what();
+            EXPECT_TRUE(e.message().contains("Not a directory")) << e.what(); // the system's reason
         }
     }
+}
+
+// A full disk, simulated with the process's file size limit: every write fails. The failure is
+// its own (not a missing asset) and says which file and why.
+TEST_F(PreferencesStoreTest, AWriteOnAFullDiskSaysWhichFileAndWhy)
+{
+    write("[General]\npage=3\n");
+    auto store = lumara::testing::waitFor(PreferencesStore::open());
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    std::optional<PreferencesError> failure;
+    try {
+        lumara::testing::waitFor(store->setInt("page", 12));
+    } catch (const PreferencesError &e) {
+        failure = e;
+    } catch (...) {
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+
+    ASSERT_TRUE(failure) << "not failed with its own cause";
+    EXPECT_EQ(failure->kind(), PreferencesError::Kind::notSaved);
+    EXPECT_TRUE(failure->message().contains(file)) << failure->what();
+    EXPECT_TRUE(failure->message().contains("File too large")) << failure->what();
+    EXPECT_EQ(content(), "[General]\npage=3\n");
+}
+
+// A link to our own file (a dotfile manager's) is written through; a link to anything else is
+// never overwritten, and that is said once.
+TEST_F(PreferencesStoreTest, ALinkIsWrittenThroughOnlyToAPreferencesFile)
+{
+    struct Case {
+        const char *name;
+        QByteArray target; // empty: the link leads nowhere
+        bool writtenThrough;
+    };
+    const Case cases[] = {
+        {"to a preferences file", "[General]\npage=3\n\n[view]\nfit=width\n", true},
+        {"to an empty file", QByteArray("", 0), true},
+        {"to a shell script", "#!/bin/sh\nexport PAGE=3\nif [ -f x ]; then rm x; fi\n", false},
+        {"to a text", "Dear reader,\nthese are my notes.\n", false},
+        {"to nothing", QByteArray(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferencesStore::resetShared();
+        QDir(dir.filePath("config")).removeRecursively();
+        QDir().mkpath(dir.filePath("config"));
+        const QString target = dir.filePath("config/elsewhere");
+        QFile::remove(target);
+        if (!c.target.isNull()) {
+            QFile out(target);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.target);
+        }
+        ASSERT_TRUE(QFile::link(target, file));
+
+        if (c.writtenThrough) {
+            EXPECT_NO_THROW(lumara::testing::waitFor(PreferencesStore::saveInt("page", 12)));
+        } else {
+            EXPECT_THROW(lumara::testing::waitFor(PreferencesStore::saveInt("page", 12)), PreferencesError);
+            EXPECT_NO_THROW(lumara::testing::waitFor(PreferencesStore::saveInt("page", 13))) << "said twice";
+        }
+        EXPECT_TRUE(QFileInfo(file).isSymLink());
+        QFile in(target);
+        const QByteArray after = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        if (c.writtenThrough) {
+            EXPECT_TRUE(after.contains("page=12")) << after.toStdString();
+            EXPECT_EQ(after.contains("fit=width"), c.target.contains("fit=width")) << after.toStdString();
+        } else {
+            EXPECT_EQ(after, c.target);
+            EXPECT_EQ(QFileInfo::exists(target), !c.target.isNull());
+        }
+    }
+}
+
+// Saving never waits for the disk on the calling (UI) thread: a save is still under way when
+// the call returns, and done when its task completes.
+TEST_F(PreferencesStoreTest, SavingDoesNotWaitForTheDiskOnTheCallingThread)
+{
+    writeLarge();
+    auto store = lumara::testing::waitFor(PreferencesStore::open());
+    std::vector<QCoro::Task<>> saves;
+    int readyAtOnce = 0;
+    for (int page = 1; page <= 20; ++page) {
+        saves.push_back(store->setInt("page", page));
+        readyAtOnce += saves.back().isReady() ? 1 : 0;
+    }
+    EXPECT_LT(readyAtOnce, 20);
+    for (auto &save : saves)
+        lumara::testing::waitFor(std::move(save));
+    EXPECT_TRUE(content().contains("page=20"));
+}
+
+// The store is forgotten (as at the end of a test, before its temporary folder goes) only once
+// the writes already made are on disk: none of them lands later, in a folder that is gone.
+TEST_F(PreferencesStoreTest, ForgettingTheStoreWaitsForTheWritesAlreadyMade)
+{
+    writeLarge();
+    std::vector<QCoro::Task<>> saves;
+    for (int page = 1; page <= 20; ++page)
+        saves.push_back(PreferencesStore::saveInt("page", page));
+    PreferencesStore::resetShared();
+    EXPECT_TRUE(content().contains("\npage=20\n")) << "a write was still to come";
+
+    ASSERT_TRUE(QDir(dir.filePath("config")).removeRecursively());
+    for (auto &save : saves)
+        EXPECT_NO_THROW(lumara::testing::waitFor(std::move(save)));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("config"))) << "written after the folder went";
+}
+
+// A file far larger than preferences ever are is moved aside whole, once, and said; the store
+// starts empty and writes a fresh file.
+TEST_F(PreferencesStoreTest, AFileFarTooLargeIsMovedAsideAndSaid)
+{
+    QByteArray huge = "[General]\npage=9\n";
+    huge += QByteArray(PreferencesStore::kMostBytes, '#');
+    write(huge);
+    auto store = lumara::testing::waitFor(PreferencesStore::open());
+    EXPECT_EQ(store->intValue("page"), std::nullopt);
+    const std::optional<PreferencesError> notice = store->takeOpeningNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->kind(), PreferencesError::Kind::setAside);
+    EXPECT_TRUE(notice->message().contains(file + ".too-large")) << notice->what();
+    EXPECT_FALSE(store->takeOpeningNotice()) << "told twice";
+    QFile aside(file + ".too-large");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), huge);
+
+    lumara::testing::waitFor(store->setInt("page", 4));
+    EXPECT_EQ(content(), "[General]\npage=4\n");
 }
 
 class PreferencesStoreUnusableFile : public PreferencesStoreTest, public ::testing::WithParamInterface<Unusable> { };

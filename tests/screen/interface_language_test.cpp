@@ -3,6 +3,7 @@
 
 #include "support/temporary_preferences.h"
 
+#include "reader/platform/preference_keys.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/go_to_page_dialog.h"
@@ -186,7 +187,7 @@ TEST(InterfaceLanguagePreference, ForcesTheLanguageTheReaderStartsIn)
         testing::TemporaryPreferences preferences;
         {
             QSettings settings(preferences.file(), QSettings::IniFormat);
-            settings.setValue(interfaceLanguageKey(), QString::fromLatin1(value));
+            settings.setValue(preferences::kInterfaceLanguage, QString::fromLatin1(value));
         }
         PreferencesStore::resetShared();
         ReaderEnvironment environment;

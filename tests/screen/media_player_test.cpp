@@ -2,6 +2,7 @@
 // D-Bus client (dbus-send) and read back through QtDBus, as a desktop's media controls would.
 #include "screen_rig.h"
 
+#include "reader/platform/preference_keys.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/screen/mpris/media_player_service.h"
@@ -299,7 +300,7 @@ TEST_F(MediaPlayerTest, TheRateFollowsTheSpeedKeysAndTheBarFollowsTheRate)
 
     ASSERT_EQ(setProperty(QStringLiteral("Rate"), QStringLiteral("double:1.5")), 0);
     EXPECT_EVENTUALLY_EQ(rig->app->playerBar()->speedButton()->speedShown(), speedText(1.5));
-    EXPECT_EVENTUALLY_EQ(PreferencesStore(rig->preferences.file()).intValue(SpeedControl::preferencesKey()),
+    EXPECT_EVENTUALLY_EQ(PreferencesStore(rig->preferences.file()).intValue(QString(preferences::kRecitationSpeed)),
                          std::optional<std::int64_t>(150));
     // A step goes on from the speed the bus set.
     QTest::keyClick(rig->app.get(), Qt::Key_BracketLeft);

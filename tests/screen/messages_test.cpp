@@ -44,6 +44,8 @@ TEST(PlainMessageTest, EveryCauseHasItsOwnArabicSentence)
         {audioEngine, "أعد تثبيت"},
         {missingAsset, "أعد تشغيل الإعداد"},
         {damagedAsset, "تالفة"},
+        {preferencesNotSaved, "حفظ الصفحة"},
+        {preferencesSetAside, "ملف الإعدادات"},
         {unknown, "غير متوقع"},
     };
     const QRegularExpression latin(QStringLiteral("[A-Za-z_]"));
@@ -84,6 +86,11 @@ TEST(PlainMessageTest, AnErrorNobodyAwaitedGivesItsCauseByType)
         {std::make_exception_ptr(AssetError("cannot read asset db/5")), FailureCause::missingAsset},
         {std::make_exception_ptr(FormatError("asset db/5 is not valid UTF-8")), FailureCause::damagedAsset},
         {std::make_exception_ptr(RangeError("a rectangle off its page")), FailureCause::damagedAsset},
+        {std::make_exception_ptr(PreferencesError(PreferencesError::Kind::notSaved,
+                                                  "cannot write preferences file /x: No space left on device")),
+         FailureCause::preferencesNotSaved},
+        {std::make_exception_ptr(PreferencesError(PreferencesError::Kind::setAside, "moved aside")),
+         FailureCause::preferencesSetAside},
         {std::make_exception_ptr(PlayerException(PlayerException::engineUnavailable, "libmpv could not start")),
          FailureCause::audioEngine},
         {std::make_exception_ptr(PlayerException(PlayerException::engineFailure, "mpv refused")),

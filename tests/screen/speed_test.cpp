@@ -3,6 +3,7 @@
 // start.
 #include "screen_rig.h"
 
+#include "reader/platform/preference_keys.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/screen/playback_speed.h"
 #include "reader/screen/player_bar.h"
@@ -98,7 +99,7 @@ TEST(SpeedTest, TheSpeedIsKeptAndTheNextStartRestoresIt)
 {
     ScreenRig rig(5);
     rig.app->speedControl().choose(1.25);
-    EXPECT_EVENTUALLY_EQ(PreferencesStore(rig.preferences.file()).intValue(SpeedControl::preferencesKey()),
+    EXPECT_EVENTUALLY_EQ(PreferencesStore(rig.preferences.file()).intValue(QString(preferences::kRecitationSpeed)),
                          std::optional<std::int64_t>(125));
 
     // What the next start finds: a kept speed is given to the player; a value that is no
@@ -111,7 +112,7 @@ TEST(SpeedTest, TheSpeedIsKeptAndTheNextStartRestoresIt)
     for (const Case &c : cases) {
         ScreenRig::settle();
         awaitTask(rig.player().setSpeed(1.0));
-        awaitTask(PreferencesStore::saveText(SpeedControl::preferencesKey(), c.kept));
+        awaitTask(PreferencesStore::saveText(QString(preferences::kRecitationSpeed), c.kept));
         const SpeedControl restored(rig.player());
         EXPECT_EVENTUALLY_EQ(rig.player().speed(), c.speed) << c.kept.toStdString();
         ScreenRig::settle();

@@ -9,6 +9,7 @@
 #include "reader/recitation/audio_address.h"
 #include "reader/screen/bar_button.h"
 #include "reader/screen/message_banner.h"
+#include "reader/screen/plain_message.h"
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/top_bar.h"
 #include "reader/start/saved_page.h"
@@ -100,6 +101,25 @@ TEST_F(StartTest, ARefusedAudioServerSettingIsSaidOnTheScreen)
             EXPECT_TRUE(banner->text().contains(QString::fromLatin1(kDefaultAudioBase)));
         }
     }
+}
+
+// A preferences file far too large to be ours is moved aside at start, said on the screen, and
+// the reader opens as on a first start.
+TEST_F(StartTest, APreferencesFileFarTooLargeIsSaidOnTheScreen)
+{
+    {
+        QFile out(file());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("[General]\npage=40\n" + QByteArray(PreferencesStore::kMostBytes, '#'));
+    }
+    const auto view = start();
+    ASSERT_TRUE(view->root());
+    const MessageBanner *banner = view->root()->app().messageBanner();
+    EXPECT_TRUE(ScreenRig::waitFor([&] { return banner->isVisible(); }));
+    EXPECT_TRUE(banner->text().contains(plainSentence(FailureCause::preferencesSetAside)))
+        << banner->text().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file() + ".too-large"));
+    EXPECT_EQ(view->root()->app().pager().currentPage(), 0);
 }
 
 struct SavedPageCase {

@@ -60,7 +60,8 @@ TEST_F(WindowGeometryTest, TheSizeAndPlaceAtCloseComeBackAtTheNextStart)
         ASSERT_TRUE(ScreenRig::waitFor([&] { return window->geometry() == placed; }));
         window->close();
     }
-    ASSERT_TRUE(stored().isValid());
+    // Saved off the calling thread: on disk a moment after the close.
+    ASSERT_TRUE(ScreenRig::waitFor([&] { return stored().isValid(); }));
     // Only the window's own key is written: the reader's settings are not among what it keeps.
     EXPECT_EQ(QSettings(preferences.file(), QSettings::IniFormat).allKeys(), QStringList {"window/geometry"});
 

@@ -6,6 +6,7 @@
 
 #include "reader/platform/audio/recitation_downloads.h"
 #include "reader/platform/audio/size_text.h"
+#include "reader/platform/preference_keys.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/recitation/audio_address.h"
 #include "reader/recitation/recitation_files.h"
@@ -53,8 +54,9 @@ QString configuredBase()
 {
     QString fromPreferences;
     try {
-        fromPreferences =
-            PreferencesStore(PreferencesStore::defaultFilePath()).textValue("audio/base").value_or(QString());
+        fromPreferences = PreferencesStore(PreferencesStore::defaultFilePath())
+                              .textValue(preferences::kAudioBase)
+                              .value_or(QString());
     } catch (const std::exception &) {
         // An unreadable preferences file leaves the default in place, as in the reader.
     }

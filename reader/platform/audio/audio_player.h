@@ -4,6 +4,7 @@
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/platform/audio/player_reports.h"
 #include "reader/platform/audio/report_queue.h"
+#include "reader/platform/preference_keys.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -57,7 +58,7 @@ public:
     // recitation fails visibly where it is used. Verse files are kept in the verse cache
     // (VerseCache::defaultFolder()), `verseCacheBytes` at most.
     static std::unique_ptr<AudioPlayer> createDefault(QObject *parent = nullptr,
-                                                      qint64 verseCacheBytes = 500LL * 1024 * 1024);
+                                                      qint64 verseCacheBytes = preferences::kDefaultVerseCacheBytes);
     // Why the default engine could not start; nullopt when it did (or for any other engine).
     const std::optional<QString> &engineFailure() const { return _engineFailure; }
 

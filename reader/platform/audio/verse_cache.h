@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/platform/preference_keys.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QHash>
@@ -29,7 +31,7 @@ namespace lumara {
 // are removed only under the cache's own names.
 class VerseCache {
 public:
-    static constexpr qint64 kDefaultLimitBytes = 500LL * 1024 * 1024;
+    static constexpr qint64 kDefaultLimitBytes = preferences::kDefaultVerseCacheBytes;
 
     // `folder` is made when missing; an unusable folder makes a cache that keeps nothing.
     VerseCache(QString folder, qint64 limitBytes);

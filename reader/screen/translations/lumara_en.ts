@@ -214,6 +214,14 @@
         <translation>Some of the installed mushaf files are damaged. Reinstall the program or run the set-up again.</translation>
     </message>
     <message>
+        <source>تعذّر حفظ الصفحة التي وصلت إليها. تحقق من المساحة الخالية على القرص ومن ملف الإعدادات.</source>
+        <translation>The page you reached could not be saved. Check the free space on the disk and the preferences file.</translation>
+    </message>
+    <message>
+        <source>ملف الإعدادات أكبر مما ينبغي بكثير فنُقل جانبًا وبدأت الإعدادات من جديد.</source>
+        <translation>The preferences file was far larger than it should be, so it was moved aside and the preferences start afresh.</translation>
+    </message>
+    <message>
         <source>حدث خطأ غير متوقع. إن تكرر فأعد تشغيل البرنامج.</source>
         <translation>Something unexpected went wrong. If it happens again, restart the program.</translation>
     </message>
