@@ -1,7 +1,6 @@
 #include "reader/pages/quran_page_view.h"
 
 #include "reader/pages/highlight_overlay.h"
-#include "reader/pages/page_change_handler.h"
 #include "reader/pages/page_image_renderer.h"
 #include "reader/pages/page_item.h"
 #include "reader/state/mushaf_tables.h"
@@ -354,8 +353,7 @@ void QuranPageView::rebuild()
     for (PageItem *item : _items)
         item->refresh();
     requestImages();
-    if (_handler)
-        _handler->rebuilt();
+    emit rebuilt();
 }
 
 void QuranPageView::setScrollPosition(double scroll)
@@ -376,12 +374,10 @@ void QuranPageView::reportPage()
     if (page == _lastReported)
         return;
     _lastReported = page;
-    if (_handler)
-        _handler->pageChanged(page);
+    emit pageChanged(page);
     // The highlight belongs to the current page only: every built page looks again.
     for (PageItem *item : _items)
         item->overlay()->update();
-    emit pageChanged(page);
 }
 
 void QuranPageView::layoutItems()
@@ -574,8 +570,7 @@ void QuranPageView::resizeEvent(QResizeEvent *event)
 void QuranPageView::reportResize()
 {
     requestImages();
-    if (_handler)
-        _handler->resized();
+    emit sizeSettled();
 }
 
 void QuranPageView::mousePressEvent(QMouseEvent *event)

@@ -58,7 +58,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
             return;
         pager().makeCurrent(pageIndex);
         runDetached(handleLongPressOnPage(_setting, _readerState, _appState->recitation(),
-                                          _appState->pageChangeHandler(), pageIndex, position),
+                                          _appState->recitation().pageChanges(), pageIndex, position),
                     QStringLiteral("long press"));
     });
     _topBar->showViewFit(_setting.viewFit);
@@ -131,8 +131,8 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     bindShortcuts();
 }
 
-// The screen's state goes before the child widgets; the pager it made has let go of the
-// page-change handler by then.
+// The screen's state goes before the child widgets: the recitation stops following the pager's
+// reports with it.
 QuranApp::~QuranApp() = default;
 
 QuranPageView &QuranApp::pager() const
@@ -183,7 +183,7 @@ void QuranApp::chooseChapter(const QString &name)
     // The chapter opens on the page already shown: no page change would come to align
     // recitation with it, so the alignment runs now.
     if (pageShown) {
-        runDetached(_appState->pageChangeHandler().pageChangedAndAligned(pageIndex), QStringLiteral("page change"));
+        runDetached(_appState->recitation().pageChanges().pageChangedAndAligned(pageIndex), QStringLiteral("page change"));
     } else {
         _places->recordJump(_appState->pager().currentPage(), pageIndex);
         _appState->jumpTo(pageIndex);

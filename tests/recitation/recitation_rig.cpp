@@ -37,10 +37,10 @@ RecitationRig::RecitationRig(SlowAudioBackend::Turns turns)
 
 RecitationRig::RecitationRig(std::unique_ptr<FakeAudioBackend> engine, QString base)
     : audioBase(std::move(base)), fake(engine.get()), player(std::move(engine)),
-      recitation(RecitationContext {state, setting, player, playlist, pager, catalogue(), audioBase})
+      recitation(RecitationContext {state, setting, player, playlist, pager, assets, catalogue(), audioBase})
 {
     QDir(dir.path()).mkpath(QStringLiteral("db"));
-    pager.setHandler(&pageChanges);
+    QObject::connect(&pager, &FakePager::pageChanged, &pageChanges, &PageChangeHandler::pageChanged);
     QObject::connect(&UnhandledErrorReporter::instance(), &UnhandledErrorReporter::reported, &_listening,
                      [this](const QString &operation, const QString &error) {
                          unhandledErrors << operation + QStringLiteral(": ") + error;
@@ -81,7 +81,7 @@ void RecitationRig::writePage(std::int64_t pageIndex, int count, int chapter, in
 void RecitationRig::start(std::int64_t pageIndex)
 {
     setting.page = pageIndex;
-    await(recitation.init(loader));
+    await(recitation.init());
 }
 
 void RecitationRig::settle()
