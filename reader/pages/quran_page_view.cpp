@@ -85,6 +85,7 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
     _resizeSettle.setSingleShot(true);
     _resizeSettle.setInterval(kResizeSettleMilliseconds);
     connect(&_resizeSettle, &QTimer::timeout, this, &QuranPageView::reportResize);
+    connect(&_setting, &Setting::viewFitChanged, this, &QuranPageView::fitChanged);
 
     rearrange();
 }
@@ -150,9 +151,8 @@ ViewFit QuranPageView::viewFit() const
     return _setting.viewFit;
 }
 
-void QuranPageView::setViewFit(ViewFit fit)
+void QuranPageView::fitChanged()
 {
-    _setting.viewFit = fit;
     _zoom = 1.0;
     _pan = 0.0;
     rearrange();

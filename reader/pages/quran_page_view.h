@@ -70,9 +70,8 @@ public:
     // is ignored.
     void makeCurrent(int pageIndex);
 
-    // Fits pages to the window's width or whole (see PageArrangement); the zoom goes back to 1.
-    // The current page stays current.
-    void setViewFit(ViewFit fit);
+    // How pages are fitted: the setting's viewFit, which the pager follows (see PageArrangement);
+    // at a change the zoom goes back to 1 and the current page stays current.
     ViewFit viewFit() const;
     // Enlarges the fitted pages by zoom, 1..3 (clamped); the middle of the view stays put.
     void setZoom(double zoom);
@@ -168,6 +167,7 @@ private:
     // Arranges the pages anew for the window's size, fit, zoom and margins; a new page width
     // is reported by sizeSettled once it settles, unless told otherwise.
     void rearrange(bool reportNewWidth = true);
+    void fitChanged();
     QSize viewSize() const;
     double assumedAspectRatio() const;
     void scrollShownPagesBy(double dy);

@@ -24,6 +24,12 @@ QCoro::Task<> Recitation::init()
     co_await _pageChanges.start();
 }
 
+void Recitation::endForReadingChange()
+{
+    _context.state.locationIndex = -1;
+    _editor.takeStoppedPlayback();
+}
+
 QCoro::Task<> Recitation::updateLocationAndSeek(int entry)
 {
     const ReaderState &state = _context.state;

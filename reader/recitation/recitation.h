@@ -47,9 +47,9 @@ public:
     QCoro::Task<> stop() { return _controls.stop(); }
     void nextVerse() { _controls.nextVerse(); }
     QCoro::Task<> chooseReciter(QString displayName) { return _controls.chooseReciter(std::move(displayName)); }
-    // A reading change ends the recitation: playback a rebuild in progress stopped does not
-    // go on after it.
-    void endForReadingChange() { _editor.takeStoppedPlayback(); }
+    // A reading change ends the recitation: nothing is highlighted, and playback a rebuild in
+    // progress stopped does not go on after it.
+    void endForReadingChange();
     // Starts or resumes playback of the current item.
     QCoro::Task<> play();
 

@@ -22,6 +22,7 @@
 #include "reader/screen/screen_colors.h"
 #include "reader/screen/stopped_verse_step.h"
 #include "reader/screen/top_bar.h"
+#include "reader/screen/view_fit_names.h"
 #include "reader/state/mushaf_tables.h"
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
@@ -112,10 +113,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
 
     _places =
         new ReaderPlaces(this, setting, readerState, *view, environment.assetsFolder,
-                         {[this](int pageIndex) {
-                              _setting.page = pageIndex;
-                              _appState->jumpTo(pageIndex);
-                          },
+                         {[this](int pageIndex) { _appState->jumpTo(pageIndex); },
                           [this](const QString &reading) {
                               for (const ReadingRow &row : readingTable())
                                   if (row.id == reading)
@@ -159,7 +157,6 @@ void QuranApp::chooseReading(const QString &label)
         return;
     _setting.reading = readingTable()[row].id.toString();
     _setting.readingPending = true;
-    _readerState.locationIndex = -1;
     _appState->recitation().endForReadingChange();
     AudioPlayer &player = _appState->player();
     if (player.playing()) {
@@ -178,12 +175,12 @@ void QuranApp::chooseChapter(const QString &name)
         return;
     const int pageIndex = chapterTable()[row].startPage - 1;
     const bool pageShown = pageIndex == _setting.page;
-    _setting.page = pageIndex;
     _setting.pendingChapterRow = row;
     // The chapter opens on the page already shown: no page change would come to align
     // recitation with it, so the alignment runs now.
     if (pageShown) {
-        runDetached(_appState->recitation().pageChanges().pageChangedAndAligned(pageIndex), QStringLiteral("page change"));
+        runDetached(_appState->recitation().pageChanges().pageChangedAndAligned(pageIndex),
+                    QStringLiteral("page change"));
     } else {
         _places->recordJump(_appState->pager().currentPage(), pageIndex);
         _appState->jumpTo(pageIndex);
@@ -222,7 +219,6 @@ void QuranApp::markCurrentEntries()
 void QuranApp::goToPageIndex(int pageIndex)
 {
     _places->recordJump(_appState->pager().currentPage(), pageIndex);
-    _setting.page = pageIndex;
     _appState->jumpTo(pageIndex);
 }
 
@@ -269,7 +265,7 @@ void QuranApp::setViewFit(ViewFit fit)
 {
     if (fit == _setting.viewFit)
         return;
-    pager().setViewFit(fit);
+    _setting.viewFit = fit; // the pager follows
     _topBar->showViewFit(fit);
     runDetached(PreferencesStore::saveText(viewFitKey(), viewFitName(fit)), QStringLiteral("saving the view fit"));
 }

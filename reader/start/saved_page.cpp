@@ -1,6 +1,7 @@
 #include "reader/start/saved_page.h"
 
 #include "reader/platform/preferences_store.h"
+#include "reader/screen/view_fit_names.h"
 #include "reader/state/mushaf_tables.h"
 
 #include <algorithm>

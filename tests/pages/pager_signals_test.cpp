@@ -1,7 +1,5 @@
 #include "pager_fixture.h"
 
-#include "support/eventually.h"
-
 #include <QTest>
 #include <functional>
 
@@ -109,11 +107,11 @@ TEST_F(PagerSignalsTest, EveryNewPageWidthIsReportedWithThePageKept)
         {"zoomed twice", [this] { view->setZoom(2.0); }, QStringLiteral("size %1").arg(2 * kWidth)},
         {"whole pages in a wide window: a spread of two 250 wide",
          [this] {
-             view->setViewFit(ViewFit::page);
+             setting.viewFit = ViewFit::page;
              view->resize(800, kHeight);
          },
          "size 250"},
-        {"back to the window's width", [this] { view->setViewFit(ViewFit::width); }, "size 800"},
+        {"back to the window's width", [this] { setting.viewFit = ViewFit::width; }, "size 800"},
     };
     for (const auto &c : cases) {
         const qsizetype before = reports.size();
