@@ -79,10 +79,8 @@ PlaybackFailureKind kindOf(QNetworkReply::NetworkError error)
 } // namespace
 
 VerseDownload::VerseDownload(QUrl address, std::shared_ptr<VerseTransfer> transfer, QNetworkAccessManager &network,
-                             const QSslConfiguration &tls, Limits limits, std::function<void(const QByteArray &)> keep,
-                             std::function<void()> finished)
-    : _address(std::move(address)), _transfer(std::move(transfer)), _network(network), _tls(tls), _limits(limits),
-      _keep(std::move(keep)), _finished(std::move(finished))
+                             const QSslConfiguration &tls, Limits limits)
+    : _address(std::move(address)), _transfer(std::move(transfer)), _network(network), _tls(tls), _limits(limits)
 {
     _progressTimer.setInterval(kProgressCheckMs);
     connect(&_progressTimer, &QTimer::timeout, this, &VerseDownload::checkProgress);
@@ -206,8 +204,7 @@ void VerseDownload::replyFinished()
             fail(PlaybackFailureKind::serverError, QStringLiteral("%1 is empty").arg(where()));
             return;
         }
-        if (_keep)
-            _keep(_transfer->content());
+        emit fileReceived(_transfer->content());
         _transfer->complete();
         done();
         return;
@@ -273,8 +270,7 @@ void VerseDownload::done()
 {
     _ended = true;
     _progressTimer.stop();
-    if (_finished)
-        std::exchange(_finished, {})();
+    emit ended();
     deleteLater();
 }
 
