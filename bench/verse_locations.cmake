@@ -1,5 +1,5 @@
 lumara_add_benchmark(verse_locations_bench ${CMAKE_CURRENT_LIST_DIR}/verse_locations_bench.cpp)
-target_link_libraries(verse_locations_bench PRIVATE lumara-pages)
+target_link_libraries(verse_locations_bench PRIVATE lumara-recitation)
 
 # Fuzzing the verse-location parser with random and mutated files (--seed=N to choose them):
 # it checks what the parser accepts and reports its throughput.

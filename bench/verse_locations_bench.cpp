@@ -1,7 +1,7 @@
 // Loading a page's verse-location file from the asset cache and building its regions at a
 // window width: a page of 20 entries with 40 rectangles, as on a full mushaf page.
 #include "bench_start.h"
-#include "reader/pages/verse_location_loader.h"
+#include "reader/recitation/verse_location_loader.h"
 #include "reader/platform/asset_reader.h"
 #include "reader/state/reader_state.h"
 

@@ -1,7 +1,6 @@
 #include "reader/pages/quran_page_view.h"
 
 #include "reader/pages/highlight_overlay.h"
-#include "reader/pages/page_change_handler.h"
 #include "reader/pages/page_image_renderer.h"
 #include "reader/pages/page_item.h"
 #include "reader/state/mushaf_tables.h"
@@ -86,6 +85,7 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
     _resizeSettle.setSingleShot(true);
     _resizeSettle.setInterval(kResizeSettleMilliseconds);
     connect(&_resizeSettle, &QTimer::timeout, this, &QuranPageView::reportResize);
+    connect(&_setting, &Setting::viewFitChanged, this, &QuranPageView::fitChanged);
 
     rearrange();
 }
@@ -151,9 +151,8 @@ ViewFit QuranPageView::viewFit() const
     return _setting.viewFit;
 }
 
-void QuranPageView::setViewFit(ViewFit fit)
+void QuranPageView::fitChanged()
 {
-    _setting.viewFit = fit;
     _zoom = 1.0;
     _pan = 0.0;
     rearrange();
@@ -361,8 +360,7 @@ void QuranPageView::rebuild()
     for (PageItem *item : _items)
         item->refresh();
     requestImages();
-    if (_handler)
-        _handler->rebuilt();
+    emit rebuilt();
 }
 
 void QuranPageView::setScrollPosition(double scroll)
@@ -383,12 +381,10 @@ void QuranPageView::reportPage()
     if (page == _lastReported)
         return;
     _lastReported = page;
-    if (_handler)
-        _handler->pageChanged(page);
+    emit pageChanged(page);
     // The highlight belongs to the current page only: every built page looks again.
     for (PageItem *item : _items)
         item->overlay()->update();
-    emit pageChanged(page);
 }
 
 void QuranPageView::layoutItems()
@@ -583,8 +579,7 @@ void QuranPageView::resizeEvent(QResizeEvent *event)
 void QuranPageView::reportResize()
 {
     requestImages();
-    if (_handler)
-        _handler->resized();
+    emit sizeSettled();
 }
 
 void QuranPageView::mousePressEvent(QMouseEvent *event)

@@ -18,7 +18,6 @@ class QWheelEvent;
 
 namespace lumara {
 
-class PageChangeHandler;
 class PageImageRenderer;
 class PageItem;
 class ReaderState;
@@ -33,8 +32,8 @@ class WordMasks;
 // too) and settles on a whole slot; recitation turns pages with a 300 ms ease-in animation
 // and the menus jump without one. After every movement the scroll position is rounded to the
 // nearest slot; when its current page differs from the page reported last, the pager records
-// it and reports it to the page-change handler (so a drag reports the new page as it passes the
-// halfway point, before it settles). The current page of a spread is its right-hand page when
+// it and emits pageChanged (so a drag reports the new page as it passes the halfway point,
+// before it settles). The current page of a spread is its right-hand page when
 // the spread is reached, until the left-hand one is made current (recitation going on, a long
 // press on it); that reports the left page without moving anything. The slot on each side of
 // the visible one is built and its images rendered ahead. A vertical drag or wheel scrolls
@@ -54,10 +53,6 @@ public:
 
     // assetsFolder holds <reading>/<n>.svg and db/<n>; the pager starts on the setting's page.
     QuranPageView(Setting &setting, ReaderState &state, QString assetsFolder, QWidget *parent = nullptr);
-
-    // Receives every reported page change, every size change after the first layout (once
-    // the size has settled) and every rebuild.
-    void setPageChangeHandler(PageChangeHandler *handler) { _handler = handler; }
 
     // Every page item, built now or later, covers the hidden words these masks give.
     void setWordMasks(const WordMasks &masks);
@@ -79,9 +74,8 @@ public:
     // is ignored.
     void makeCurrent(int pageIndex);
 
-    // Fits pages to the window's width or whole (see PageArrangement); the zoom goes back to 1.
-    // The current page stays current.
-    void setViewFit(ViewFit fit);
+    // How pages are fitted: the setting's viewFit, which the pager follows (see PageArrangement);
+    // at a change the zoom goes back to 1 and the current page stays current.
     ViewFit viewFit() const;
     // Enlarges the fitted pages by zoom, 1..3 (clamped); the middle of the view stays put.
     void setZoom(double zoom);
@@ -101,14 +95,14 @@ public:
     // A press on the pager is being followed (the reader's hand holds the page).
     bool held() const { return _press.active(); }
     // The screen was rebuilt (night mode, reading): draws the built pages again in the
-    // current colours and reading, then tells the page-change handler.
+    // current colours and reading, then emits rebuilt.
     void rebuild();
 
     // The current page: a page of the visible slot (the scroll position rounded to a slot).
     int currentPage() const;
     int currentSlot() const;
     // The width at which pages are drawn (the window's width when fitted to it).
-    double pageWidth() const;
+    double pageWidth() const override;
 
     // Scroll position in slots (slot i is shown whole at i).
     double scrollPosition() const { return _scroll; }
@@ -127,8 +121,14 @@ signals:
     void longPressed(QPointF positionInImage);
     // A long press on the other page of a spread, not the current one.
     void otherPageLongPressed(int pageIndex, QPointF positionInImage);
-    // The page reported to the page-change handler (after the handler was told).
+    // The current page changed to pageIndex (see above).
     void pageChanged(int pageIndex);
+    // The width pages are drawn at changed, and the size has held still since
+    // (kResizeSettleMilliseconds); also after the first layout when pageWidth() was asked
+    // before it and the layout drew pages at another width.
+    void sizeSettled();
+    // The pages were drawn again by rebuild().
+    void rebuilt();
     // A page image could not be drawn: told once for each file and cause.
     void pageImageFailed(const QString &file, const QString &error, bool fileMissing);
 
@@ -169,8 +169,9 @@ private:
     // Ends a trackpad swipe: a swipe's worth from where it started turns the page.
     void settleSwipe();
     // Arranges the pages anew for the window's size, fit, zoom and margins; a new page width
-    // is reported to the page-change handler once it settles, unless told otherwise.
+    // is reported by sizeSettled once it settles, unless told otherwise.
     void rearrange(bool reportNewWidth = true);
+    void fitChanged();
     QSize viewSize() const;
     double assumedAspectRatio() const;
     void scrollShownPagesBy(double dy);
@@ -178,7 +179,6 @@ private:
     Setting &_setting;
     ReaderState &_state;
     PageImageRenderer *_renderer;
-    PageChangeHandler *_handler = nullptr;
     const WordMasks *_masks = nullptr;
     std::vector<PageItem *> _items;
     QSet<QString> _failuresTold; // file and cause of each pageImageFailed

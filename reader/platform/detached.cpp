@@ -1,9 +1,9 @@
 #include "reader/platform/detached.h"
 
 #include "reader/platform/lifetime.h"
+#include "reader/platform/platform_log.h"
 #include "reader/platform/superseded.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace lumara {
@@ -35,8 +35,7 @@ void runDetached(QCoro::Task<> task, const QString &operation)
 
 void reportUnhandledError(const QString &operation, const QString &error, const std::exception_ptr &exception)
 {
-    std::fprintf(stderr, "lumara: unhandled error in %s: %s\n", qPrintable(operation), qPrintable(error));
-    std::fflush(stderr);
+    qCWarning(platformLog, "unhandled error in %s: %s", qPrintable(operation), qPrintable(error));
     emit UnhandledErrorReporter::instance().reported(operation, error, exception);
 }
 

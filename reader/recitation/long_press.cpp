@@ -1,7 +1,7 @@
 #include "reader/recitation/long_press.h"
 
-#include "reader/pages/page_change_handler.h"
 #include "reader/platform/detached.h"
+#include "reader/recitation/page_change_handler.h"
 #include "reader/recitation/recitation.h"
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"

@@ -17,13 +17,13 @@
 
 namespace lumara {
 
-PlayerEvents::PlayerEvents(const RecitationContext &context, PlaylistEditor &editor)
-    : _context(context), _editor(editor)
+PlayerEvents::PlayerEvents(const RecitationContext &context, PlaylistEditor &editor, const VerseLocationLoader &loader)
+    : _context(context), _editor(editor), _loader(loader)
 {
     _editor.setEditEnded([this] { editEnded(); });
 }
 
-QCoro::Task<> PlayerEvents::init(VerseLocationLoader &loader)
+QCoro::Task<> PlayerEvents::attach()
 {
     AudioPlayer &player = _context.player;
     try {
@@ -40,12 +40,6 @@ QCoro::Task<> PlayerEvents::init(VerseLocationLoader &loader)
     playingReported(player.playing());
     if (player.currentIndex())
         currentItemReported(player.currentIndex());
-    _loader = &loader;
-    loader.setRealignment([this](PageLoad load) { return realign(load); });
-
-    if (_context.setting.isHafs())
-        co_await loader.readFile(VerseLocationLoader::pathForPage(_context.setting.page),
-                                 PlayerRestart::carryRecitationOver);
 }
 
 void PlayerEvents::currentItemReported(std::optional<int> item)
@@ -168,7 +162,7 @@ QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
 
 QCoro::Task<> PlayerEvents::carryOver(PageLoad load, int target, bool wasPlaying)
 {
-    _loader->ensureCurrent(load);
+    _loader.ensureCurrent(load);
     const bool resume = _editor.takeStoppedPlayback() || wasPlaying;
     // From -1, moving to the target is a change even when it equals the old index, so the
     // highlight is redrawn over the new page's region.
@@ -182,7 +176,7 @@ QCoro::Task<> PlayerEvents::carryOver(PageLoad load, int target, bool wasPlaying
 
 QCoro::Task<> PlayerEvents::standAtFirstItem(PageLoad load)
 {
-    _loader->ensureCurrent(load);
+    _loader.ensureCurrent(load);
     // Play pressed while the page was being loaded: the rebuild stopped it, and it starts
     // again from the page's first verse.
     if (_editor.takeStoppedPlayback() && _context.playlist.length() > 0) {
@@ -205,7 +199,7 @@ QCoro::Task<> PlayerEvents::alignChapter(PageLoad load)
 QCoro::Task<> PlayerEvents::standAtChapter(PageLoad load, int firstEntry)
 {
     ReaderState &state = _context.state;
-    _loader->ensureCurrent(load);
+    _loader.ensureCurrent(load);
     _editor.takeStoppedPlayback(); // the chapter plays when a verse was highlighted
     // The highlight is read now, after the rebuild, and moved before the seek: the player's
     // reports after it (items finishing) move it on from there.

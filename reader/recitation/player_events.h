@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader/pages/verse_location_loader.h"
+#include "reader/recitation/verse_location_loader.h"
 #include "reader/platform/audio/player_reports.h"
 
 #include <QCoro/QCoroTask>
@@ -18,14 +18,14 @@ struct RecitationContext;
 class PlayerEvents : public QObject {
     Q_OBJECT
 public:
-    PlayerEvents(const RecitationContext &context, PlaylistEditor &editor);
+    // Re-aligns the loads of `loader`.
+    PlayerEvents(const RecitationContext &context, PlaylistEditor &editor, const VerseLocationLoader &loader);
 
-    // Attaches the playlist (a PlayerException is ignored, any other failure ends here),
-    // follows the player's reports (starting from the values the player holds now), makes realign() the loader's last
-    // step, and in "hafs" loads the current page with PlayerRestart::carryRecitationOver.
-    QCoro::Task<> init(VerseLocationLoader &loader);
+    // Attaches the playlist (a PlayerException is ignored, any other failure ends here) and
+    // follows the player's reports, starting from the values the player holds now.
+    QCoro::Task<> attach();
 
-    // The step that ends every page load, by the load's restart:
+    // The step that ends every page load (PageChangeHandler), by the load's restart:
     //   carryRecitationOver: rebuild; an active recitation moves to the page's first entry (its
     //        last one after a backward step) and plays on if the player was playing; otherwise
     //        the player stands at item 0 and nothing is highlighted.
@@ -66,8 +66,7 @@ private:
 
     const RecitationContext &_context;
     PlaylistEditor &_editor;
-    // Set by init: the loader whose loads this re-aligns.
-    const VerseLocationLoader *_loader = nullptr;
+    const VerseLocationLoader &_loader;
     bool _completedDuringEdit = false;
 };
 

@@ -18,9 +18,16 @@ Recitation::Recitation(RecitationContext context) : _context(std::move(context))
 {
 }
 
-QCoro::Task<> Recitation::init(VerseLocationLoader &loader)
+QCoro::Task<> Recitation::init()
 {
-    co_await _events.init(loader);
+    co_await _events.attach();
+    co_await _pageChanges.start();
+}
+
+void Recitation::endForReadingChange()
+{
+    _context.state.locationIndex = -1;
+    _editor.takeStoppedPlayback();
 }
 
 QCoro::Task<> Recitation::updateLocationAndSeek(int entry)

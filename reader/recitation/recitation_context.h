@@ -4,6 +4,7 @@
 
 namespace lumara {
 
+class AssetReader;
 class AudioPlayer;
 class ConcatenatingPlaylist;
 class PageNavigator;
@@ -19,6 +20,8 @@ struct RecitationContext {
     AudioPlayer &player;
     ConcatenatingPlaylist &playlist;
     PageNavigator &pager;
+    // The page assets: the pages' verse-location files.
+    AssetReader &assets;
     const ReciterCatalogue &catalogue;
     // The audio server base address, ending in "/".
     QString audioBase;

@@ -27,6 +27,7 @@
 #include "reader/screen/speed_control.h"
 #include "reader/screen/stopped_verse_step.h"
 #include "reader/screen/top_bar.h"
+#include "reader/screen/view_fit_names.h"
 #include "reader/state/mushaf_tables.h"
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
@@ -63,7 +64,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
             return;
         pager().makeCurrent(pageIndex);
         runDetached(handleLongPressOnPage(_setting, _readerState, _appState->recitation(),
-                                          _appState->pageChangeHandler(), pageIndex, position),
+                                          _appState->recitation().pageChanges(), pageIndex, position),
                     QStringLiteral("long press"));
     });
     _topBar->showViewFit(_setting.viewFit);
@@ -121,10 +122,7 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
 
     _places =
         new ReaderPlaces(this, setting, readerState, *view, environment.assetsFolder,
-                         {[this](int pageIndex) {
-                              _setting.page = pageIndex;
-                              _appState->jumpTo(pageIndex);
-                          },
+                         {[this](int pageIndex) { _appState->jumpTo(pageIndex); },
                           [this](const QString &reading) {
                               for (const ReadingRow &row : readingTable())
                                   if (row.id == reading)
@@ -150,8 +148,8 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     bindShortcuts();
 }
 
-// The screen's state goes before the child widgets; the pager it made has let go of the
-// page-change handler by then.
+// The screen's state goes before the child widgets: the recitation stops following the pager's
+// reports with it.
 QuranApp::~QuranApp() = default;
 
 QuranPageView &QuranApp::pager() const
@@ -185,7 +183,6 @@ void QuranApp::chooseReading(const QString &label)
         return;
     _setting.reading = readingTable()[row].id.toString();
     _setting.readingPending = true;
-    _readerState.locationIndex = -1;
     _appState->recitation().endForReadingChange();
     AudioPlayer &player = _appState->player();
     if (player.playing()) {
@@ -205,12 +202,12 @@ void QuranApp::chooseChapter(const QString &name)
         return;
     const int pageIndex = chapterTable()[row].startPage - 1;
     const bool pageShown = pageIndex == _setting.page;
-    _setting.page = pageIndex;
     _setting.pendingChapterRow = row;
     // The chapter opens on the page already shown: no page change would come to align
     // recitation with it, so the alignment runs now.
     if (pageShown) {
-        runDetached(_appState->pageChangeHandler().pageChangedAndAligned(pageIndex), QStringLiteral("page change"));
+        runDetached(_appState->recitation().pageChanges().pageChangedAndAligned(pageIndex),
+                    QStringLiteral("page change"));
     } else {
         _places->recordJump(_appState->pager().currentPage(), pageIndex);
         _appState->jumpTo(pageIndex);
@@ -249,7 +246,6 @@ void QuranApp::markCurrentEntries()
 void QuranApp::goToPageIndex(int pageIndex)
 {
     _places->recordJump(_appState->pager().currentPage(), pageIndex);
-    _setting.page = pageIndex;
     _appState->jumpTo(pageIndex);
 }
 
@@ -296,7 +292,7 @@ void QuranApp::setViewFit(ViewFit fit)
 {
     if (fit == _setting.viewFit)
         return;
-    pager().setViewFit(fit);
+    _setting.viewFit = fit; // the pager follows
     _topBar->showViewFit(fit);
     runDetached(PreferencesStore::saveText(preferences::kViewFit, viewFitName(fit)),
                 QStringLiteral("saving the view fit"));

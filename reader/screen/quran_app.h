@@ -2,7 +2,7 @@
 
 #include "reader/screen/keyboard_shortcuts.h"
 #include "reader/screen/reader_environment.h"
-#include "reader/state/view_fit.h"
+#include "reader/state/setting.h"
 
 #include <QList>
 #include <QWidget>

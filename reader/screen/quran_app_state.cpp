@@ -14,24 +14,22 @@ QuranAppState::QuranAppState(Setting &setting, ReaderState &readerState, const R
                              QWidget *screen)
     : _player(environment.createPlayer(environment)),
       _pager(new QuranPageView(setting, readerState, environment.assetsFolder, screen)),
-      _assets(environment.assetsFolder), _loader(readerState, _assets, [pager = _pager] { return pager->pageWidth(); }),
-      _recitation(RecitationContext {readerState, setting, *_player, _playlist, *_pager, ReciterCatalogue::builtIn(),
-                                     environment.audioBase}),
-      _pageChangeHandler(setting, _loader)
+      _assets(environment.assetsFolder),
+      _recitation(RecitationContext {readerState, setting, *_player, _playlist, *_pager, _assets,
+                                     ReciterCatalogue::builtIn(), environment.audioBase})
 {
     jumpTo = [pager = _pager](int pageIndex) {
         pager->jumpToPage(pageIndex);
     };
-    _pager->setPageChangeHandler(&_pageChangeHandler);
+    _recitation.pageChanges().follow(*_pager);
     // Whole pages fit between the bars, and the recited verse is kept out from under them;
     // known before the first page load, which makes the verse regions at the pages' width.
     _pager->setCoveredMargins(TopBar::kHeight, PlayerBar::kHeight);
-    runDetached(_recitation.init(_loader), QStringLiteral("start of the recitation"));
+    runDetached(_recitation.init(), QStringLiteral("start of the recitation"));
 }
 
 QuranAppState::~QuranAppState()
 {
-    _pager->setPageChangeHandler(nullptr);
     _player->shutDown();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "reader/pages/page_change_handler.h"
-#include "reader/pages/verse_location_loader.h"
 #include "reader/platform/asset_reader.h"
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/recitation/recitation.h"
@@ -23,8 +21,8 @@ class ReaderState;
 struct Setting;
 
 // The state of the reader screen: the objects it creates once and owns until it goes (the
-// audio player, the text of the go-to-page dialog, the playlist, and the page loading and
-// recitation built on them), the pager it creates inside the screen (a child widget of the
+// audio player, the text of the go-to-page dialog, the playlist, the page assets and the
+// recitation built on them, page loads included), the pager it creates inside the screen (a child widget of the
 // screen, which owns it), and the two bar flags.
 class QuranAppState : public QObject {
     Q_OBJECT
@@ -37,20 +35,17 @@ signals:
 
 public:
     // Creates, in order: the player, the dialog text, the pager (inside `screen`, on the
-    // setting's page), the playlist, the verse-location loader, the recitation and the
-    // page-change handler; then hands the handler and the heights of the bars over it to the
-    // pager and starts `_init`.
+    // setting's page), the playlist, the asset reader and the recitation; then lets the
+    // recitation follow the pager's reports, gives the pager the heights of the bars over it
+    // and starts the recitation.
     QuranAppState(Setting &setting, ReaderState &readerState, const ReaderEnvironment &environment, QWidget *screen);
-    // Releases the player (its shutdown is not awaited) and detaches the pager from the
-    // page-change handler.
+    // Releases the player (its shutdown is not awaited).
     ~QuranAppState() override;
 
     AudioPlayer &player() { return *_player; }
     QuranPageView &pager() { return *_pager; }
     ConcatenatingPlaylist &playlist() { return _playlist; }
-    VerseLocationLoader &loader() { return _loader; }
     Recitation &recitation() { return _recitation; }
-    PageChangeHandler &pageChangeHandler() { return _pageChangeHandler; }
 
     // The text of the go-to-page dialog, kept between openings until goTo clears it.
     QString pageText;
@@ -67,9 +62,7 @@ private:
     QuranPageView *_pager;
     ConcatenatingPlaylist _playlist;
     AssetReader _assets;
-    VerseLocationLoader _loader;
     Recitation _recitation;
-    PageChangeHandler _pageChangeHandler;
 };
 
 } // namespace lumara

@@ -6,6 +6,7 @@
 #include "reader/screen/bookmarks_panel.h"
 #include "reader/screen/menu_filter.h"
 #include "reader/screen/menu_marks.h"
+#include "reader/screen/screen_log.h"
 #include "reader/screen/search_panel.h"
 #include "reader/screen/verse_menu.h"
 #include "reader/screen/word_highlight.h"
@@ -19,7 +20,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace lumara {
 
@@ -176,8 +176,7 @@ LibraryDatabase &ReaderPlaces::library()
 void ReaderPlaces::sayLibraryFailure()
 {
     if (const std::optional<LibraryFailure> failure = _library->takeUnsaidFailure()) {
-        std::fprintf(stderr, "lumara: library: %s\n", qPrintable(failure->details));
-        std::fflush(stderr);
+        qCWarning(screenLog, "library: %s", qPrintable(failure->details));
         _hooks.showMessage(failure->sentence, failure->details);
     }
 }

@@ -3,6 +3,7 @@
 #include "reader/platform/reader_error.h"
 #include "reader/screen/menu_marks.h"
 #include "reader/screen/screen_colors.h"
+#include "reader/screen/screen_log.h"
 #include "reader/screen/menu_filter.h"
 #include "reader/state/mushaf_tables.h"
 
@@ -15,8 +16,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QtConcurrent>
-
-#include <cstdio>
 
 #include <QCoreApplication>
 
@@ -154,7 +153,7 @@ void SearchPanel::loadIndex()
         try {
             return std::make_shared<const VerseSearch>(std::make_shared<const SearchIndex>(SearchIndex::load(path)));
         } catch (const ReaderError &error) {
-            std::fprintf(stderr, "lumara: cannot read the search index: %s\n", qPrintable(error.message()));
+            qCWarning(screenLog, "cannot read the search index: %s", qPrintable(error.message()));
             return nullptr;
         }
     }));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reader/screen/bar.h"
-#include "reader/state/view_fit.h"
+#include "reader/state/setting.h"
 
 namespace lumara {
 

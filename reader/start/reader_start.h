@@ -15,8 +15,8 @@ class StartView;
 // first painted page is printed; with the value "quit" the program then quits.
 StartView *startReader(QMainWindow &window, ProcessClock processClock);
 
-// The form of the log on stderr: the reader's categories (lumara.pages, lumara.screen,
-// lumara.start, ...) as "lumara: <message>", one line each. QT_MESSAGE_PATTERN overrides it.
+// The form of the log on stderr: the reader's categories (lumara.platform, lumara.pages,
+// lumara.screen, lumara.start) as "lumara: <message>", one line each. QT_MESSAGE_PATTERN overrides it.
 void installLogFormat();
 
 } // namespace lumara

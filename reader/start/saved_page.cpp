@@ -2,6 +2,7 @@
 
 #include "reader/platform/preference_keys.h"
 #include "reader/platform/preferences_store.h"
+#include "reader/screen/view_fit_names.h"
 #include "reader/state/mushaf_tables.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader/state/view_fit.h"
+#include "reader/state/setting.h"
 
 #include <QCoro/QCoroTask>
 #include <cstdint>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "reader/state/player_restart.h"
 #include "reader/state/region.h"
 
 #include <QList>

@@ -185,13 +185,13 @@ TEST_F(PagerSpreadTest, ChangingBetweenOnePageAndASpreadKeepsTheCurrentPage)
     setting.page = 11;
     makeView(); // 200 x 400, fit width
     QSignalSpy reports(view.get(), &QuranPageView::pageChanged);
-    view->setViewFit(ViewFit::page);
+    setting.viewFit = ViewFit::page;
     EXPECT_FALSE(view->arrangement().spread);
     view->resize(kWideWidth, kWideHeight);
     ASSERT_TRUE(QTest::qWaitFor([this] { return view->arrangement().spread; }, 2000));
     EXPECT_EQ(view->scrollPosition(), 5.0);
     EXPECT_EQ(view->currentPage(), 11);
-    view->setViewFit(ViewFit::width);
+    setting.viewFit = ViewFit::width;
     EXPECT_EQ(view->scrollPosition(), 11.0);
     EXPECT_EQ(view->currentPage(), 11);
     EXPECT_TRUE(reports.isEmpty());

@@ -1,6 +1,5 @@
 #include "fake_pager.h"
 
-#include "reader/pages/page_change_handler.h"
 #include "reader/state/mushaf_tables.h"
 #include "reader/state/setting.h"
 
@@ -24,10 +23,7 @@ void FakePager::animateToPreviousPage()
 
 void FakePager::turnTo(std::int64_t page)
 {
-    QTimer::singleShot(0, &_context, [this, page] {
-        if (_handler)
-            _handler->pageChanged(page);
-    });
+    QTimer::singleShot(0, this, [this, page] { emit pageChanged(int(page)); });
 }
 
 } // namespace lumara

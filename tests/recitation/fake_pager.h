@@ -4,32 +4,33 @@
 
 #include <QObject>
 #include <QStringList>
+#include <cstdint>
 
 namespace lumara {
 
-class PageChangeHandler;
 struct Setting;
 
-// A pager without pictures: a turn is recorded ("next" or "previous") and, when a page lies
-// in that direction, reports the new page index to the page-change handler at the next turn
-// of the event loop, as the real pager does halfway through its animation.
-class FakePager : public PageNavigator {
+// A pager without pictures, 400 wide: a turn is recorded ("next" or "previous") and, when a
+// page lies in that direction, emits pageChanged with the new page index at the next turn of
+// the event loop, as the real pager does halfway through its animation.
+class FakePager : public QObject, public PageNavigator {
+    Q_OBJECT
 public:
     explicit FakePager(Setting &setting) : _setting(setting) { }
 
-    void setHandler(PageChangeHandler *handler) { _handler = handler; }
-
     void animateToNextPage() override;
     void animateToPreviousPage() override;
+    double pageWidth() const override { return 400.0; }
 
     QStringList turns;
+
+signals:
+    void pageChanged(int pageIndex);
 
 private:
     void turnTo(std::int64_t page);
 
     Setting &_setting;
-    PageChangeHandler *_handler = nullptr;
-    QObject _context;
 };
 
 } // namespace lumara

@@ -6,6 +6,7 @@
 #include "reader/platform/preferences_store.h"
 #include "reader/state/mushaf_tables.h"
 
+#include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -80,6 +81,23 @@ TEST(PageChangeTest, ChapterChoiceAlignsThePlayerWithTheChapterOpening)
         EXPECT_EQ(rig.setting.pendingChapterRow, -1);
         EXPECT_EQ(rig.state.entryCount(), 25);
     }
+}
+
+TEST(PageChangeTest, APreferencesFileThatCannotBeUsedIsReportedOnceNotOnEveryPageTurn)
+{
+    RecitationRig rig;
+    for (int page : {10, 11, 12})
+        rig.writePage(page, page - 8);
+    rig.start(10);
+    ASSERT_TRUE(QDir().mkpath(rig.preferences.file())); // a folder where the file belongs
+    for (const int page : {11, 12, 11}) {
+        rig.pageChanges.pageChanged(page);
+        rig.settleUntilQuiet();
+        EXPECT_EQ(rig.state.entryCount(), page - 8) << "the page loads all the same";
+    }
+    ASSERT_EQ(rig.unhandledErrors.size(), 1) << rig.unhandledErrors.join('\n').toStdString();
+    EXPECT_TRUE(rig.unhandledErrors.first().contains("is not a regular file"))
+        << rig.unhandledErrors.first().toStdString();
 }
 
 TEST(PageChangeTest, ResizeReloadsInHafsOnly)

@@ -197,7 +197,7 @@ TEST(PlayDuringARebuildTest, PlayBetweenThePlaylistClearAndItsFillMarksTheVerseA
 
     bool loaded = false;
     rig.setting.page = 41;
-    rig.loader.readFile(VerseLocationLoader::pathForPage(41), PlayerRestart::carryRecitationOver).then([&] {
+    rig.pageChanges.load(VerseLocationLoader::pathForPage(41), PlayerRestart::carryRecitationOver).then([&] {
         loaded = true;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.playlist.length() == 0 && rig.state.track == -1; }));

@@ -37,7 +37,7 @@ TEST(PlayerReportsTest, ItemAndPlayingReportsMoveTrackAndHighlight)
         SCOPED_TRACE(c.name);
         RecitationRig rig;
         PlaylistEditor editor(rig.recitation.context());
-        PlayerEvents events(rig.recitation.context(), editor);
+        PlayerEvents events(rig.recitation.context(), editor, rig.recitation.loader());
         rig.state.repetitionCount = c.count;
         rig.await(editor.prepareList()); // the playlist is laid out for the count
         rig.state.locationIndex = c.highlighted;
@@ -59,7 +59,7 @@ TEST(PlayerReportsTest, NoCurrentItemForgetsTrackOnly)
 {
     RecitationRig rig;
     PlaylistEditor editor(rig.recitation.context());
-    PlayerEvents events(rig.recitation.context(), editor);
+    PlayerEvents events(rig.recitation.context(), editor, rig.recitation.loader());
     rig.state.track = 6;
     rig.state.locationIndex = 6;
     rig.state.editingPlaylist = true;
@@ -74,7 +74,7 @@ TEST(PlayerReportsTest, PlayingWithoutCurrentItemMarksTheFirstEntry)
     for (const auto &[count, expected] : {std::pair {1, 0}, std::pair {2, 0}}) {
         RecitationRig rig;
         PlaylistEditor editor(rig.recitation.context());
-        PlayerEvents events(rig.recitation.context(), editor);
+        PlayerEvents events(rig.recitation.context(), editor, rig.recitation.loader());
         rig.state.repetitionCount = count;
         rig.await(editor.prepareList());
         events.playingReported(true);
@@ -193,7 +193,7 @@ TEST_F(RecitationFlowTest, LoadsWhileRecitingCarryItToTheRightEntry)
             fresh.await(fresh.player.pause());
         fresh.state.goingBack = c.goingBack;
 
-        fresh.await(fresh.loader.readFile(VerseLocationLoader::pathForPage(21), PlayerRestart::carryRecitationOver));
+        fresh.await(fresh.pageChanges.load(VerseLocationLoader::pathForPage(21), PlayerRestart::carryRecitationOver));
 
         EXPECT_EQ(fresh.state.locationIndex, c.highlightedAfter);
         EXPECT_EQ(fresh.player.currentIndex(), c.itemAfter);
@@ -213,7 +213,7 @@ TEST_F(RecitationFlowTest, ReachingAPageWithoutEntriesSeeksNowhere)
         fresh.playAt(0);
         fresh.state.goingBack = goingBack;
 
-        fresh.await(fresh.loader.readFile(VerseLocationLoader::pathForPage(19), PlayerRestart::carryRecitationOver));
+        fresh.await(fresh.pageChanges.load(VerseLocationLoader::pathForPage(19), PlayerRestart::carryRecitationOver));
 
         EXPECT_EQ(fresh.state.locationIndex, -1);
         EXPECT_FALSE(fresh.state.goingBack);
@@ -227,7 +227,7 @@ TEST_F(RecitationFlowTest, GoingBackWaitsForAnActiveRecitation)
     rig.writePage(20, 3);
     rig.start(20);
     rig.state.goingBack = true;
-    rig.await(rig.loader.readFile(VerseLocationLoader::pathForPage(20), PlayerRestart::carryRecitationOver));
+    rig.await(rig.pageChanges.load(VerseLocationLoader::pathForPage(20), PlayerRestart::carryRecitationOver));
     EXPECT_TRUE(rig.state.goingBack) << "nothing was highlighted, so nothing consumed the flag";
     EXPECT_EQ(rig.state.locationIndex, -1);
 }
@@ -308,13 +308,13 @@ TEST(InitTest, OnlyThePlayerOwnAttachFailureIsIgnored)
         rig.writePage(10, 3);
         AudioPlayer player(std::make_unique<RefusingAttachBackend>(c.failure));
         ConcatenatingPlaylist playlist;
-        Recitation recitation(RecitationContext {rig.state, rig.setting, player, playlist, rig.pager,
+        Recitation recitation(RecitationContext {rig.state, rig.setting, player, playlist, rig.pager, rig.assets,
                                                  ReciterCatalogue::builtIn(), rig.audioBase});
         rig.setting.page = 10;
 
         bool failed = false;
         try {
-            lumara::testing::waitFor(recitation.init(rig.loader));
+            lumara::testing::waitFor(recitation.init());
         } catch (const std::exception &) {
             failed = true;
         }

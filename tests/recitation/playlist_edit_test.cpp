@@ -78,7 +78,7 @@ TEST_F(PlaylistEditTest, BuilderRestoresTheHighlightThatThePlayerReportsMoved)
 
     const QSignalSpy notifications(&rig.state, &ReaderState::locationIndexChanged);
     // The re-alignment that keeps the playlist of the page and only rebuilds it.
-    rig.await(rig.loader.readFile(VerseLocationLoader::pathForPage(10), PlayerRestart::rebuildOnly));
+    rig.await(rig.pageChanges.load(VerseLocationLoader::pathForPage(10), PlayerRestart::rebuildOnly));
 
     EXPECT_EQ(rig.state.locationIndex, 5);
     EXPECT_EQ(notifications.count(), 2) << "moved to entry 0 by the append's report, then put back";
@@ -259,7 +259,7 @@ TEST(PlaylistEditOrderTest, APressDuringAPageLoadEditsTheNewPagePlaylist)
     rig.writePage(11, 4, 3);
     rig.start(10);
 
-    auto load = rig.loader.readFile(VerseLocationLoader::pathForPage(11), PlayerRestart::carryRecitationOver);
+    auto load = rig.pageChanges.load(VerseLocationLoader::pathForPage(11), PlayerRestart::carryRecitationOver);
     auto press = rig.recitation.repetitionStep();
     rig.await(std::move(load));
     rig.await(std::move(press));
@@ -282,7 +282,7 @@ TEST(PlaylistEditOrderTest, PlayDuringAPageLoadKeepsTheHighlightOfThePlayedVerse
     ASSERT_EQ(rig.state.locationIndex, -1);
 
     bool loaded = false;
-    rig.loader.readFile(VerseLocationLoader::pathForPage(11), PlayerRestart::carryRecitationOver).then([&] {
+    rig.pageChanges.load(VerseLocationLoader::pathForPage(11), PlayerRestart::carryRecitationOver).then([&] {
         loaded = true;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.playlist.length() == 4 && rig.state.track == 0; }));

@@ -6,8 +6,7 @@
 #include "wait_for.h"
 #include "support/temporary_preferences.h"
 
-#include "reader/pages/page_change_handler.h"
-#include "reader/pages/verse_location_loader.h"
+#include "reader/recitation/page_change_handler.h"
 #include "reader/platform/asset_reader.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/concatenating_playlist.h"
@@ -92,14 +91,12 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
     ConcatenatingPlaylist playlist;
     FakePager pager(setting);
     AssetReader assets(assetsFolder);
-    VerseLocationLoader loader(state, assets, [] { return 400.0; });
-    Recitation recitation(RecitationContext {state, setting, *player, playlist, pager, ReciterCatalogue::builtIn(),
-                                             server.url("").toString()});
-    PageChangeHandler pageChanges(setting, loader);
-    pager.setHandler(&pageChanges);
+    Recitation recitation(RecitationContext {state, setting, *player, playlist, pager, assets,
+                                             ReciterCatalogue::builtIn(), server.url("").toString()});
+    QObject::connect(&pager, &FakePager::pageChanged, &recitation.pageChanges(), &PageChangeHandler::pageChanged);
 
     setting.page = 10;
-    lumara::testing::waitFor(recitation.init(loader));
+    lumara::testing::waitFor(recitation.init());
     ASSERT_EQ(state.entryCount(), 3);
     ASSERT_EQ(playlist.length(), 3);
 

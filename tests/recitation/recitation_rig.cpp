@@ -37,10 +37,10 @@ RecitationRig::RecitationRig(SlowAudioBackend::Turns turns)
 
 RecitationRig::RecitationRig(std::unique_ptr<FakeAudioBackend> engine, QString base)
     : audioBase(std::move(base)), fake(engine.get()), player(std::move(engine)),
-      recitation(RecitationContext {state, setting, player, playlist, pager, catalogue(), audioBase})
+      recitation(RecitationContext {state, setting, player, playlist, pager, assets, catalogue(), audioBase})
 {
     QDir(dir.path()).mkpath(QStringLiteral("db"));
-    pager.setHandler(&pageChanges);
+    QObject::connect(&pager, &FakePager::pageChanged, &pageChanges, &PageChangeHandler::pageChanged);
     QObject::connect(&UnhandledErrorReporter::instance(), &UnhandledErrorReporter::reported, &_listening,
                      [this](const QString &operation, const QString &error) {
                          unhandledErrors << operation + QStringLiteral(": ") + error;
@@ -81,7 +81,7 @@ void RecitationRig::writePage(std::int64_t pageIndex, int count, int chapter, in
 void RecitationRig::start(std::int64_t pageIndex)
 {
     setting.page = pageIndex;
-    await(recitation.init(loader));
+    await(recitation.init());
 }
 
 void RecitationRig::settle()
@@ -94,7 +94,7 @@ void RecitationRig::settleUntilQuiet()
     auto seen = [this] {
         return std::make_tuple(fake->commands().size(), player.currentIndex(), player.playing(),
                                state.locationIndex.value(), state.track, state.editingPlaylist, state.entryCount(),
-                               setting.page, unhandledErrors.size());
+                               setting.page.value(), unhandledErrors.size());
     };
     for (int round = 0, quiet = 0; round < 500 && quiet < 3; ++round) {
         const auto before = seen();

@@ -6,8 +6,6 @@
 #include "fake_pager.h"
 #include "support/temporary_preferences.h"
 
-#include "reader/pages/page_change_handler.h"
-#include "reader/pages/verse_location_loader.h"
 #include "reader/platform/asset_reader.h"
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/concatenating_playlist.h"
@@ -24,7 +22,8 @@ namespace lumara {
 
 // One reader's worth of recitation on the fake sound engine: verse-location files in a
 // temporary assets folder, preferences in a temporary file, the player, its playlist, a fake
-// pager wired to the page-change handler, and Recitation over all of it.
+// pager whose page changes go to the recitation's page-change handler, and Recitation over all
+// of it.
 class RecitationRig {
 public:
     using Entry = std::pair<int, int>; // chapter, verse
@@ -78,11 +77,8 @@ public:
     ConcatenatingPlaylist playlist;
     FakePager pager {setting};
     AssetReader assets {dir.path()};
-    VerseLocationLoader loader {state, assets, [] {
-                                    return 400.0;
-                                }};
     Recitation recitation;
-    PageChangeHandler pageChanges {setting, loader};
+    PageChangeHandler &pageChanges = recitation.pageChanges();
     QStringList unhandledErrors;
 
 private:

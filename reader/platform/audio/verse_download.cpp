@@ -60,10 +60,8 @@ PlaybackFailureKind kindOf(QNetworkReply::NetworkError error)
 } // namespace
 
 VerseDownload::VerseDownload(QUrl address, std::shared_ptr<VerseTransfer> transfer, QNetworkAccessManager &network,
-                             const QSslConfiguration &tls, Limits limits, std::function<void(const QByteArray &)> keep,
-                             std::function<void()> finished)
-    : _address(std::move(address)), _transfer(std::move(transfer)), _network(network), _tls(tls), _limits(limits),
-      _keep(std::move(keep)), _finished(std::move(finished))
+                             const QSslConfiguration &tls, Limits limits)
+    : _address(std::move(address)), _transfer(std::move(transfer)), _network(network), _tls(tls), _limits(limits)
 {
     _progressTimer.setInterval(kProgressCheckMs);
     connect(&_progressTimer, &QTimer::timeout, this, &VerseDownload::checkProgress);
@@ -187,8 +185,7 @@ void VerseDownload::replyFinished()
             fail(PlaybackFailureKind::serverError, QStringLiteral("%1 is empty").arg(where()));
             return;
         }
-        if (_keep)
-            _keep(_transfer->content());
+        emit fileReceived(_transfer->content());
         _transfer->complete();
         done();
         return;
@@ -248,8 +245,7 @@ void VerseDownload::done()
 {
     _ended = true;
     _progressTimer.stop();
-    if (_finished)
-        std::exchange(_finished, {})();
+    emit ended();
     deleteLater();
 }
 

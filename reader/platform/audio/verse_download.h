@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,9 +23,9 @@ namespace lumara {
 // in all); a file that cannot be completed fails, never ends as if complete. A transfer
 // fails when nothing arrives for a while (kStallMs), or when over a span (kSlowWindowMs) it
 // brings less than the audio it carries plays for in that time. Messages name the address without user name or
-// password. A file received whole is handed to `keep` (the cache) before the transfer is marked
-// complete, so whoever sees it complete finds it kept. `finished` is called once, complete or
-// failed; the object then deletes itself.
+// password. A file received whole is announced by `fileReceived` before the transfer is marked
+// complete, so that a receiver connected directly (the cache) keeps it before anyone sees it
+// complete. `ended` is emitted once, complete or failed; the object then deletes itself.
 class VerseDownload : public QObject {
     Q_OBJECT
 public:
@@ -43,10 +42,15 @@ public:
     };
 
     VerseDownload(QUrl address, std::shared_ptr<VerseTransfer> transfer, QNetworkAccessManager &network,
-                  const QSslConfiguration &tls, Limits limits, std::function<void(const QByteArray &)> keep,
-                  std::function<void()> finished);
+                  const QSslConfiguration &tls, Limits limits);
 
     void start();
+
+signals:
+    // The whole file, before the transfer is marked complete.
+    void fileReceived(const QByteArray &content);
+    // The transfer is complete or failed.
+    void ended();
 
 private:
     void request();
@@ -63,8 +67,6 @@ private:
     QNetworkAccessManager &_network;
     const QSslConfiguration &_tls;
     Limits _limits;
-    std::function<void(const QByteArray &)> _keep;
-    std::function<void()> _finished;
     QPointer<QNetworkReply> _reply;
     int _tries = 0;
     // Bytes of the current reply's body to drop: those already received, when a server

@@ -103,11 +103,15 @@ void VerseFetcher::forgetReaders()
 void VerseFetcher::startDownload(const QUrl &address, const std::shared_ptr<VerseTransfer> &transfer)
 {
     // On the downloads' thread; the download deletes itself when it ends.
-    auto *download = new VerseDownload(
-        address, transfer, *_network, _tls, _limits,
-        [this, address](const QByteArray &content) { _cache.store(address, content); },
-        [this, address, transfer] { downloadEnded(address, transfer); });
+    auto *download = new VerseDownload(address, transfer, *_network, _tls, _limits);
     download->setParent(_context);
+    // Direct: the file is in the cache before the transfer is marked complete.
+    QObject::connect(
+        download, &VerseDownload::fileReceived, _context,
+        [this, address](const QByteArray &content) { _cache.store(address, content); }, Qt::DirectConnection);
+    QObject::connect(
+        download, &VerseDownload::ended, _context, [this, address, transfer] { downloadEnded(address, transfer); },
+        Qt::DirectConnection);
     download->start();
 }
 

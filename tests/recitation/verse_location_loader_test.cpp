@@ -1,7 +1,7 @@
-#include "reader/pages/verse_location_loader.h"
 #include "reader/platform/asset_reader.h"
 #include "reader/platform/reader_error.h"
 #include "reader/platform/superseded.h"
+#include "reader/recitation/verse_location_loader.h"
 #include "reader/state/reader_state.h"
 
 #include "support/wait_for.h"
@@ -18,17 +18,22 @@ namespace {
 
 const QString kSep = QString(QChar(0x00F6));
 
+// Each load is re-aligned as the page-change handler does it: the load's restart, the entries
+// found and its chapter are recorded, then the load is finished.
 class VerseLocationLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath("db");
-        loader.setRealignment([this](PageLoad load) -> QCoro::Task<> {
-            realigned.push_back({load.restart, state.entryCount()});
-            chapters.push_back(load.chapterRow);
-            co_return;
-        });
+    }
+
+    QCoro::Task<> load(VerseLocationLoader &from, QString path, PlayerRestart restart, std::int64_t chapterRow = -1)
+    {
+        const PageLoad done = co_await from.readFile(std::move(path), restart, chapterRow);
+        realigned.push_back({done.restart, state.entryCount()});
+        chapters.push_back(done.chapterRow);
+        from.finished(done);
     }
 
     void write(const QString &path, const QByteArray &bytes)
@@ -65,10 +70,10 @@ TEST_F(VerseLocationLoaderTest, ClearsAtOnceThenFillsAndRealigns)
     state.verses = {1, 2};
     state.locations = {Region(), Region()};
 
-    auto load = loader.readFile(VerseLocationLoader::pathForPage(11), PlayerRestart::rebuildOnly);
+    auto pending = load(loader, VerseLocationLoader::pathForPage(11), PlayerRestart::rebuildOnly);
     EXPECT_TRUE(state.chapters.isEmpty() && state.verses.isEmpty() && state.locations.isEmpty())
         << "the lists are empty while the file is read";
-    lumara::testing::waitFor(std::move(load));
+    lumara::testing::waitFor(std::move(pending));
 
     EXPECT_EQ(state.chapters, QList<int>({2, 2, 2}));
     EXPECT_EQ(state.verses, QList<int>({1, 2, 3}));
@@ -82,7 +87,7 @@ TEST_F(VerseLocationLoaderTest, FailedLoadKeepsCompleteEntriesAndDoesNotRealign)
 {
     write("db/4", entries(2, 5) + "3" + kSep.toUtf8() + "x" + kSep.toUtf8() + "\n" + entries(1, 5));
     try {
-        lumara::testing::waitFor(loader.readFile("db/4", PlayerRestart::carryRecitationOver));
+        lumara::testing::waitFor(load(loader, "db/4", PlayerRestart::carryRecitationOver));
         FAIL() << "the load must fail";
     } catch (const FormatError &error) {
         EXPECT_TRUE(error.message().startsWith("db/4 line 3: ")) << error.what();
@@ -102,7 +107,7 @@ TEST_F(VerseLocationLoaderTest, MissingOrUndecodableAssetsFailNamingThePath)
     };
     for (const Case &c : {Case {"db/77", false}, Case {"db/8", true}}) {
         try {
-            lumara::testing::waitFor(loader.readFile(c.path, PlayerRestart::carryRecitationOver));
+            lumara::testing::waitFor(load(loader, c.path, PlayerRestart::carryRecitationOver));
             ADD_FAILURE() << "no error for " << c.path.toStdString();
         } catch (const FormatError &error) {
             EXPECT_TRUE(c.format);
@@ -165,14 +170,9 @@ TEST_F(VerseLocationLoaderTest, OverlappingLoadsEndWithThePageRequestedLastAndWh
         VerseLocationLoader loader {state, fresh, [] {
                                         return 250.0;
                                     }};
-        loader.setRealignment([this](PageLoad load) -> QCoro::Task<> {
-            realigned.push_back({load.restart, state.entryCount()});
-            chapters.push_back(load.chapterRow);
-            co_return;
-        });
 
-        auto older = loader.readFile(c.older.path, c.older.restart, c.older.chapter);
-        auto newer = loader.readFile(c.newer.path, c.newer.restart, c.newer.chapter);
+        auto older = load(loader, c.older.path, c.older.restart, c.older.chapter);
+        auto newer = load(loader, c.newer.path, c.newer.restart, c.newer.chapter);
         lumara::testing::waitFor(std::move(newer));
         EXPECT_THROW(lumara::testing::waitFor(std::move(older)), Superseded);
 
@@ -184,8 +184,8 @@ TEST_F(VerseLocationLoaderTest, OverlappingLoadsEndWithThePageRequestedLastAndWh
 
     // Nothing is left pending once a load has re-aligned, nor after a load that failed.
     realigned.clear();
-    EXPECT_ANY_THROW(lumara::testing::waitFor(loader.readFile("db/9", PlayerRestart::carryRecitationOver, 3)));
-    lumara::testing::waitFor(loader.readFile("db/2", PlayerRestart::keepPlaylistRestartVerse));
+    EXPECT_ANY_THROW(lumara::testing::waitFor(load(loader, "db/9", PlayerRestart::carryRecitationOver, 3)));
+    lumara::testing::waitFor(load(loader, "db/2", PlayerRestart::keepPlaylistRestartVerse));
     ASSERT_EQ(realigned.size(), 1u);
     EXPECT_EQ(realigned[0].first, PlayerRestart::keepPlaylistRestartVerse);
     EXPECT_EQ(chapters.back(), -1);

@@ -1,4 +1,4 @@
-#include "reader/pages/verse_location_loader.h"
+#include "reader/recitation/verse_location_loader.h"
 
 #include "reader/pages/verse_location_parser.h"
 #include "reader/platform/asset_reader.h"
@@ -18,7 +18,7 @@ QString VerseLocationLoader::pathForPage(std::int64_t pageIndex)
     return QStringLiteral("db/%1").arg(pageIndex + 1);
 }
 
-QCoro::Task<> VerseLocationLoader::readFile(QString path, PlayerRestart restart, std::int64_t chapterRow)
+QCoro::Task<PageLoad> VerseLocationLoader::readFile(QString path, PlayerRestart restart, std::int64_t chapterRow)
 {
     _state.chapters.clear();
     _state.verses.clear();
@@ -47,30 +47,27 @@ QCoro::Task<> VerseLocationLoader::readFile(QString path, PlayerRestart restart,
             _state.chapters.append(entry.chapter);
             _state.locations.append(std::move(entry.region));
         });
-        if (_realignment)
-            co_await _realignment(PageLoad {load, _pending->restart, _pending->chapterRow});
     } catch (const Superseded &) {
         throw; // the load that overtook this one carries its requests
     } catch (...) {
         if (alive.alive())
-            clearPendingOf(load);
+            finished(PageLoad {load});
         throw;
     }
-    alive.ensureAlive();
-    clearPendingOf(load);
+    co_return PageLoad {load, _pending->restart, _pending->chapterRow};
+}
+
+void VerseLocationLoader::finished(const PageLoad &load)
+{
+    // A later load has taken the pending requests over and still needs them.
+    if (load.id == _latestLoad)
+        _pending.reset();
 }
 
 void VerseLocationLoader::ensureCurrent(const PageLoad &load) const
 {
     if (load.id != _latestLoad)
         throw Superseded {};
-}
-
-void VerseLocationLoader::clearPendingOf(std::uint64_t load)
-{
-    // A later load has taken the pending requests over and still needs them.
-    if (load == _latestLoad)
-        _pending.reset();
 }
 
 } // namespace lumara

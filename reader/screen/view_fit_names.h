@@ -1,13 +1,11 @@
 #pragma once
 
+#include "reader/state/setting.h"
+
 #include <QLatin1StringView>
 #include <QString>
 
 namespace lumara {
-
-// How a page is fitted into the window: to the window's width (a tall page scrolls), or whole
-// (a window wider than tall then shows two facing pages).
-enum class ViewFit { width, page };
 
 // The view fit's two values as the preferences hold them.
 inline QString viewFitName(ViewFit fit)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reader/platform/lifetime.h"
-#include "reader/state/player_restart.h"
+#include "reader/recitation/player_restart.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -25,27 +25,26 @@ struct PageLoad {
 };
 
 // Loads the current page's verse-location file into the shared lists chapters, verses and
-// locations, then hands over to the re-alignment of playback.
+// locations, for the re-alignment of playback that follows each load (PageChangeHandler).
 //
 // Loads form one ordered pipeline: a load started while another is still on its way (waiting
-// for its file or re-aligning) overtakes it. The overtaken load ends with Superseded and does
-// not re-align; the newest carries the strongest restart of the loads it overtook, and a chapter
-// jump as long as the file is that of the jump's page (so a resize keeps a pending jump, while
-// a turn to another page drops it).
+// for its file or re-aligning) overtakes it. The overtaken load ends with Superseded and is
+// not re-aligned; the newest carries the strongest restart of the loads it overtook, and a
+// chapter jump as long as the file is that of the jump's page (so a resize keeps a pending
+// jump, while a turn to another page drops it).
 class VerseLocationLoader {
 public:
-    using Realignment = std::function<QCoro::Task<>(PageLoad)>;
-
     VerseLocationLoader(ReaderState &state, AssetReader &assets, std::function<double()> windowWidth);
 
-    // The step run after a successful load; until one is set, a load ends after the parse.
-    void setRealignment(Realignment realignment) { _realignment = std::move(realignment); }
-
     // Clears the lists at once, waits for the file at path, then fills the lists in one piece
-    // and waits for the re-alignment. On a bad line the lists keep the complete entries before
-    // it and the load fails. A load that fails, or whose re-alignment fails, leaves nothing pending
-    // for the next.
-    QCoro::Task<> readFile(QString path, PlayerRestart restart, std::int64_t chapterRow = -1);
+    // and returns the load to re-align, with what the loads it overtook asked for; finished()
+    // ends it. On a bad line the lists keep the complete entries before it and the load fails,
+    // leaving nothing pending for the next.
+    QCoro::Task<PageLoad> readFile(QString path, PlayerRestart restart, std::int64_t chapterRow = -1);
+
+    // The re-alignment of `load` ended, well or with a failure: unless a later load has taken
+    // them over, its requests are no longer pending.
+    void finished(const PageLoad &load);
 
     // Throws Superseded when a load has started after `load`: the re-alignment calls it after
     // each of its waits, so that a step for a page no longer current goes no further.
@@ -61,12 +60,9 @@ private:
         std::int64_t chapterRow;
     };
 
-    void clearPendingOf(std::uint64_t load);
-
     ReaderState &_state;
     AssetReader &_assets;
     std::function<double()> _windowWidth;
-    Realignment _realignment;
     std::uint64_t _latestLoad = 0;
     std::optional<Pending> _pending;
     Lifetime _lifetime;
