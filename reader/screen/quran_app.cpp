@@ -12,6 +12,7 @@
 #include "reader/screen/menu_marks.h"
 #include "reader/screen/message_banner.h"
 #include "reader/screen/offline_recitations.h"
+#include "reader/screen/place_line.h"
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/plain_message.h"
 #include "reader/screen/play_pause_button.h"
@@ -127,6 +128,8 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
                                           QStringLiteral("recitation from a verse"));
                           }});
     connect(_places, &ReaderPlaces::panelsChanged, this, &QuranApp::layoutChildren);
+    connect(_places, &ReaderPlaces::placeChanged, this,
+            [this] { _topBar->placeLine()->showPlace(_places->pagePlace()); });
     _places->updateWindowTitle();
     bindShortcuts();
 }
@@ -168,6 +171,7 @@ void QuranApp::chooseReading(const QString &label)
     }
     _appState->playerBarVisible = row == 0 && _appState->barsVisible;
     rebuild();
+    _places->updateWindowTitle();
     emit readingChanged();
 }
 
