@@ -45,14 +45,13 @@ PlaceLine::PlaceLine(QWidget *parent) : QWidget(parent)
     QFont font = this->font();
     font.setPointSizeF(kPointSize);
     setFont(font);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 void PlaceLine::showPlace(const PagePlace &place)
 {
     _place = place;
     const QString text = placePieces(place, false).join(kSeparator);
-    setToolTip(text);
     setAccessibleName(text);
     update();
 }
@@ -67,19 +66,28 @@ QString PlaceLine::shownText() const
 {
     const QFontMetrics metrics(font());
     const int room = width() - 2 * kMargin;
+    const auto fits = [&](const QString &text) {
+        return metrics.horizontalAdvance(text) <= room;
+    };
     const QString full = placePieces(_place, false).join(kSeparator);
-    if (metrics.horizontalAdvance(full) <= room)
+    if (fits(full))
         return full;
-    QStringList brief = placePieces(_place, true);
-    const QString briefText = brief.join(kSeparator);
-    if (metrics.horizontalAdvance(briefText) <= room || brief.size() < 2)
-        return briefText;
-    // The chapters give way, then the part and hizb; the page number stays.
-    const QString rest = kSeparator + QStringList(brief.mid(1)).join(kSeparator);
-    const int left = room - metrics.horizontalAdvance(rest);
-    if (!_place.chapters.isEmpty() && left > metrics.horizontalAdvance(QStringLiteral("…")) * 3)
-        return metrics.elidedText(brief.first(), Qt::ElideRight, left) + rest;
-    return brief.last();
+    const QStringList brief = placePieces(_place, true);
+    if (fits(brief.join(kSeparator)) || brief.size() < 2)
+        return brief.join(kSeparator);
+    // Two lines: the chapters (shortened while a few letters still show) over the rest; else
+    // the part and hizb over the page number; else the hizb over it.
+    const QString page = brief.last();
+    const QStringList numbers = _place.chapters.isEmpty() ? brief : brief.mid(1);
+    if (!_place.chapters.isEmpty() && fits(numbers.join(kSeparator)) && room >= 4 * metrics.averageCharWidth())
+        return metrics.elidedText(brief.first(), Qt::ElideRight, room) + u'\n' + numbers.join(kSeparator);
+    const QStringList divisions = numbers.mid(0, numbers.size() - 1);
+    for (qsizetype from = 0; from < divisions.size(); ++from) {
+        const QString upper = divisions.mid(from).join(kSeparator);
+        if (fits(upper) && fits(page))
+            return upper + u'\n' + page;
+    }
+    return page;
 }
 
 QSize PlaceLine::sizeHint() const
@@ -89,7 +97,8 @@ QSize PlaceLine::sizeHint() const
 
 QSize PlaceLine::minimumSizeHint() const
 {
-    return {0, 0};
+    // Room for the longest page number at least.
+    return {QFontMetrics(font()).horizontalAdvance(PlaceLine::tr("ص %1").arg(interfaceNumber(604))) + 2 * kMargin, 0};
 }
 
 void PlaceLine::paintEvent(QPaintEvent *)
@@ -97,7 +106,9 @@ void PlaceLine::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setPen(_color);
     painter.setFont(font());
-    painter.drawText(rect().adjusted(kMargin, 0, -kMargin, 0), Qt::AlignVCenter | Qt::AlignLeading, shownText());
+    painter.drawText(rect().adjusted(kMargin, 0, -kMargin, 0),
+                     Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextDontClip,
+                     shownText());
 }
 
 } // namespace lumara

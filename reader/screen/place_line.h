@@ -22,7 +22,8 @@ QStringList placePieces(const PagePlace &place, bool brief);
 QString divisionText(const Division &division, DivisionKind kind);
 
 // The top bar's line that says where the reader is: the place in full, or brief when the full
-// text does not fit, its chapter names shortened last; never smaller than kPointSize.
+// text does not fit, then on two lines, the chapter names shortened or left out first and the
+// page number kept; never smaller than kPointSize.
 class PlaceLine : public QWidget {
     Q_OBJECT
 public:
@@ -32,7 +33,7 @@ public:
 
     void showPlace(const PagePlace &place);
     void setColor(const QColor &color);
-    // The text shown at the present width.
+    // The text shown at the present width, its lines separated by "\n".
     QString shownText() const;
 
     QSize sizeHint() const override;
