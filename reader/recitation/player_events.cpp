@@ -44,7 +44,8 @@ QCoro::Task<> PlayerEvents::init(VerseLocationLoader &loader)
     loader.setRealignment([this](PageLoad load) { return realign(load); });
 
     if (_context.setting.isHafs())
-        co_await loader.readFile(VerseLocationLoader::pathForPage(_context.setting.page), kCarryRecitationOver);
+        co_await loader.readFile(VerseLocationLoader::pathForPage(_context.setting.page),
+                                 PlayerRestart::carryRecitationOver);
 }
 
 void PlayerEvents::currentItemReported(std::optional<int> item)
@@ -54,7 +55,7 @@ void PlayerEvents::currentItemReported(std::optional<int> item)
         state.track = -1;
         return;
     }
-    if (state.updatingPlayList)
+    if (state.editingPlaylist)
         return;
     state.track = *item;
     if (state.locationIndex != -1)
@@ -81,7 +82,7 @@ void PlayerEvents::playerStateReported(PlayerStateReport report)
         return;
     // While the repeat control edits the playlist its end is not the page's end yet: it is
     // looked at again once the edit is over.
-    if (_context.state.updatingPlayList) {
+    if (_context.state.editingPlaylist) {
         _completedDuringEdit = true;
         return;
     }
@@ -126,10 +127,10 @@ QCoro::Task<> PlayerEvents::realign(PageLoad load)
         co_return;
     }
     switch (load.restart) {
-        case PlayerRestart::yes:
+        case PlayerRestart::carryRecitationOver:
             co_await realignToPage(load);
             break;
-        case PlayerRestart::no: {
+        case PlayerRestart::keepPlaylistRestartVerse: {
             // Two changes of value: the highlight is redrawn over the regions of the new width.
             const int highlighted = state.locationIndex;
             state.locationIndex = -1;
@@ -137,10 +138,10 @@ QCoro::Task<> PlayerEvents::realign(PageLoad load)
             runDetached(_context.player.seekToCurrentStart(), QStringLiteral("restart of the current verse"));
             break;
         }
-        case PlayerRestart::qiraatChanged:
+        case PlayerRestart::rebuildAtFirstVerse:
             co_await _editor.prepareList([this, load] { return standAtFirstItem(load); });
             break;
-        case PlayerRestart::suraChanged:
+        case PlayerRestart::rebuildOnly:
             co_await _editor.prepareList();
             break;
     }

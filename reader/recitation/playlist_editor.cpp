@@ -13,7 +13,7 @@ namespace lumara {
 
 namespace {
 
-// Holds updatingPlayList true for as long as it lives. At the end, while playing, track takes
+// Holds editingPlaylist true for as long as it lives. At the end, while playing, track takes
 // the player's current item, which the ignored reports had moved: an edit queued next starts
 // its shrink from the item really being played, and the verse steps count from it; a
 // highlight moves to that item's entry. An edit that ends because the editor is gone leaves
@@ -24,7 +24,7 @@ public:
                  const std::function<void()> &ended, Lifetime::Watch editor)
         : _state(state), _player(player), _layoutCount(layoutCount), _ended(ended), _editor(std::move(editor))
     {
-        _state.updatingPlayList = true;
+        _state.editingPlaylist = true;
     }
     UpdatingFlag(const UpdatingFlag &) = delete;
     UpdatingFlag &operator=(const UpdatingFlag &) = delete;
@@ -32,7 +32,7 @@ public:
     {
         if (!_editor.alive())
             return;
-        _state.updatingPlayList = false;
+        _state.editingPlaylist = false;
         const std::optional<int> current = _player.currentIndex();
         if (_state.isPlaying && current)
             _state.track = *current;
@@ -64,8 +64,8 @@ QCoro::Task<> PlaylistEditor::prepareList(std::function<QCoro::Task<>()> then)
     const ReaderState &state = _context.state;
     const std::uint64_t rebuild = ++_latestRebuild;
     PageEntries entries;
-    entries.sura = state.sura;
-    entries.aya = state.aya;
+    entries.chapters = state.chapters;
+    entries.verses = state.verses;
     // The edit is a plain function returning the coroutine, whose frame holds its own copy of
     // the entries: nothing it uses lives in the function object.
     std::function<QCoro::Task<>()> edit = [this, rebuild, entries, then = std::move(then)] {
@@ -88,7 +88,7 @@ QCoro::Task<> PlaylistEditor::rebuildFor(std::uint64_t rebuild, PageEntries entr
         co_await then();
 }
 
-QCoro::Task<> PlaylistEditor::updatePlayList()
+QCoro::Task<> PlaylistEditor::updatePlaylist()
 {
     co_await _queue.run([this] { return bringRunsToCount(); });
 }

@@ -84,7 +84,7 @@ bool ReaderPlaces::eventFilter(QObject *watched, QEvent *event)
 
 int ReaderPlaces::verseRowAt(QPoint pagerPosition)
 {
-    _search->setReading(_setting.qiraat);
+    _search->setReading(_setting.reading);
     const VerseSearch *search = _search->searchNow();
     if (!search)
         return -1;
@@ -139,7 +139,7 @@ void ReaderPlaces::showVerseToolTip(QPoint pagerPosition, QPoint globalPosition)
 
 void ReaderPlaces::openVerseMenu()
 {
-    _search->setReading(_setting.qiraat);
+    _search->setReading(_setting.reading);
     const VerseSearch *search = _search->searchNow();
     if (!search)
         return;
@@ -149,8 +149,8 @@ void ReaderPlaces::openVerseMenu()
     const int entry = _state.locationIndex;
     if (_highlight && _resultRow >= 0)
         row = _resultRow;
-    else if (entry >= 0 && entry < _state.entryCount() && _state.aya[entry] > 0)
-        row = index.rowOf(_state.sura[entry], _state.aya[entry]);
+    else if (entry >= 0 && entry < _state.entryCount() && _state.verses[entry] > 0)
+        row = index.rowOf(_state.chapters[entry], _state.verses[entry]);
     if (row < 0) {
         const std::vector<PageWordBox> words = index.wordsOnPage(page);
         if (words.empty())
@@ -175,7 +175,7 @@ void ReaderPlaces::showVerseMenu(int row, QPoint globalPosition)
     auto *menu = new VerseMenu(verse, _setting.isHafs(), _screen);
     _verseMenu = menu;
     connect(menu, &VerseMenu::factsAsked, this, [this, verse] {
-        const DivisionTable &table = divisions(_setting.qiraat);
+        const DivisionTable &table = divisions(_setting.reading);
         _hooks.showMessage(verseFacts(verse, table.ofVerse(verse.chapter, verse.verse), table.kind()), {});
     });
     connect(menu, &VerseMenu::bookmarkAsked, this, [this, verse] {
@@ -183,7 +183,7 @@ void ReaderPlaces::showVerseMenu(int row, QPoint globalPosition)
         place.chapter = verse.chapter;
         place.verse = verse.verse;
         place.page = verse.page;
-        place.reading = _setting.qiraat;
+        place.reading = _setting.reading;
         if (library().addBookmark(place))
             _hooks.showMessage(tr("أُضيفت علامة: %1").arg(bookmarkPlaceText(place)), {});
         else
@@ -229,7 +229,7 @@ JumpHistory &ReaderPlaces::history()
 void ReaderPlaces::openSearch()
 {
     _bookmarks->hide();
-    _search->setReading(_setting.qiraat);
+    _search->setReading(_setting.reading);
     _search->open();
     emit panelsChanged();
 }
@@ -263,11 +263,11 @@ Bookmark ReaderPlaces::currentPlace() const
 {
     Bookmark place;
     place.page = int(_setting.page) + 1;
-    place.reading = _setting.qiraat;
+    place.reading = _setting.reading;
     const int entry = _state.locationIndex;
-    if (entry >= 0 && entry < _state.entryCount() && _state.aya[entry] > 0) {
-        place.chapter = _state.sura[entry];
-        place.verse = _state.aya[entry];
+    if (entry >= 0 && entry < _state.entryCount() && _state.verses[entry] > 0) {
+        place.chapter = _state.chapters[entry];
+        place.verse = _state.verses[entry];
     }
     return place;
 }
@@ -296,19 +296,19 @@ void ReaderPlaces::setReadingPlace()
 
 HistoryPlace ReaderPlaces::here() const
 {
-    return {_setting.qiraat, int(_setting.page) + 1};
+    return {_setting.reading, int(_setting.page) + 1};
 }
 
 void ReaderPlaces::recordJump(int fromPageIndex, int toPageIndex)
 {
-    history().jumped({_setting.qiraat, fromPageIndex + 1}, {_setting.qiraat, toPageIndex + 1});
+    history().jumped({_setting.reading, fromPageIndex + 1}, {_setting.reading, toPageIndex + 1});
 }
 
 void ReaderPlaces::go(const std::optional<HistoryPlace> &place)
 {
     if (!place)
         return;
-    if (place->reading != _setting.qiraat)
+    if (place->reading != _setting.reading)
         _hooks.chooseReading(place->reading);
     _hooks.jump(place->page - 1);
 }
@@ -326,7 +326,7 @@ void ReaderPlaces::goForward()
 void ReaderPlaces::openBookmark(const Bookmark &bookmark)
 {
     const HistoryPlace from = here();
-    if (bookmark.reading != _setting.qiraat)
+    if (bookmark.reading != _setting.reading)
         _hooks.chooseReading(bookmark.reading);
     history().jumped(from, {bookmark.reading, bookmark.page});
     _hooks.jump(bookmark.page - 1);
@@ -429,7 +429,7 @@ const DivisionTable &ReaderPlaces::divisions(const QString &reading) const
 PagePlace ReaderPlaces::pagePlace() const
 {
     const int pageIndex = int(_setting.page);
-    const DivisionTable &table = divisions(_setting.qiraat);
+    const DivisionTable &table = divisions(_setting.reading);
     return {chaptersOnPage(pageIndex), table.ofPage(pageIndex + 1), table.kind(), pageIndex + 1};
 }
 

@@ -38,7 +38,7 @@ std::vector<int> partDivisions(const QList<VerseRecord> &verses, int first, int 
     // What beginning a division at verse v costs, and passing over the marks between two.
     const auto beginning = [&](int v) {
         const VerseRecord &verse = verses[first + v];
-        return v == 0 || isMarked(verse) || verse.aya == 1 ? 0.0 : departure;
+        return v == 0 || isMarked(verse) || verse.verse == 1 ? 0.0 : departure;
     };
     const auto between = [&](int q, int p) {
         const int passed = marksBefore[std::size_t(p)] - marksBefore[std::size_t(q + 1)];
@@ -113,8 +113,8 @@ DivisionTable buildDivisions(const ReadingSource &source)
                                    .arg(part));
         for (std::size_t k = 0; k < begins.size(); ++k) {
             const VerseRecord &verse = verses[begins[k]];
-            starts.push_back(
-                {2 * (part - 1) + int(k) / perHizb + 1, int(k) % perHizb + 1, verse.sura, verse.aya, verse.firstPage});
+            starts.push_back({2 * (part - 1) + int(k) / perHizb + 1, int(k) % perHizb + 1, verse.chapter, verse.verse,
+                              verse.firstPage});
         }
         first = end;
     }

@@ -29,8 +29,8 @@ ReadingSource markedReading(const QString &id, const Edit &edit)
     for (int part = 1; part <= 30; ++part) {
         for (int v = 0; v < verses; ++v) {
             VerseRecord verse;
-            verse.sura = part + 10;
-            verse.aya = v + 1;
+            verse.chapter = part + 10;
+            verse.verse = v + 1;
             verse.part = part;
             verse.firstPage = verse.lastPage = part;
             verse.text = (v > 0 && v % 2 == 0 ? kMark : QString()) + kWords;
@@ -46,8 +46,8 @@ ReadingSource markedReading(const QString &id, const Edit &edit)
 void openChaptersAroundTheSecondHizb(QList<VerseRecord> &verses)
 {
     for (int v = 0; v < 16; ++v) {
-        verses[v].sura = v < 7 ? 1 : v < 9 ? 2 : 3;
-        verses[v].aya = v < 7 ? v + 1 : v < 9 ? v - 6 : v - 8;
+        verses[v].chapter = v < 7 ? 1 : v < 9 ? 2 : 3;
+        verses[v].verse = v < 7 ? v + 1 : v < 9 ? v - 6 : v - 8;
     }
     verses[8].text.remove(kMark);
 }
@@ -124,11 +124,11 @@ TEST(DivisionAssets, AgreeWithTheMarksOfTheirText)
         QSet<QPair<int, int>> unmarkedInsideChapters;
         int part = 0;
         for (const VerseRecord &verse : source.verses) {
-            const QPair<int, int> place(verse.sura, verse.aya);
+            const QPair<int, int> place(verse.chapter, verse.verse);
             const bool marked = verse.text.contains(u'۞');
             if (marked && !starts.contains(place))
                 marksLeftOut.insert(place);
-            if (!marked && starts.contains(place) && verse.part == part && verse.aya != 1)
+            if (!marked && starts.contains(place) && verse.part == part && verse.verse != 1)
                 unmarkedInsideChapters.insert(place);
             part = verse.part;
         }
@@ -136,8 +136,8 @@ TEST(DivisionAssets, AgreeWithTheMarksOfTheirText)
         EXPECT_EQ(unmarkedInsideChapters, c.unmarkedInsideChapters) << c.reading;
         // Each part begins a hizb, on the page of its first verse.
         for (const VerseRecord &verse : source.verses) {
-            const Division division = table.ofVerse(verse.sura, verse.aya);
-            ASSERT_EQ(division.part, verse.part) << c.reading << " " << verse.sura << ":" << verse.aya;
+            const Division division = table.ofVerse(verse.chapter, verse.verse);
+            ASSERT_EQ(division.part, verse.part) << c.reading << " " << verse.chapter << ":" << verse.verse;
         }
     }
 }
