@@ -1,5 +1,6 @@
 #include "reader/library/library_database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,17 +33,20 @@ const QList<QStringList> kMigrations = {
 
 QString cannotOpenSentence()
 {
-    return QStringLiteral("تعذّر فتح ملف العلامات، فالقارئ يعمل الآن بلا علامات ولا سجل تنقل.");
+    return QCoreApplication::translate("lumara::LibraryDatabase",
+                                       "تعذّر فتح ملف العلامات، فالقارئ يعمل الآن بلا علامات ولا سجل تنقل.");
 }
 
 QString cannotWriteSentence()
 {
-    return QStringLiteral("تعذّر حفظ العلامات: لم يُحفظ آخر تغيير.");
+    return QCoreApplication::translate("lumara::LibraryDatabase", "تعذّر حفظ العلامات: لم يُحفظ آخر تغيير.");
 }
 
 QString movedAsideSentence(const QString &movedAside)
 {
-    return QStringLiteral("كان ملف العلامات تالفًا، فنُقل جانبًا باسم %1 وبدأ ملف جديد.").arg(movedAside);
+    return QCoreApplication::translate("lumara::LibraryDatabase",
+                                       "كان ملف العلامات تالفًا، فنُقل جانبًا باسم %1 وبدأ ملف جديد.")
+        .arg(movedAside);
 }
 
 QString errorText(const QSqlError &error)

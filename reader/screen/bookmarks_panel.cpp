@@ -1,5 +1,6 @@
 #include "reader/screen/bookmarks_panel.h"
 
+#include "reader/screen/interface_language.h"
 #include "reader/screen/menu_filter.h"
 #include "reader/state/mushaf_tables.h"
 
@@ -33,7 +34,7 @@ QString rowText(const Bookmark &bookmark)
         : bookmark.name.isEmpty() ? bookmarkPlaceText(bookmark)
                                   : bookmark.name;
     return QCoreApplication::translate("lumara::BookmarksPanel", "%1\n%2 · ص %3 · %4 · %5")
-        .arg(name, bookmarkPlaceText(bookmark), arabicIndicNumber(bookmark.page), readingLabel(bookmark.reading),
+        .arg(name, bookmarkPlaceText(bookmark), interfaceNumber(bookmark.page), readingLabel(bookmark.reading),
              QLocale(QLocale::Arabic).toString(bookmark.created.date(), QLocale::ShortFormat));
 }
 
@@ -43,8 +44,8 @@ QString bookmarkPlaceText(const Bookmark &bookmark)
 {
     if (bookmark.verse > 0 && bookmark.chapter >= 1 && bookmark.chapter <= int(chapterTable().size()))
         return QStringLiteral("%1 %2").arg(chapterTable()[std::size_t(bookmark.chapter - 1)].name.toString(),
-                                           arabicIndicNumber(bookmark.verse));
-    return QCoreApplication::translate("lumara::BookmarksPanel", "ص %1").arg(arabicIndicNumber(bookmark.page));
+                                           interfaceNumber(bookmark.verse));
+    return QCoreApplication::translate("lumara::BookmarksPanel", "ص %1").arg(interfaceNumber(bookmark.page));
 }
 
 BookmarksPanel::BookmarksPanel(QWidget *parent)

@@ -14,6 +14,7 @@
 #include "reader/screen/menu_marks.h"
 #include "reader/screen/message_banner.h"
 #include "reader/screen/offline_recitations.h"
+#include "reader/screen/place_line.h"
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/plain_message.h"
 #include "reader/screen/play_pause_button.h"
@@ -144,6 +145,8 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
         },
         this);
     connect(_hiding, &HideAndTest::message, this, [this](const QString &sentence) { showMessage(sentence); });
+    connect(_places, &ReaderPlaces::placeChanged, this,
+            [this] { _topBar->placeLine()->showPlace(_places->pagePlace()); });
     _places->updateWindowTitle();
     bindShortcuts();
 }
@@ -192,6 +195,7 @@ void QuranApp::chooseReading(const QString &label)
     _appState->playerBarVisible = row == 0 && _appState->barsVisible;
     _hiding->readingChanged();
     rebuild();
+    _places->updateWindowTitle();
     emit readingChanged();
 }
 

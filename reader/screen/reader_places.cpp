@@ -7,17 +7,22 @@
 #include "reader/screen/menu_filter.h"
 #include "reader/screen/menu_marks.h"
 #include "reader/screen/screen_log.h"
+#include "reader/screen/interface_language.h"
 #include "reader/screen/search_panel.h"
 #include "reader/screen/verse_menu.h"
 #include "reader/screen/word_highlight.h"
+#include "reader/platform/reader_error.h"
+#include "reader/state/mushaf_tables.h"
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -26,7 +31,8 @@ namespace lumara {
 ReaderPlaces::ReaderPlaces(QWidget *screen, Setting &setting, ReaderState &state, QuranPageView &pager,
                            QString assetsFolder, Hooks hooks)
     : QObject(screen), _screen(screen), _setting(setting), _state(state), _pager(pager), _hooks(std::move(hooks)),
-      _search(new SearchPanel(std::move(assetsFolder), screen)), _bookmarks(new BookmarksPanel(screen))
+      _assetsFolder(assetsFolder), _search(new SearchPanel(std::move(assetsFolder), screen)),
+      _bookmarks(new BookmarksPanel(screen))
 {
     _search->hide();
     _bookmarks->hide();
@@ -40,8 +46,8 @@ ReaderPlaces::ReaderPlaces(QWidget *screen, Setting &setting, ReaderState &state
     });
     connect(_bookmarks, &BookmarksPanel::renameAsked, this, [this](const Bookmark &bookmark) {
         bool ok = false;
-        const QString name = QInputDialog::getText(_screen, QStringLiteral("اسم العلامة"), QStringLiteral("الاسم:"),
-                                                   QLineEdit::Normal, bookmark.name, &ok);
+        const QString name =
+            QInputDialog::getText(_screen, tr("اسم العلامة"), tr("الاسم:"), QLineEdit::Normal, bookmark.name, &ok);
         if (ok)
             library().renameBookmark(bookmark.id, name.trimmed());
         refreshBookmarks();
@@ -62,6 +68,12 @@ bool ReaderPlaces::eventFilter(QObject *watched, QEvent *event)
     // The screen is put in its window after it is made.
     if (watched == _screen && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
         updateWindowTitle();
+    // Resting the pointer on a verse for a moment names it.
+    if (watched == &_pager && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        showVerseToolTip(help->pos(), help->globalPos());
+        return true;
+    }
     if (watched == &_pager && event->type() == QEvent::ContextMenu) {
         openVerseMenuAt(static_cast<QContextMenuEvent *>(event)->pos());
         return true;
@@ -69,12 +81,12 @@ bool ReaderPlaces::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void ReaderPlaces::openVerseMenuAt(QPoint pagerPosition)
+int ReaderPlaces::verseRowAt(QPoint pagerPosition)
 {
     _search->setReading(_setting.reading);
     const VerseSearch *search = _search->searchNow();
     if (!search)
-        return;
+        return -1;
     const int current = _pager.currentPage();
     for (const int pageIndex : {current, current - 1, current + 1}) {
         PageItem *item = _pager.pageItem(pageIndex);
@@ -97,10 +109,31 @@ void ReaderPlaces::openVerseMenuAt(QPoint pagerPosition)
                 row = word.row;
             }
         }
-        if (row >= 0)
-            showVerseMenu(row, _pager.mapToGlobal(pagerPosition));
+        return row;
+    }
+    return -1;
+}
+
+void ReaderPlaces::openVerseMenuAt(QPoint pagerPosition)
+{
+    const int row = verseRowAt(pagerPosition);
+    if (row >= 0)
+        showVerseMenu(row, _pager.mapToGlobal(pagerPosition));
+}
+
+void ReaderPlaces::showVerseToolTip(QPoint pagerPosition, QPoint globalPosition)
+{
+    const int row = verseRowAt(pagerPosition);
+    if (row < 0) {
+        QToolTip::hideText();
         return;
     }
+    const IndexedVerse &verse = _search->search()->index().verses()[std::size_t(row)];
+    QToolTip::showText(
+        globalPosition,
+        tr("سورة %1، الآية %2")
+            .arg(chapterTable()[std::size_t(verse.chapter - 1)].name.toString(), interfaceNumber(verse.verse)),
+        &_pager);
 }
 
 void ReaderPlaces::openVerseMenu()
@@ -140,7 +173,10 @@ void ReaderPlaces::showVerseMenu(int row, QPoint globalPosition)
     const IndexedVerse verse = search->index().verses()[std::size_t(row)];
     auto *menu = new VerseMenu(verse, _setting.isHafs(), _screen);
     _verseMenu = menu;
-    connect(menu, &VerseMenu::factsAsked, this, [this, verse] { _hooks.showMessage(verseFacts(verse), {}); });
+    connect(menu, &VerseMenu::factsAsked, this, [this, verse] {
+        const DivisionTable &table = divisions(_setting.reading);
+        _hooks.showMessage(verseFacts(verse, table.ofVerse(verse.chapter, verse.verse), table.kind()), {});
+    });
     connect(menu, &VerseMenu::bookmarkAsked, this, [this, verse] {
         Bookmark place;
         place.chapter = verse.chapter;
@@ -148,7 +184,7 @@ void ReaderPlaces::showVerseMenu(int row, QPoint globalPosition)
         place.page = verse.page;
         place.reading = _setting.reading;
         if (library().addBookmark(place))
-            _hooks.showMessage(QStringLiteral("أُضيفت علامة: %1").arg(bookmarkPlaceText(place)), {});
+            _hooks.showMessage(tr("أُضيفت علامة: %1").arg(bookmarkPlaceText(place)), {});
         else
             sayLibraryFailure();
     });
@@ -238,7 +274,7 @@ void ReaderPlaces::addBookmark()
 {
     const Bookmark place = currentPlace();
     if (library().addBookmark(place))
-        _hooks.showMessage(QStringLiteral("أُضيفت علامة: %1").arg(bookmarkPlaceText(place)), {});
+        _hooks.showMessage(tr("أُضيفت علامة: %1").arg(bookmarkPlaceText(place)), {});
     else
         sayLibraryFailure();
     if (_bookmarks->isVisible())
@@ -249,7 +285,7 @@ void ReaderPlaces::setReadingPlace()
 {
     const Bookmark place = currentPlace();
     if (library().setReadingPlace(place))
-        _hooks.showMessage(QStringLiteral("موضع القراءة الآن: %1").arg(bookmarkPlaceText(place)), {});
+        _hooks.showMessage(tr("موضع القراءة الآن: %1").arg(bookmarkPlaceText(place)), {});
     else
         sayLibraryFailure();
     if (_bookmarks->isVisible())
@@ -362,13 +398,37 @@ void ReaderPlaces::setNightMode(bool night)
 QString ReaderPlaces::windowTitle() const
 {
     const int pageIndex = int(_setting.page);
-    return QStringLiteral("%1 · ص %2 — Lumara")
-        .arg(chaptersOnPage(pageIndex).join(QStringLiteral("، ")), arabicIndicNumber(pageIndex + 1));
+    return tr("%1 · ص %2 — Lumara")
+        .arg(chaptersOnPage(pageIndex).join(QStringLiteral("، ")), interfaceNumber(pageIndex + 1));
 }
 
 void ReaderPlaces::updateWindowTitle()
 {
     _screen->window()->setWindowTitle(windowTitle());
+    emit placeChanged();
+}
+
+const DivisionTable &ReaderPlaces::divisions(const QString &reading) const
+{
+    auto found = _divisions.find(reading);
+    if (found == _divisions.end()) {
+        DivisionTable table;
+        const QString path = QDir(_assetsFolder).filePath(DivisionTable::assetPath(reading));
+        try {
+            table = DivisionTable::load(path);
+        } catch (const ReaderError &error) {
+            qCWarning(screenLog, "%s", qPrintable(error.message()));
+        }
+        found = _divisions.insert(reading, std::move(table));
+    }
+    return *found;
+}
+
+PagePlace ReaderPlaces::pagePlace() const
+{
+    const int pageIndex = int(_setting.page);
+    const DivisionTable &table = divisions(_setting.reading);
+    return {chaptersOnPage(pageIndex), table.ofPage(pageIndex + 1), table.kind(), pageIndex + 1};
 }
 
 } // namespace lumara

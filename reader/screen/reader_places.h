@@ -2,8 +2,11 @@
 
 #include "reader/library/jump_history.h"
 #include "reader/library/library_database.h"
+#include "reader/screen/place_line.h"
+#include "reader/search/division_table.h"
 #include "reader/screen/word_highlight.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -31,6 +34,8 @@ class ReaderPlaces : public QObject {
 signals:
     // A panel opened or closed: the screen lays out its page anew.
     void panelsChanged();
+    // The current page or reading changed: pagePlace() says where the reader is now.
+    void placeChanged();
 
 public:
     struct Hooks {
@@ -78,14 +83,22 @@ public:
     void placePanels(QSize screen, int top, int bottom);
     int pageRightMargin(QSize screen) const;
     void setNightMode(bool night);
+    // Where the current page stands: its chapters, part, hizb and division, and number.
+    PagePlace pagePlace() const;
+    // The reading's hizbs and their divisions, read on first use; empty when it cannot be read.
+    const DivisionTable &divisions(const QString &reading) const;
     // The window title: the chapter(s) of the page and its number, e.g. "الكهف · ص ٣٠١ — Lumara".
     QString windowTitle() const;
+    // Says the place anew: the window title and placeChanged().
     void updateWindowTitle();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The row of the verse at a point of the pager (its word, else the nearest on the line), or -1.
+    int verseRowAt(QPoint pagerPosition);
+    void showVerseToolTip(QPoint pagerPosition, QPoint globalPosition);
     void showVerseMenu(int row, QPoint globalPosition);
     void showResult(const IndexedVerse &verse, const std::vector<int> &words);
     void markWords(int pageIndex, const QList<QRect> &boxes);
@@ -102,6 +115,8 @@ private:
     ReaderState &_state;
     QuranPageView &_pager;
     Hooks _hooks;
+    QString _assetsFolder;
+    mutable QHash<QString, DivisionTable> _divisions;
     SearchPanel *_search;
     BookmarksPanel *_bookmarks;
     QPointer<WordHighlight> _highlight;

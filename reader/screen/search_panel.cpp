@@ -1,5 +1,6 @@
 #include "reader/screen/search_panel.h"
 
+#include "reader/screen/interface_language.h"
 #include "reader/platform/reader_error.h"
 #include "reader/screen/menu_marks.h"
 #include "reader/screen/screen_colors.h"
@@ -26,8 +27,8 @@ namespace {
 QString resultHeading(const IndexedVerse &verse)
 {
     return QCoreApplication::translate("lumara::SearchPanel", "%1 %2 · ص %3 · %4")
-        .arg(chapterTable()[std::size_t(verse.chapter - 1)].name.toString(), arabicIndicNumber(verse.verse),
-             arabicIndicNumber(verse.page), partOfPage(verse.page - 1));
+        .arg(chapterTable()[std::size_t(verse.chapter - 1)].name.toString(), interfaceNumber(verse.verse),
+             interfaceNumber(verse.page), partOfPage(verse.page - 1));
 }
 
 // A word as the panel's font can draw it: the Quranic sukun as the common one, and the marks
@@ -182,7 +183,7 @@ void SearchPanel::showResults()
     const QString query = _field->text().trimmed();
     _count->setText(query.isEmpty()             ? QString()
                         : _results.hits.empty() ? tr("لا نتائج")
-                                                : tr("%1 نتيجة").arg(arabicIndicNumber(int(_results.hits.size()))));
+                                                : tr("%1 نتيجة").arg(interfaceNumber(int(_results.hits.size()))));
     const QColor emphasis = _night ? QColor(0xf0c060) : QColor(0x9a5b00);
     const QColor text = _night ? QColor(0xe8e0c8) : QColor(0x1d1d1d);
     const std::size_t listed = std::min<std::size_t>(_results.hits.size(), kListedResults);

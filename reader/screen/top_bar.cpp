@@ -2,6 +2,7 @@
 
 #include "reader/screen/bar_button.h"
 #include "reader/screen/keyboard_shortcuts.h"
+#include "reader/screen/place_line.h"
 #include "reader/screen/interface_language.h"
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/screen_colors.h"
@@ -36,12 +37,13 @@ QList<MenuEntry> chapterEntries()
     return entries;
 }
 
-// Parts, whose names carry their number already, with the page each begins on.
+// Parts by number, with the page each begins on.
 QList<MenuEntry> partEntries()
 {
     QList<MenuEntry> entries;
+    int number = 0;
     for (const PartRow &row : partTable())
-        entries.append({row.name.toString(), 0, pageDetail(row.startPage)});
+        entries.append({row.name.toString(), ++number, pageDetail(row.startPage)});
     return entries;
 }
 
@@ -60,11 +62,12 @@ TopBar::TopBar(QWidget *parent)
       _goToPage(new BarButton(Glyph::numberEntry, topBarGlyphColor(), shortcutToolTip(ReaderCommand::goToPage), this)),
       _chapter(new BarButton(Glyph::list, topBarGlyphColor(), tr("السورة"), this)),
       _part(new BarButton(Glyph::layers, topBarGlyphColor(), tr("الجزء"), this)),
-      _viewFit(new BarButton(Glyph::fitPage, topBarGlyphColor(), QString(), this)),
+      _viewFit(new BarButton(Glyph::fitPage, topBarGlyphColor(), QString(), this)), _placeLine(new PlaceLine(this)),
       _readingMenu(new PopupMenu(readingEntries(), this)), _chapterMenu(new PopupMenu(chapterEntries(), this)),
       _partMenu(new PopupMenu(partEntries(), this))
 {
     _chapterMenu->setFilterable(tr("اكتب اسم السورة أو رقمها"));
+    _partMenu->setFilterable(tr("اكتب رقم الجزء أو اسمه"));
     attachMenu(_reading, _readingMenu);
     attachMenu(_chapter, _chapterMenu);
     attachMenu(_part, _partMenu);
@@ -72,6 +75,9 @@ TopBar::TopBar(QWidget *parent)
     layOutRow({_nightMode, _reading, _goToPage, _chapter, _part}, RowPlacement::trailing);
     // Before the stretch: at the leading end, apart from the navigation actions.
     static_cast<QBoxLayout *>(layout())->insertWidget(0, _viewFit);
+    // The place takes the room between, before the stretch.
+    static_cast<QBoxLayout *>(layout())->insertWidget(1, _placeLine, 1);
+    _placeLine->setColor(topBarGlyphColor());
     showViewFit(ViewFit::width);
 
     connect(_nightMode, &QToolButton::clicked, this, &TopBar::nightModePressed);

@@ -6,12 +6,13 @@
 namespace lumara {
 
 class BarButton;
+class PlaceLine;
 class PopupMenu;
 
 // The top bar: at its trailing end (the left in a right-to-left layout) the five navigation
 // actions, right to left: night mode, reading menu, go-to-page, chapter menu, part menu; at
 // its leading end the view-fit button, which offers the fit not in use. It only reports what
-// was pressed or chosen.
+// was pressed or chosen. Between them the line that says where the reader is.
 class TopBar : public Bar {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
     BarButton *chapterButton() const { return _chapter; }
     BarButton *partButton() const { return _part; }
     BarButton *viewFitButton() const { return _viewFit; }
+    PlaceLine *placeLine() const { return _placeLine; }
     // Shows which fit is in use: the button then offers the other one.
     void showViewFit(ViewFit fit);
     PopupMenu *readingMenu() const { return _readingMenu; }
@@ -44,6 +46,7 @@ private:
     BarButton *_chapter;
     BarButton *_part;
     BarButton *_viewFit;
+    PlaceLine *_placeLine;
     PopupMenu *_readingMenu;
     PopupMenu *_chapterMenu;
     PopupMenu *_partMenu;

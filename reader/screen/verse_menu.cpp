@@ -1,6 +1,8 @@
 #include "reader/screen/verse_menu.h"
 
+#include "reader/screen/interface_language.h"
 #include "reader/screen/menu_marks.h"
+#include "reader/screen/place_line.h"
 #include "reader/search/verse_text.h"
 #include "reader/state/mushaf_tables.h"
 
@@ -45,14 +47,19 @@ VerseMenu::VerseMenu(IndexedVerse verse, bool recitable, QWidget *parent)
     });
 }
 
-QString verseFacts(const IndexedVerse &verse)
+QString verseFacts(const IndexedVerse &verse, const Division &division, DivisionKind kind)
 {
-    QString facts = QStringLiteral("سورة %1، الآية %2 · الصفحة %3 · %4")
-                        .arg(chapterTable()[std::size_t(verse.chapter - 1)].name.toString(),
-                             arabicIndicNumber(verse.verse), arabicIndicNumber(verse.page), partOfPage(verse.page - 1));
+    QStringList facts {
+        VerseMenu::tr("سورة %1، الآية %2")
+            .arg(chapterTable()[std::size_t(verse.chapter - 1)].name.toString(), interfaceNumber(verse.verse)),
+        VerseMenu::tr("الصفحة %1").arg(interfaceNumber(verse.page))};
+    if (division.hizb > 0)
+        facts << VerseMenu::tr("الجزء %1").arg(interfaceNumber(division.part)) << divisionText(division, kind);
+    else
+        facts << partOfPage(verse.page - 1);
     if (verse.words.join(u' ').contains(kSajdaMark))
-        facts += QStringLiteral(" · فيها سجدة");
-    return facts;
+        facts << VerseMenu::tr("فيها سجدة");
+    return facts.join(QStringLiteral(" · "));
 }
 
 } // namespace lumara

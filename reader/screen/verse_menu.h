@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reader/screen/popup_menu.h"
+#include "reader/search/division_table.h"
 #include "reader/search/search_index.h"
 
 namespace lumara {
@@ -18,11 +19,11 @@ signals:
     void factsAsked();
 
 public:
-    static QString reciteName() { return QStringLiteral("التلاوة من هنا"); }
-    static QString copyName() { return QStringLiteral("نسخ الآية"); }
-    static QString copyStandardName() { return QStringLiteral("نسخ الآية بالرسم الإملائي"); }
-    static QString bookmarkName() { return QStringLiteral("إضافة علامة"); }
-    static QString factsName() { return QStringLiteral("معلومات الآية"); }
+    static QString reciteName() { return tr("التلاوة من هنا"); }
+    static QString copyName() { return tr("نسخ الآية"); }
+    static QString copyStandardName() { return tr("نسخ الآية بالرسم الإملائي"); }
+    static QString bookmarkName() { return tr("إضافة علامة"); }
+    static QString factsName() { return tr("معلومات الآية"); }
 
     VerseMenu(IndexedVerse verse, bool recitable, QWidget *parent = nullptr);
 
@@ -30,7 +31,8 @@ private:
     IndexedVerse _verse;
 };
 
-// The verse's facts in one line: chapter and verse, page, part, and a sajda when it has one.
-QString verseFacts(const IndexedVerse &verse);
+// The verse's facts in one line: chapter and verse, page, part, hizb and its quarter or eighth
+// (left out when the reading's table is missing: division.hizb 0), and a sajda when it has one.
+QString verseFacts(const IndexedVerse &verse, const Division &division, DivisionKind kind);
 
 } // namespace lumara

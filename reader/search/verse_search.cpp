@@ -14,6 +14,9 @@ constexpr quint8 kWordEnd = 2;
 constexpr QChar kAlef = u'\u0627';
 constexpr QChar kVerseBreak = u'\n';
 constexpr qsizetype kLeastLetters = 2;
+// Fewer letters than this match whole words only: ال or لا as part of a word is in nearly every
+// verse, and gathering those thousands of verses took the longest of any keystroke.
+constexpr qsizetype kLeastPartLetters = 3;
 
 // A query folded: its letters without spaces, and for each letter whether a space stood
 // before it.
@@ -78,6 +81,8 @@ void VerseSearch::addSpelling(bool standard, bool singleAlefs)
                     spelling.bounds[std::size_t(start)] |= kWordStart;
                     spelling.bounds.back() |= kWordEnd;
                 }
+                if (spelling.letters.size() - start == kLeastPartLetters - 1)
+                    spelling.shortWords.push_back(int(start));
             }
         }
         append(kVerseBreak, kWordStart | kWordEnd, -1);
@@ -90,8 +95,23 @@ void VerseSearch::findIn(const Spelling &spelling, const QString &letters, const
 {
     const qsizetype length = letters.size();
     const QStringView text(spelling.letters);
+    // A query too short for parts of words, written as one word, can only be one of the
+    // text's short words: those are looked at rather than every place the letters stand.
+    const bool shortWord = length < kLeastPartLetters
+        && std::none_of(spaceBefore.begin(), spaceBefore.end(), [](bool space) { return space; });
+    std::size_t nextShort = 0;
+    const auto next = [&](qsizetype from) -> qsizetype {
+        if (!shortWord)
+            return text.indexOf(letters, from);
+        for (; nextShort < spelling.shortWords.size(); ++nextShort) {
+            const int at = spelling.shortWords[nextShort];
+            if (at >= from && text.mid(at, length) == letters)
+                return at;
+        }
+        return -1;
+    };
     std::size_t row = 0;
-    for (qsizetype at = text.indexOf(letters); at >= 0; at = text.indexOf(letters, at + 1)) {
+    for (qsizetype at = next(0); at >= 0; at = next(at + 1)) {
         // Where the text starts a word inside the match, the query must have a space.
         bool apart = true;
         for (qsizetype i = 1; i < length && apart; ++i)
@@ -103,6 +123,8 @@ void VerseSearch::findIn(const Spelling &spelling, const QString &letters, const
         const std::size_t first = std::size_t(at);
         const std::size_t last = std::size_t(at + length - 1);
         const bool whole = (spelling.bounds[first] & kWordStart) && (spelling.bounds[last] & kWordEnd);
+        if (!whole && length < kLeastPartLetters)
+            continue;
         int &slot = hitOfRow[row];
         if (slot < 0) {
             slot = int(hits.size());

@@ -31,7 +31,7 @@ struct SearchResults {
 // spelling, and in the standard spelling where the reading has one. Spaces in the query may
 // stand where the text joins words; where the text has a space the query needs one. A run of
 // alefs in the text also matches a single alef typed (يايها finds يَٰٓأَيُّهَا). A query of
-// one letter finds only the verse it may name (ص, ق).
+// one letter finds only the verse it may name (ص, ق); one of two letters, whole words only.
 class VerseSearch {
 public:
     explicit VerseSearch(std::shared_ptr<const SearchIndex> index);
@@ -47,6 +47,7 @@ private:
         std::vector<quint8> bounds;  // per letter: kWordStart, kWordEnd
         std::vector<int> mushafWord; // per letter: the mushaf word it belongs to in its verse
         std::vector<int> verseStart; // per row: where its letters start
+        std::vector<int> shortWords; // where each word of kLeastPartLetters - 1 letters starts
         bool singleAlefs = false;    // runs of alefs written as one
     };
 

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -192,6 +193,58 @@ TEST(LibraryDatabase, AnUnwritableFolderLeavesTheReaderWithoutBookmarks)
     EXPECT_FALSE(database.readingPlace());
     EXPECT_TRUE(QDir(folder).isEmpty());
     ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+// A disk that fills up while the reader writes (the files may grow no further: a limit on the
+// size of the files this process writes stands in for the full disk): the write that does not
+// fit fails and is said once, the bookmarks written before stay readable, and the file is
+// neither moved aside nor overwritten: opened again with room, it holds them all.
+TEST(LibraryDatabase, AFullDiskLosesTheWriteThatDidNotFitAndNothingElse)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath("lumara/library.sqlite");
+    const QString longName = QString(2000, QChar(u'ب'));
+    int written = 0;
+    {
+        LibraryDatabase database(path);
+        ASSERT_TRUE(database.isOpen());
+        ASSERT_TRUE(database.addBookmark(verseBookmark("الكرسي", 2, 255, 42)));
+        ++written;
+
+        rlimit before {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = before;
+        full.rlim_cur = 256 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        bool failed = false;
+        for (int i = 0; i < 1000 && !failed; ++i) {
+            if (database.addBookmark(verseBookmark(longName, 2, 1 + i % 286, 2)))
+                ++written;
+            else
+                failed = true;
+        }
+        const std::optional<LibraryFailure> said = database.takeUnsaidFailure();
+        // Said once: the next failing write has nothing new to say.
+        const bool again = database.addBookmark(verseBookmark(longName, 3, 1, 50)).has_value();
+        const std::optional<LibraryFailure> saidAgain = database.takeUnsaidFailure();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+
+        ASSERT_TRUE(failed);
+        EXPECT_FALSE(again);
+        ASSERT_TRUE(said);
+        EXPECT_TRUE(said->sentence.contains("لم يُحفظ")) << said->sentence.toStdString();
+        EXPECT_TRUE(said->details.contains(path)) << said->details.toStdString();
+        EXPECT_FALSE(saidAgain);
+        EXPECT_EQ(database.bookmarks().size(), written);
+    }
+    EXPECT_EQ(QDir(home.filePath("lumara")).entryList({"*damaged*"}, QDir::Files), QStringList());
+    LibraryDatabase reopened(path);
+    ASSERT_TRUE(reopened.isOpen());
+    EXPECT_FALSE(reopened.failure());
+    EXPECT_EQ(reopened.bookmarks().size(), written);
+    EXPECT_TRUE(reopened.addBookmark(verseBookmark("بعد", 18, 10, 294)));
 }
 
 } // namespace

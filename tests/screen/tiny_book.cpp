@@ -54,6 +54,11 @@ QString makeBook()
               "lumara-search-index\t1\n"
               "2\t1\t6\t\xd9\x83\xd9\x84\xd9\x85\xd8\xa9 \xd8\xb1\xd8\xa8\t\t6:600,0,300,50 6:100,0,300,50\n"
               "2\t2\t6\t\xd9\x83\xd9\x84\xd9\x85\xd8\xa9\t\t6:600,50,300,50\n"));
+    // The first hizb's quarters and the second's first, beginning on pages 1, 5, 7, 9 and 11.
+    root.mkpath(QStringLiteral("divisions"));
+    write(root.filePath(QStringLiteral("divisions/hafs.tsv")),
+          QByteArrayLiteral("lumara-divisions\t1\tquarter\n1\t1\t1\t1\t1\n1\t2\t2\t26\t5\n1\t3\t2\t44\t7\n"
+                            "1\t4\t2\t60\t9\n2\t1\t2\t75\t11\n"));
     return dir.path();
 }
 

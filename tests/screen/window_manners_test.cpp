@@ -208,15 +208,9 @@ TEST_F(MainWindowTest, AtItsSmallestTheWindowHoldsBothBarsWhole)
             }
         }
     }
-    // No wider than the wider bar needs: its row spans the window.
-    const QList<BarButton *> row = app.playerBar()->findChildren<BarButton *>();
-    int left = app.width();
-    int right = 0;
-    for (BarButton *control : row) {
-        left = std::min(left, control->x());
-        right = std::max(right, control->geometry().right() + 1);
-    }
-    EXPECT_LE(app.width() - (right - left), 1);
+    // No wider than the wider bar needs.
+    EXPECT_LE(
+        app.width() - std::max(app.topBar()->minimumSizeHint().width(), app.playerBar()->minimumSizeHint().width()), 1);
     EXPECT_GT(app.height() - TopBar::kHeight - PlayerBar::kHeight, 0);
 }
 

@@ -65,6 +65,9 @@ TEST(VerseSearch, FindsVersesAndTheirWords)
         {u"الناس", {6, 2}, {3}, true, 6},
         // A reference to a verse this reading lacks finds nothing by itself.
         {u"2:255", {}, {}},
+        // Two letters match whole words only: لا in 2:77's standard spelling, not in الصلاة.
+        {u"لا", {3}, {0}},
+        {u"ال", {}, {}},
         // One letter is too little to search the text with.
         {u"ق", {}, {}},
         {u"ا", {}, {}},

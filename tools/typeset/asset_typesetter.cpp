@@ -1,5 +1,6 @@
 #include "tools/typeset/asset_typesetter.h"
 
+#include "tools/typeset/division_builder.h"
 #include "tools/typeset/glyph_outlines.h"
 #include "tools/typeset/gzip_compression.h"
 #include "tools/typeset/page_composer.h"
@@ -96,6 +97,7 @@ void typesetAssets(const TypesetOptions &options)
             reading.pages.push_back(reading.composer->compose(page));
         reading.outlines = std::make_unique<GlyphOutlines>(reading.composer->shaper(), reading.pages);
         writeSearchIndex(options.outDir, options.sourceDir, source, reading.pages);
+        writeDivisions(options.outDir, source);
     });
 
     const QDir out(options.outDir);

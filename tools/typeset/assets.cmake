@@ -34,7 +34,8 @@ else()
   set(sample_outputs "${LUMARA_ASSETS_DIR}/db/1" "${LUMARA_ASSETS_DIR}/db/604" "${LUMARA_ASSETS_DIR}/frame.svg")
   foreach(reading IN LISTS lumara_readings)
     list(APPEND sample_outputs "${LUMARA_ASSETS_DIR}/${reading}/1.svg" "${LUMARA_ASSETS_DIR}/${reading}/604.svg"
-                               "${LUMARA_ASSETS_DIR}/search/${reading}.tsv")
+                               "${LUMARA_ASSETS_DIR}/search/${reading}.tsv"
+                               "${LUMARA_ASSETS_DIR}/divisions/${reading}.tsv")
   endforeach()
   add_custom_command(
     OUTPUT "${stamp}" ${sample_outputs}

@@ -24,6 +24,7 @@ add_library(lumara-typeset STATIC
   ${typeset_dir}/page_range.cpp
   ${typeset_dir}/verse_location_writer.cpp
   ${typeset_dir}/search_index_writer.cpp
+  ${typeset_dir}/division_builder.cpp
   ${typeset_dir}/asset_typesetter.cpp
   ${typeset_dir}/svg_page_reader.cpp
   ${typeset_dir}/typography_words.cpp

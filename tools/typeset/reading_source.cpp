@@ -106,9 +106,11 @@ ReadingSource loadReadingSource(const QString &sourceDir, const QString &id)
     const qsizetype startColumn = columnOf({"line_start"});
     const qsizetype endColumn = columnOf({"line_end"});
     const qsizetype verseColumn = columnOf({"aya_no"});
+    const qsizetype partColumn = columnOf({"jozz"});
     const qsizetype textColumn = columnOf({"aya_text"});
     const qsizetype needed =
-        std::max({chapterColumn, nameColumn, pageColumn, startColumn, endColumn, verseColumn, textColumn}) + 1;
+        std::max({chapterColumn, partColumn, nameColumn, pageColumn, startColumn, endColumn, verseColumn, textColumn})
+        + 1;
 
     source.chapterNames.resize(kChapterCount);
     for (qsizetype r = 1; r < rows.size(); ++r) {
@@ -119,14 +121,15 @@ ReadingSource loadReadingSource(const QString &sourceDir, const QString &id)
         VerseRecord verse;
         verse.chapter = toInt(row.at(chapterColumn), QStringLiteral("chapter"), textPath, rowNumber);
         verse.verse = toInt(row.at(verseColumn), QStringLiteral("verse"), textPath, rowNumber);
+        verse.part = toInt(row.at(partColumn), QStringLiteral("jozz"), textPath, rowNumber);
         const QStringList pages = row.at(pageColumn).split(u'-');
         verse.firstPage = toInt(pages.first(), QStringLiteral("page"), textPath, rowNumber);
         verse.lastPage = toInt(pages.last(), QStringLiteral("page"), textPath, rowNumber);
         verse.lineStart = toInt(row.at(startColumn), QStringLiteral("line_start"), textPath, rowNumber);
         verse.lineEnd = toInt(row.at(endColumn), QStringLiteral("line_end"), textPath, rowNumber);
         verse.text = row.at(textColumn).trimmed();
-        const bool valid = verse.chapter >= 1 && verse.chapter <= kChapterCount && verse.verse >= 1
-            && verse.firstPage >= 1 && verse.lastPage <= kPageCount
+        const bool valid = verse.chapter >= 1 && verse.chapter <= kChapterCount && verse.verse >= 1 && verse.part >= 1
+            && verse.part <= 30 && verse.firstPage >= 1 && verse.lastPage <= kPageCount
             && (verse.lastPage == verse.firstPage || verse.lastPage == verse.firstPage + 1) && verse.lineStart >= 1
             && verse.lineStart <= kLinesPerPage && verse.lineEnd >= 1 && verse.lineEnd <= kLinesPerPage
             && (verse.lastPage != verse.firstPage || verse.lineStart <= verse.lineEnd) && !verse.text.isEmpty();

@@ -14,6 +14,7 @@ const QStringList &readingIds();
 struct VerseRecord {
     int chapter = 0;
     int verse = 0;
+    int part = 0;      // 1..30, the source's `jozz`
     int firstPage = 0; // page of line_start
     int lastPage = 0;  // page of line_end; differs from firstPage when the verse runs over
     int lineStart = 0; // 1..15 on firstPage

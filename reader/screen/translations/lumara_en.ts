@@ -340,6 +340,10 @@
         <source>الصفحة كاملة</source>
         <translation>Whole page</translation>
     </message>
+    <message>
+        <source>اكتب رقم الجزء أو اسمه</source>
+        <translation>Type a part&apos;s number or name</translation>
+    </message>
 </context>
 <context>
     <name>lumara::DownloadPanel</name>
@@ -508,6 +512,118 @@
     <message>
         <source>السرعة</source>
         <translation>Speed</translation>
+    </message>
+</context>
+<context>
+    <name>lumara::LibraryDatabase</name>
+    <message>
+        <source>تعذّر فتح ملف العلامات، فالقارئ يعمل الآن بلا علامات ولا سجل تنقل.</source>
+        <translation>The bookmarks file could not be opened: the reader now works without bookmarks or a history of jumps.</translation>
+    </message>
+    <message>
+        <source>تعذّر حفظ العلامات: لم يُحفظ آخر تغيير.</source>
+        <translation>The bookmarks could not be saved: the last change was not kept.</translation>
+    </message>
+    <message>
+        <source>كان ملف العلامات تالفًا، فنُقل جانبًا باسم %1 وبدأ ملف جديد.</source>
+        <translation>The bookmarks file was damaged: it was moved aside as %1 and a new one was started.</translation>
+    </message>
+</context>
+<context>
+    <name>lumara::PlaceLine</name>
+    <message>
+        <source>الحزب %1، الربع %2</source>
+        <translation>Hizb %1, quarter %2</translation>
+    </message>
+    <message>
+        <source>الحزب %1، الثمن %2</source>
+        <translation>Hizb %1, eighth %2</translation>
+    </message>
+    <message>
+        <source>الجزء %1</source>
+        <translation>Part %1</translation>
+    </message>
+    <message>
+        <source>ج %1</source>
+        <translation>Pt %1</translation>
+    </message>
+    <message>
+        <source>ح %1 ر %2</source>
+        <translation>H %1 Q %2</translation>
+    </message>
+    <message>
+        <source>ح %1 ث %2</source>
+        <translation>H %1 E %2</translation>
+    </message>
+    <message>
+        <source>ص %1</source>
+        <translation>p. %1</translation>
+    </message>
+</context>
+<context>
+    <name>lumara::ReaderPlaces</name>
+    <message>
+        <source>اسم العلامة</source>
+        <translation>Bookmark name</translation>
+    </message>
+    <message>
+        <source>الاسم:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>سورة %1، الآية %2</source>
+        <translation>Chapter %1, verse %2</translation>
+    </message>
+    <message>
+        <source>أُضيفت علامة: %1</source>
+        <translation>Bookmark added: %1</translation>
+    </message>
+    <message>
+        <source>موضع القراءة الآن: %1</source>
+        <translation>The reading place is now %1</translation>
+    </message>
+    <message>
+        <source>%1 · ص %2 — Lumara</source>
+        <translation>%1 · p. %2 — Lumara</translation>
+    </message>
+</context>
+<context>
+    <name>lumara::VerseMenu</name>
+    <message>
+        <source>سورة %1، الآية %2</source>
+        <translation>Chapter %1, verse %2</translation>
+    </message>
+    <message>
+        <source>الصفحة %1</source>
+        <translation>page %1</translation>
+    </message>
+    <message>
+        <source>الجزء %1</source>
+        <translation>part %1</translation>
+    </message>
+    <message>
+        <source>فيها سجدة</source>
+        <translation>with a prostration</translation>
+    </message>
+    <message>
+        <source>التلاوة من هنا</source>
+        <translation>Recite from here</translation>
+    </message>
+    <message>
+        <source>نسخ الآية</source>
+        <translation>Copy the verse</translation>
+    </message>
+    <message>
+        <source>نسخ الآية بالرسم الإملائي</source>
+        <translation>Copy in standard spelling</translation>
+    </message>
+    <message>
+        <source>إضافة علامة</source>
+        <translation>Add a bookmark</translation>
+    </message>
+    <message>
+        <source>معلومات الآية</source>
+        <translation>About the verse</translation>
     </message>
 </context>
 </TS>
