@@ -5,7 +5,6 @@
 #include <QString>
 #include <QTimer>
 #include <QVariantMap>
-#include <optional>
 
 namespace lumara {
 
@@ -87,7 +86,6 @@ private:
     QString _saidLoopStatus;
     // The player reported its current item since the last announcement.
     bool _itemReported = false;
-    std::optional<int> _lastItem;
     // While playing, the verse's length is looked for until the engine knows it.
     QTimer _lengthWatch;
 };
