@@ -5,26 +5,30 @@
 #include "reader/platform/reader_error.h"
 #include "reader/recitation/audio_address.h"
 #include "reader/recitation/recitation_context.h"
+#include "reader/recitation/study_plan.h"
 #include "reader/state/reader_state.h"
 
 namespace lumara {
 
-QCoro::Task<> prepareList(const RecitationContext &context, PageEntries entries)
+QCoro::Task<> prepareList(const RecitationContext &context, const StudyPlan &plan, PageEntries entries)
 {
     ReaderState &state = context.state;
 
     // All addresses in one pass without a wait: one reciter and one count for the whole page.
     state.playListSrc.clear();
     QList<PlaylistItem> items;
+    const ItemPause pause = itemPause(plan.pause());
     for (int entry = 0; entry < entries.sura.size(); ++entry) {
         if (entry >= entries.aya.size())
             throw RangeError(QStringLiteral("entry %1 has a chapter number but no verse number").arg(entry));
+        if (plan.range() && comesBefore(plan.range()->last, {entries.sura.at(entry), entries.aya.at(entry)}))
+            break;
         const QString address = audioAddress(context.audioBase, context.catalogue, state.reciterIndex,
                                              entries.sura.at(entry), entries.aya.at(entry));
         const int copies = state.repetitionCount < 2 ? 1 : state.repetitionCount.value();
         for (int copy = 0; copy < copies; ++copy) {
             state.playListSrc.append(address);
-            items.append(makePlaylistItem(address));
+            items.append(makePlaylistItem(address, pause));
         }
     }
 

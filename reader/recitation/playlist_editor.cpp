@@ -5,6 +5,7 @@
 #include "reader/recitation/playlist_builder.h"
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/run_editor.h"
+#include "reader/recitation/study_plan.h"
 #include "reader/state/reader_state.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ QCoro::Task<> PlaylistEditor::rebuildFor(std::uint64_t rebuild, PageEntries entr
     // the player first.
     _layoutCount = std::max(1, _context.state.repetitionCount.value());
     _stoppedPlayback = _stoppedPlayback || _context.player.playing();
-    co_await lumara::prepareList(_context, std::move(entries));
+    co_await lumara::prepareList(_context, _context.plan, std::move(entries));
     if (then)
         co_await then();
 }
@@ -106,7 +107,7 @@ QCoro::Task<> PlaylistEditor::bringRunsToCount()
         _layoutCount = 1;
     }
     while (_layoutCount < target) {
-        co_await growRuns(state, _context.playlist);
+        co_await growRuns(state, _context.playlist, itemPause(_context.plan.pause()));
         ++_layoutCount;
     }
 }

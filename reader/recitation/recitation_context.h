@@ -9,6 +9,7 @@ class ConcatenatingPlaylist;
 class PageNavigator;
 class ReciterCatalogue;
 class ReaderState;
+class StudyPlan;
 struct Setting;
 
 // Everything recitation works on, owned elsewhere (the screen's state and the shared reader
@@ -20,6 +21,8 @@ struct RecitationContext {
     ConcatenatingPlaylist &playlist;
     PageNavigator &pager;
     const ReciterCatalogue &catalogue;
+    // The range, pauses and stop point of a study recitation.
+    StudyPlan &plan;
     // The audio server base address, ending in "/".
     QString audioBase;
 };

@@ -5,6 +5,7 @@
 #include "reader/screen/interface_language.h"
 #include "reader/screen/play_pause_button.h"
 #include "reader/screen/popup_menu.h"
+#include "reader/screen/range_button.h"
 #include "reader/screen/repeat_button.h"
 #include "reader/screen/screen_colors.h"
 #include "reader/state/reader_state.h"
@@ -20,7 +21,8 @@ bool rightToLeft()
 }
 } // namespace
 
-PlayerBar::PlayerBar(const ReaderState &readerState, const QStringList &reciterNames, QWidget *parent)
+PlayerBar::PlayerBar(const ReaderState &readerState, const StudyPlan &plan, const QStringList &reciterNames,
+                     QWidget *parent)
     : Bar(parent), _repeat(new RepeatButton(readerState, this)),
       _previous(new BarButton(rightToLeft() ? Glyph::skipNext : Glyph::skipPrevious, playerBarIconColor(),
                               shortcutToolTip(ReaderCommand::previousVerse), this)),
@@ -29,13 +31,13 @@ PlayerBar::PlayerBar(const ReaderState &readerState, const QStringList &reciterN
       _next(new BarButton(rightToLeft() ? Glyph::skipPrevious : Glyph::skipNext, playerBarIconColor(),
                           shortcutToolTip(ReaderCommand::nextVerse), this)),
       _reciter(new BarButton(Glyph::speakingHead, playerBarIconColor(), tr("القارئ"), this)),
-      _reciterMenu(new PopupMenu(reciterNames, this))
+      _reciterMenu(new PopupMenu(reciterNames, this)), _range(new RangeButton(plan, this))
 {
     _reciterMenu->setFilterable(tr("اكتب اسم القارئ"));
     _reciter->setMenu(_reciterMenu);
     _reciter->setPopupMode(QToolButton::InstantPopup);
 
-    layOutRow({_repeat, _previous, _playPause, _stop, _next, _reciter}, RowPlacement::centred);
+    layOutRow({_repeat, _previous, _playPause, _stop, _next, _reciter, _range}, RowPlacement::centred);
 
     connect(_repeat, &QToolButton::clicked, this, &PlayerBar::repeatPressed);
     connect(_previous, &QToolButton::clicked, this, &PlayerBar::previousVersePressed);

@@ -7,15 +7,19 @@ namespace lumara {
 class BarButton;
 class PlayPauseButton;
 class PopupMenu;
+class RangeButton;
 class RepeatButton;
+class StudyPlan;
 class ReaderState;
 
-// The bottom player bar: one centred row of six controls, right to left: repeat, previous
-// verse, play/pause, stop, next verse, reciter menu. It only reports what was pressed.
+// The bottom player bar: one centred row of seven controls, right to left: repeat, previous
+// verse, play/pause, stop, next verse, reciter menu, and the range with its pass. It only
+// reports what was pressed.
 class PlayerBar : public Bar {
     Q_OBJECT
 public:
-    PlayerBar(const ReaderState &readerState, const QStringList &reciterNames, QWidget *parent = nullptr);
+    PlayerBar(const ReaderState &readerState, const StudyPlan &plan, const QStringList &reciterNames,
+              QWidget *parent = nullptr);
 
     RepeatButton *repeatButton() const { return _repeat; }
     BarButton *previousVerseButton() const { return _previous; }
@@ -24,6 +28,7 @@ public:
     BarButton *nextVerseButton() const { return _next; }
     BarButton *reciterButton() const { return _reciter; }
     PopupMenu *reciterMenu() const { return _reciterMenu; }
+    RangeButton *rangeButton() const { return _range; }
 
 signals:
     void repeatPressed();
@@ -41,6 +46,7 @@ private:
     BarButton *_next;
     BarButton *_reciter;
     PopupMenu *_reciterMenu;
+    RangeButton *_range;
 };
 
 } // namespace lumara

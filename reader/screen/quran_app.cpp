@@ -18,6 +18,7 @@
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app_state.h"
 #include "reader/screen/reader_places.h"
+#include "reader/screen/study_controls.h"
 #include "reader/screen/screen_log.h"
 #include "reader/screen/screen_colors.h"
 #include "reader/screen/stopped_verse_step.h"
@@ -36,7 +37,7 @@ namespace lumara {
 QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvironment &environment, QWidget *parent)
     : QWidget(parent), _setting(setting), _readerState(readerState),
       _appState(std::make_unique<QuranAppState>(setting, readerState, environment, this)), _topBar(new TopBar(this)),
-      _playerBar(new PlayerBar(readerState, ReciterCatalogue::builtIn().displayNames(), this)),
+      _playerBar(new PlayerBar(readerState, _appState->plan(), ReciterCatalogue::builtIn().displayNames(), this)),
       _banner(new MessageBanner(this))
 {
     setLayoutDirection(interfaceDirection());
@@ -125,8 +126,17 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
                           [this](QPointF position) {
                               runDetached(handleLongPress(_setting, _readerState, _appState->recitation(), position),
                                           QStringLiteral("recitation from a verse"));
+                          },
+                          [this](int chapter, int verse, bool end) {
+                              if (end)
+                                  _study->markRangeEnd({chapter, verse});
+                              else
+                                  _study->markRangeStart({chapter, verse});
                           }});
     connect(_places, &ReaderPlaces::panelsChanged, this, &QuranApp::layoutChildren);
+    _study = new StudyControls(this, recitation, *_playerBar->rangeButton(),
+                               [this](VersePlace verse) { return _places->pageOfVerse(verse.chapter, verse.verse); });
+    runDetached(_study->restore(), QStringLiteral("reading the pause and the stop point"));
     _places->updateWindowTitle();
     bindShortcuts();
 }

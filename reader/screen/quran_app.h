@@ -20,6 +20,7 @@ class PlayerBar;
 class QuranAppState;
 class QuranPageView;
 class ReaderPlaces;
+class StudyControls;
 class TopBar;
 class ReaderState;
 struct Setting;
@@ -54,6 +55,7 @@ public:
     HelpOverlay *helpOverlay() const { return _help; }
     // Search, bookmarks, history and the window title.
     ReaderPlaces &places() const { return *_places; }
+    StudyControls &study() const { return *_study; }
     // Whether the keys of the command's row in keyboardShortcuts() act on this screen.
     bool bindsCommand(ReaderCommand command) const;
 
@@ -121,6 +123,7 @@ private:
     QList<ReaderCommand> _boundCommands;
     QList<QShortcut *> _shortcuts;
     ReaderPlaces *_places = nullptr;
+    StudyControls *_study = nullptr;
 };
 
 } // namespace lumara

@@ -16,7 +16,7 @@ QuranAppState::QuranAppState(Setting &setting, ReaderState &readerState, const R
       _pager(new QuranPageView(setting, readerState, environment.assetsFolder, screen)),
       _assets(environment.assetsFolder), _loader(readerState, _assets, [pager = _pager] { return pager->pageWidth(); }),
       _recitation(RecitationContext {readerState, setting, *_player, _playlist, *_pager, ReciterCatalogue::builtIn(),
-                                     environment.audioBase}),
+                                     _plan, environment.audioBase}),
       _pageChangeHandler(setting, _loader)
 {
     jumpTo = [pager = _pager](int pageIndex) {

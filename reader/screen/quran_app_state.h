@@ -5,6 +5,7 @@
 #include "reader/platform/asset_reader.h"
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/recitation/recitation.h"
+#include "reader/recitation/study_plan.h"
 #include "reader/screen/reader_environment.h"
 
 #include <QObject>
@@ -50,6 +51,7 @@ public:
     ConcatenatingPlaylist &playlist() { return _playlist; }
     VerseLocationLoader &loader() { return _loader; }
     Recitation &recitation() { return _recitation; }
+    StudyPlan &plan() { return _plan; }
     PageChangeHandler &pageChangeHandler() { return _pageChangeHandler; }
 
     // The text of the go-to-page dialog, kept between openings until goTo clears it.
@@ -68,6 +70,7 @@ private:
     ConcatenatingPlaylist _playlist;
     AssetReader _assets;
     VerseLocationLoader _loader;
+    StudyPlan _plan;
     Recitation _recitation;
     PageChangeHandler _pageChangeHandler;
 };

@@ -93,8 +93,9 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
     FakePager pager(setting);
     AssetReader assets(assetsFolder);
     VerseLocationLoader loader(state, assets, [] { return 400.0; });
+    StudyPlan plan;
     Recitation recitation(RecitationContext {state, setting, *player, playlist, pager, ReciterCatalogue::builtIn(),
-                                             server.url("").toString()});
+                                             plan, server.url("").toString()});
     PageChangeHandler pageChanges(setting, loader);
     pager.setHandler(&pageChanges);
 

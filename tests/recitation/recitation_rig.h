@@ -13,6 +13,7 @@
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/recitation/recitation.h"
 #include "reader/recitation/reciter_catalogue.h"
+#include "reader/recitation/study_plan.h"
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
 
@@ -81,6 +82,7 @@ public:
     VerseLocationLoader loader {state, assets, [] {
                                     return 400.0;
                                 }};
+    StudyPlan plan;
     Recitation recitation;
     PageChangeHandler pageChanges {setting, loader};
     QStringList unhandledErrors;

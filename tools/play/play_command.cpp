@@ -38,6 +38,14 @@ int runPlay(const QCommandLineParser &arguments)
     const QStringList addresses = arguments.positionalArguments();
     if (addresses.isEmpty())
         return usageError("play", QStringLiteral("at least one URL is needed"));
+    ItemPause pause;
+    if (arguments.isSet(QStringLiteral("pause-after"))) {
+        bool ok = false;
+        const double seconds = arguments.value(QStringLiteral("pause-after")).toDouble(&ok);
+        if (!ok || seconds < 0 || seconds > 60)
+            return usageError("play", QStringLiteral("--pause-after takes seconds from 0 to 60"));
+        pause.fixedMs = int(seconds * 1000.0 + 0.5);
+    }
     if (!output.isEmpty())
         qputenv("LUMARA_AUDIO_OUTPUT", output.toUtf8());
 
@@ -68,7 +76,7 @@ int runPlay(const QCommandLineParser &arguments)
 
     QList<PlaylistItem> items;
     for (const auto &address : addresses)
-        items << makePlaylistItem(address);
+        items << makePlaylistItem(address, pause);
     ConcatenatingPlaylist playlist;
     // Started from inside the loop, so that a failure at once still ends it.
     QMetaObject::invokeMethod(
@@ -81,11 +89,14 @@ int runPlay(const QCommandLineParser &arguments)
     return exitCode;
 }
 
-const ToolCommand playCommand("play", "play addresses as one playlist and print the player's reports",
-                              {{QStringLiteral("output"),
-                                QStringLiteral("the audio output: null, or pcm:FILE (default: the system's)"),
-                                QStringLiteral("null|pcm:FILE")}},
-                              {{"urls", "the addresses to play, in order", "URL..."}}, runPlay);
+const ToolCommand playCommand(
+    "play", "play addresses as one playlist and print the player's reports",
+    {{QStringLiteral("output"), QStringLiteral("the audio output: null, or pcm:FILE (default: the system's)"),
+      QStringLiteral("null|pcm:FILE")},
+     {QStringLiteral("pause-after"),
+      QStringLiteral("seconds of silence after each address, timed by the engine (default: none)"),
+      QStringLiteral("SECONDS")}},
+    {{"urls", "the addresses to play, in order", "URL..."}}, runPlay);
 
 } // namespace
 
