@@ -152,27 +152,36 @@ void BM_StartToFirstPaint(benchmark::State &state)
 
 BENCHMARK(BM_StartToFirstPaint)->Arg(0)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// With a reciter's whole recitation kept offline (6,236 files) against none, opening page 1:
-// the kept files must cost the start next to nothing. Argument: the number of kept files.
-void BM_StartWithKeptRecitation(benchmark::State &state)
+// Starts on page 1 with `count` files of 8 KB in a folder under the run's own data or cache
+// folder (`where`: "data" or "cache"), named by nameOf(file number).
+void startWithFiles(benchmark::State &state, const std::string &where, const std::string &folder,
+                    std::string (*nameOf)(int))
 {
     if (!std::filesystem::exists(std::filesystem::path(LUMARA_BENCH_ASSETS) / "hafs" / "1.svg")) {
         state.SkipWithError("no typeset assets: build the lumara-assets target first");
         return;
     }
-    const std::filesystem::path preferences =
-        std::filesystem::temp_directory_path() / ("lumara-kept-startup-bench-" + std::to_string(getpid()) + ".conf");
+    const std::filesystem::path preferences = std::filesystem::temp_directory_path()
+        / ("lumara-" + where + "-startup-bench-" + std::to_string(getpid()) + ".conf");
     std::ofstream(preferences) << "[General]\npage=0\n";
-    const std::filesystem::path kept = preferences.string() + ".data/lumara/recitations/Alafasy_64kbps";
-    std::filesystem::create_directories(kept);
-    const std::string verse(8000, '\0');
+    const std::filesystem::path files = preferences.string() + "." + where + "/lumara/" + folder;
+    std::filesystem::create_directories(files);
+    const std::string content(8000, '\0');
     for (int file = 0; file < state.range(0); ++file)
-        std::ofstream(kept / (std::to_string(1000000 + file).substr(1) + ".mp3")) << verse;
+        std::ofstream(files / nameOf(file)) << content;
 
     startEachIteration(state, preferences.string(), {}, 1, "the program did not report its first painted page");
     std::filesystem::remove(preferences);
     std::filesystem::remove_all(preferences.string() + ".cache");
     std::filesystem::remove_all(preferences.string() + ".data");
+}
+
+// With a reciter's whole recitation kept offline (6,236 files) against none, opening page 1:
+// the kept files must cost the start next to nothing. Argument: the number of kept files.
+void BM_StartWithKeptRecitation(benchmark::State &state)
+{
+    startWithFiles(state, "data", "recitations/Alafasy_64kbps",
+                   [](int file) { return std::to_string(1000000 + file).substr(1) + ".mp3"; });
 }
 
 BENCHMARK(BM_StartWithKeptRecitation)
@@ -181,6 +190,20 @@ BENCHMARK(BM_StartWithKeptRecitation)
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// With 20,000 verses in the verse cache against none, opening page 1: the cache's folder is
+// listed off the UI thread, so its size must cost the start next to nothing. Argument: the
+// number of cached verses (named as the cache names them: 64 hex digits).
+void BM_StartWithCachedVerses(benchmark::State &state)
+{
+    startWithFiles(state, "cache", "verses", [](int file) {
+        char name[80];
+        std::snprintf(name, sizeof name, "%064x.verse", file);
+        return std::string(name);
+    });
+}
+
+BENCHMARK(BM_StartWithCachedVerses)->Arg(0)->Arg(20000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Whole pages saved as the view fit, a 2560 x 1440 window on a larger screen: the start ends
 // when both pages of the saved page's spread are painted. Argument: the saved page index.

@@ -1,6 +1,7 @@
 #include "reader/platform/audio/kept_file_download.h"
 
 #include "reader/platform/audio/download_disk.h"
+#include "reader/platform/audio/http_reply.h"
 #include "reader/platform/audio/mp3_frames.h"
 
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 
 namespace lumara {
 
@@ -16,16 +16,6 @@ namespace {
 
 // Larger files are not verses.
 constexpr qint64 kMaxBytes = 32LL * 1024 * 1024;
-
-// The first byte and the whole length of "bytes FIRST-LAST/TOTAL".
-std::optional<std::pair<qint64, qint64>> contentRange(const QByteArray &header)
-{
-    static const QRegularExpression pattern(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+)$"));
-    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(header.trimmed()));
-    if (!match.hasMatch())
-        return std::nullopt;
-    return std::pair(match.captured(1).toLongLong(), match.captured(3).toLongLong());
-}
 
 // A connection that broke, which a Range request may resume.
 bool resumable(QNetworkReply::NetworkError error)
@@ -96,11 +86,8 @@ void KeptFileDownload::dropReply()
 {
     if (!_reply)
         return;
-    QNetworkReply *reply = _reply;
+    lumara::dropReply(_reply, this);
     _reply = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
 }
 
 void KeptFileDownload::request()
@@ -154,11 +141,11 @@ void KeptFileDownload::headersArrived()
     std::optional<qint64> total;
     if (status == 206) {
         const auto range = contentRange(_reply->rawHeader("Content-Range"));
-        if (!range || range->first != have) {
+        if (!range || range->first != have || !range->total) {
             end(Outcome::failed, QStringLiteral("the server resumed %1 at the wrong place").arg(fileName()));
             return;
         }
-        total = range->second;
+        total = range->total;
     } else {
         // The whole file, also in answer to a resumed request: its start is already here.
         _skip = have;

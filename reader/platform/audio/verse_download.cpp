@@ -1,11 +1,11 @@
 #include "reader/platform/audio/verse_download.h"
 
+#include "reader/platform/audio/http_reply.h"
 #include "reader/platform/audio/mp3_bitrate.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QSslConfiguration>
 
 namespace lumara {
@@ -15,25 +15,6 @@ namespace {
 constexpr int kProgressCheckMs = 250;
 // The least bit rate assumed before a frame header has arrived.
 constexpr int kLeastBitRate = 8000;
-
-// "bytes FIRST-LAST/TOTAL" of a partial reply.
-struct ContentRange {
-    qint64 first = -1;
-    std::optional<qint64> total;
-};
-
-std::optional<ContentRange> contentRange(const QByteArray &header)
-{
-    static const QRegularExpression pattern(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+|\\*)$"));
-    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(header.trimmed()));
-    if (!match.hasMatch())
-        return std::nullopt;
-    ContentRange range;
-    range.first = match.captured(1).toLongLong();
-    if (match.captured(3) != QLatin1String("*"))
-        range.total = match.captured(3).toLongLong();
-    return range;
-}
 
 // A broken connection, which a Range request may resume; other errors are the answer.
 bool resumable(QNetworkReply::NetworkError error)
@@ -256,14 +237,8 @@ void VerseDownload::fail(PlaybackFailureKind kind, const QString &cause)
     if (_ended)
         return;
     if (_reply) {
-        QNetworkReply *reply = _reply;
+        dropReply(_reply, this);
         _reply = nullptr;
-        reply->disconnect(this);
-        // A reply that failed by itself (an HTTP error status) has ended; aborting it would
-        // report a second error.
-        if (reply->error() == QNetworkReply::NoError)
-            reply->abort();
-        reply->deleteLater();
     }
     _transfer->fail(kind, cause);
     done();

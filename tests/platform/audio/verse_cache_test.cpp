@@ -58,6 +58,7 @@ TEST(VerseCache, KeepsTheMostRecentlyUsedFilesWithinItsLimit)
     QTemporaryDir folder;
     const QByteArray content(1000, 'x');
     VerseCache cache(folder.path(), 2500); // two verses and their headers
+    cache.waitUntilIndexed();              // the limit is kept from then on
     cache.store(kA, content);
     cache.store(kB, content);
     EXPECT_TRUE(cache.find(kA)); // a is now the most recently used

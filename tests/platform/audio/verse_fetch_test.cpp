@@ -194,5 +194,23 @@ TEST_F(VerseFetchTest, CredentialsInTheAddressNeverReachAMessage)
     EXPECT_FALSE(cause.contains("s3cret") || cause.contains("reader@")) << cause.toStdString();
 }
 
+// A reply that failed by itself (an HTTP error) is not aborted again: Qt would say on stderr
+// that its error was reported twice.
+TEST_F(VerseFetchTest, AnAnswerThatFailedIsNotAbortedAgain)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { warnings << message; });
+    auto fetcher = makeFetcher();
+    for (const char *path : {"missing.mp3", "server-error", "html/a.mp3"}) {
+        const auto transfer = fetcher->open(server->url(path), 1);
+        EXPECT_TRUE(settled(transfer));
+    }
+    fetcher.reset();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, QStringList {});
+}
+
 } // namespace
 } // namespace lumara
