@@ -18,11 +18,12 @@ QCoro::Task<> prepareList(const RecitationContext &context, const StudyPlan &pla
     state.playListSrc.clear();
     QList<PlaylistItem> items;
     const ItemPause pause = itemPause(plan.pause());
-    for (int entry = 0; entry < entries.sura.size(); ++entry) {
+    bool rangeEnded = false;
+    for (int entry = 0; entry < entries.sura.size() && !rangeEnded; ++entry) {
         if (entry >= entries.aya.size())
             throw RangeError(QStringLiteral("entry %1 has a chapter number but no verse number").arg(entry));
-        if (plan.range() && comesBefore(plan.range()->last, {entries.sura.at(entry), entries.aya.at(entry)}))
-            break;
+        rangeEnded = plan.range() && plan.range()->last.chapter == entries.sura.at(entry)
+            && plan.range()->last.verse == entries.aya.at(entry);
         const QString address = audioAddress(context.audioBase, context.catalogue, state.reciterIndex,
                                              entries.sura.at(entry), entries.aya.at(entry));
         const int copies = state.repetitionCount < 2 ? 1 : state.repetitionCount.value();

@@ -17,8 +17,8 @@ struct PageEntries {
 // Replaces the player's playlist with the recitation of the page's entries and rebuilds
 // playListSrc to match: with c = repetitionCount (below 2 counts as 1), entry k owns the c
 // items k*c .. k*c + c - 1, all playing the entry's audio address for the selected reciter,
-// each with the plan's pause after it. With a range set, the entries after its last verse are
-// left out, so that the playlist ends where a pass of the range ends.
+// each with the plan's pause after it. With a range set, on the page of its last verse the
+// entries after that verse are left out, so that the playlist ends where a pass ends.
 //
 // Stops the player, clears the playlist and appends the new items in one operation, waiting
 // for each. locationIndex ends with the value it had before the player's reports of those
