@@ -70,6 +70,7 @@ void PlayerEvents::startPass()
     if (_context.setting.page != range.firstPage) {
         // The page load that follows carries the recitation to the range's first verse.
         plan.startAt = range.first;
+        _passStarting = true;
         _context.pager.jumpToPage(range.firstPage);
         return;
     }
@@ -347,13 +348,14 @@ QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
 QCoro::Task<> PlayerEvents::carryOver(PageLoad load, int target, bool wasPlaying)
 {
     _loader->ensureCurrent(load);
-    const bool resume = _editor.takeStoppedPlayback() || wasPlaying;
+    const bool resume = _editor.takeStoppedPlayback() || std::exchange(_passStarting, false) || wasPlaying;
     // From -1, moving to the target is a change even when it equals the old index, so the
     // highlight is redrawn over the new page's region.
     _context.state.locationIndex = -1;
     if (target < 0 || _context.playlist.length() == 0)
         co_return; // a page without entries: nothing to recite here
-    co_await updateLocationAndSeek(target);
+    // A range that ends on this page leaves its later entries out of the playlist.
+    co_await updateLocationAndSeek(std::min(target, _context.playlist.length() / _editor.layoutCount() - 1));
     if (resume)
         runDetached(_context.player.play(), QStringLiteral("play"));
 }
@@ -363,7 +365,8 @@ QCoro::Task<> PlayerEvents::standAtFirstItem(PageLoad load)
     _loader->ensureCurrent(load);
     // Play pressed while the page was being loaded: the rebuild stopped it, and it starts
     // again from the page's first verse.
-    if (_editor.takeStoppedPlayback() && _context.playlist.length() > 0) {
+    const bool play = _editor.takeStoppedPlayback() || std::exchange(_passStarting, false);
+    if (play && _context.playlist.length() > 0) {
         co_await updateLocationAndSeek(0);
         runDetached(_context.player.play(), QStringLiteral("play"));
         co_return;
@@ -385,6 +388,7 @@ QCoro::Task<> PlayerEvents::standAtChapter(PageLoad load, int firstEntry)
     ReaderState &state = _context.state;
     _loader->ensureCurrent(load);
     _editor.takeStoppedPlayback(); // the chapter plays when a verse was highlighted
+    _passStarting = false;
     // The highlight is read now, after the rebuild, and moved before the seek: the player's
     // reports after it (items finishing) move it on from there.
     const bool highlighted = state.locationIndex != -1;

@@ -46,6 +46,8 @@ public:
     // Starts a pass of the range at its first verse, on its page (turned to when another is
     // shown), and plays; nothing without a range.
     void startPass();
+    // A stop: a pass about to start on another page does not play there.
+    void cancelPassStart() { _passStarting = false; }
     // Starts the sleep timer of the plan's length, or stops it.
     void startSleepTimer();
     void stopSleepTimer();
@@ -95,6 +97,9 @@ private:
     // Set by init: the loader whose loads this re-aligns.
     const VerseLocationLoader *_loader = nullptr;
     bool _completedDuringEdit = false;
+    // A pass starts on another page: the page load that comes next plays, also when a later
+    // page load overtakes the one to the range's first page.
+    bool _passStarting = false;
     QTimer _sleepTimer;
     QTimer _passPause;
 };

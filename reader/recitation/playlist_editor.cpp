@@ -89,6 +89,25 @@ QCoro::Task<> PlaylistEditor::rebuildFor(std::uint64_t rebuild, PageEntries entr
         co_await then();
 }
 
+QCoro::Task<> PlaylistEditor::rebuildInTurn(std::function<QCoro::Task<>(int entry)> then)
+{
+    std::function<QCoro::Task<>()> edit = [this, then = std::move(then)] {
+        return rebuildNow(then);
+    };
+    co_await _queue.run(std::move(edit));
+}
+
+QCoro::Task<> PlaylistEditor::rebuildNow(std::function<QCoro::Task<>(int entry)> then)
+{
+    const ReaderState &state = _context.state;
+    const int entry = state.locationIndex;
+    _layoutCount = std::max(1, state.repetitionCount.value());
+    _stoppedPlayback = _stoppedPlayback || _context.player.playing();
+    PageEntries entries {state.sura, state.aya};
+    co_await lumara::prepareList(_context, _context.plan, std::move(entries));
+    co_await then(entry);
+}
+
 QCoro::Task<> PlaylistEditor::updatePlayList()
 {
     co_await _queue.run([this] { return bringRunsToCount(); });

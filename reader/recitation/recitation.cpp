@@ -115,22 +115,31 @@ QCoro::Task<> Recitation::rebuildInPlace()
 {
     if (!_context.setting.isHafs())
         co_return;
-    const int entry = _context.state.locationIndex;
-    const bool wasPlaying = _context.player.playing();
-    co_await _editor.prepareList([this, entry, wasPlaying] { return standAgainAt(entry, wasPlaying); });
+    std::function<QCoro::Task<>(int)> stand = [this](int entry) {
+        return standAgainAt(entry);
+    };
+    co_await _editor.rebuildInTurn(std::move(stand));
 }
 
-QCoro::Task<> Recitation::standAgainAt(int entry, bool wasPlaying)
+QCoro::Task<> Recitation::standAgainAt(int entry)
 {
-    // Playback this rebuild (or one it replaced) stopped goes on.
-    wasPlaying = _editor.takeStoppedPlayback() || wasPlaying;
-    if (entry < 0 || entry * _editor.layoutCount() >= _context.playlist.length()) {
-        _context.state.locationIndex = -1;
+    ReaderState &state = _context.state;
+    // Playback this rebuild (or one it replaced) stopped goes on, and so does playback
+    // started while it ran.
+    const bool resume = _editor.takeStoppedPlayback() || _context.player.playing();
+    const int entries = _context.playlist.length() / _editor.layoutCount();
+    if (entries == 0)
+        co_return;
+    if (entry < 0 && resume)
+        entry = std::max(0, state.locationIndex.value());
+    if (entry < 0) {
+        state.locationIndex = -1;
         startSeekToItem(_context.player, _context.playlist, 0);
         co_return;
     }
-    co_await _events.updateLocationAndSeek(entry);
-    if (wasPlaying)
+    // A verse beyond the end of a range just set: the range's last verse.
+    co_await _events.updateLocationAndSeek(std::min(entry, entries - 1));
+    if (resume)
         runDetached(_context.player.play(), QStringLiteral("play"));
 }
 

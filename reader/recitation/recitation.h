@@ -40,7 +40,11 @@ public:
     // Pauses or plays; with a range set whose recitation has not begun (or was stopped),
     // play starts its first pass at its first verse.
     void playPause();
-    QCoro::Task<> stop() { return _controls.stop(); }
+    QCoro::Task<> stop()
+    {
+        _events.cancelPassStart();
+        return _controls.stop();
+    }
     void nextVerse() { _controls.nextVerse(); }
     QCoro::Task<> chooseReciter(QString displayName) { return _controls.chooseReciter(std::move(displayName)); }
     // A reading change ends the recitation: playback a rebuild in progress stopped does not
@@ -67,7 +71,9 @@ public:
 private:
     // Rebuilds the playlist for the plan as it is now and stands again at the highlighted verse.
     QCoro::Task<> rebuildInPlace();
-    QCoro::Task<> standAgainAt(int entry, bool wasPlaying);
+    // After the rebuild: the recitation stands at the entry again (the range's last one when it
+    // ends before), playing on when it played.
+    QCoro::Task<> standAgainAt(int entry);
     // The step of updateLocationAndSeek, run after the edits asked for before it.
     QCoro::Task<> seekIfStillShown(int entry, QList<int> sura, QList<int> aya);
 
