@@ -30,6 +30,7 @@ namespace {
 struct Run {
     double wallMilliseconds = 0;     // process start to the reported line
     double reportedMilliseconds = 0; // as the program reports it
+    double quitMilliseconds = 0;     // from the reported line (it then quits) to the process's end
     int pagesShown = 0;
     bool ok = false;
 };
@@ -103,6 +104,7 @@ Run runOnce(const std::string &preferences, const Window &window = {})
     close(output[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    const auto ended = std::chrono::steady_clock::now();
 
     long long reportedMs = 0;
     run.ok = std::sscanf(text.c_str(), "lumara: first page painted after %lld ms; pages shown: %d", &reportedMs,
@@ -110,16 +112,21 @@ Run runOnce(const std::string &preferences, const Window &window = {})
         == 2;
     run.reportedMilliseconds = double(reportedMs);
     run.wallMilliseconds = std::chrono::duration<double, std::milli>(reported - started).count();
+    run.quitMilliseconds = std::chrono::duration<double, std::milli>(ended - reported).count();
     return run;
 }
 
 // Starts the program once per iteration, timed until it reports `pagesShown` painted pages;
-// counters: the start time the program reports (reported_ms) and the slowest start (worst_ms).
+// counters: the start time the program reports (reported_ms), the slowest start (worst_ms), and
+// the time the program takes to end once it quits (quit_ms, the slowest quit_worst_ms; target
+// 300 ms).
 void startEachIteration(benchmark::State &state, const std::string &preferences, const Window &window, int pagesShown,
                         const char *failure)
 {
     double reportedTotal = 0;
     double worst = 0;
+    double quitTotal = 0;
+    double quitWorst = 0;
     for (auto _ : state) {
         const Run run = runOnce(preferences, window);
         if (!run.ok || run.pagesShown != pagesShown) {
@@ -129,9 +136,13 @@ void startEachIteration(benchmark::State &state, const std::string &preferences,
         state.SetIterationTime(run.wallMilliseconds / 1000.0);
         reportedTotal += run.reportedMilliseconds;
         worst = std::max(worst, run.wallMilliseconds);
+        quitTotal += run.quitMilliseconds;
+        quitWorst = std::max(quitWorst, run.quitMilliseconds);
     }
     state.counters["reported_ms"] = benchmark::Counter(reportedTotal, benchmark::Counter::kAvgIterations);
     state.counters["worst_ms"] = worst;
+    state.counters["quit_ms"] = benchmark::Counter(quitTotal, benchmark::Counter::kAvgIterations);
+    state.counters["quit_worst_ms"] = quitWorst;
 }
 
 // Argument: the saved page index the program opens on.

@@ -44,12 +44,13 @@ void loadCachedPage(benchmark::State &run)
     lumara::AssetReader assets(dir.path());
     lumara::VerseLocationLoader loader(state, assets, [] { return 1080.0; });
     {
-        auto first = loader.readFile("db/50", lumara::kKeepPlaylistRestartVerse);
+        auto first = loader.readFile("db/50", lumara::PlayerRestart::keepPlaylistRestartVerse);
         while (assets.cached("db/50") == nullptr || state.entryCount() != 20)
             QCoreApplication::processEvents();
     }
     for (auto _ : run) {
-        auto load = loader.readFile("db/50", lumara::kKeepPlaylistRestartVerse); // completes without waiting
+        auto load =
+            loader.readFile("db/50", lumara::PlayerRestart::keepPlaylistRestartVerse); // completes without waiting
         benchmark::DoNotOptimize(state.locations.constData());
     }
     if (state.entryCount() != 20)

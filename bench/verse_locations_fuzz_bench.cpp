@@ -110,10 +110,10 @@ QStringList linesOf(const QString &text)
 // What is wrong with an accepted entry, or nothing.
 QString faultOf(const lumara::VerseLocationEntry &entry, const QString &line)
 {
-    if (entry.sura < lumara::kFirstChapter || entry.sura > lumara::kLastChapter)
-        return QStringLiteral("chapter %1 accepted").arg(entry.sura);
-    if (entry.aya < 0 || entry.aya > lumara::kLastVerseNumber)
-        return QStringLiteral("verse %1 accepted").arg(entry.aya);
+    if (entry.chapter < lumara::kFirstChapter || entry.chapter > lumara::kLastChapter)
+        return QStringLiteral("chapter %1 accepted").arg(entry.chapter);
+    if (entry.verse < 0 || entry.verse > lumara::kLastVerseNumber)
+        return QStringLiteral("verse %1 accepted").arg(entry.verse);
     const QString rectangles = line.section(kSeparator, 2, 2);
     const int expected = rectangles.isEmpty() ? 0 : int(rectangles.count('-'));
     // QPainterPath::addRect adds five elements, or none for coordinates it cannot use.

@@ -36,7 +36,7 @@ int runLocations(const QCommandLineParser &arguments)
         const QString text = decodeUtf8(file.readAll(), files.first());
         int index = 0;
         parseVerseLocations(text, width, files.first(), [&](VerseLocationEntry &&entry) {
-            out << index++ << ' ' << entry.aya << ' ' << entry.sura << ' ';
+            out << index++ << ' ' << entry.verse << ' ' << entry.chapter << ' ';
             if (entry.region.isEmpty()) {
                 out << "empty\n";
                 return;

@@ -23,27 +23,28 @@ QCoro::Task<> PageChangeHandler::pageChangedAndAligned(std::int64_t page)
     _setting.page = page;
     runDetached(setPage(page), QStringLiteral("saving page index %1").arg(page));
     // A chapter chosen from the menu applies to this page change alone, in whatever reading.
-    const std::int64_t chapter = std::exchange(_setting.suraIndex, -1);
+    const std::int64_t chapter = std::exchange(_setting.pendingChapterRow, -1);
     if (!_setting.isHafs())
         co_return;
-    const PlayerRestart restart = chapter == -1 ? kCarryRecitationOver : kRebuildOnly;
+    const PlayerRestart restart = chapter == -1 ? PlayerRestart::carryRecitationOver : PlayerRestart::rebuildOnly;
     co_await _loader.readFile(VerseLocationLoader::pathForPage(page), restart, chapter);
 }
 
 void PageChangeHandler::resized()
 {
     if (_setting.isHafs())
-        runDetached(_loader.readFile(VerseLocationLoader::pathForPage(_setting.page), kKeepPlaylistRestartVerse),
-                    QStringLiteral("reload after a resize"));
+        runDetached(
+            _loader.readFile(VerseLocationLoader::pathForPage(_setting.page), PlayerRestart::keepPlaylistRestartVerse),
+            QStringLiteral("reload after a resize"));
 }
 
 void PageChangeHandler::rebuilt()
 {
-    if (!_setting.qiraatPending || !_setting.isHafs())
+    if (!_setting.readingPending || !_setting.isHafs())
         return;
-    runDetached(_loader.readFile(VerseLocationLoader::pathForPage(_setting.page), kRebuildAtFirstVerse),
+    runDetached(_loader.readFile(VerseLocationLoader::pathForPage(_setting.page), PlayerRestart::rebuildAtFirstVerse),
                 QStringLiteral("reload after a reading change"));
-    _setting.qiraatPending = false;
+    _setting.readingPending = false;
 }
 
 QCoro::Task<> PageChangeHandler::setPage(std::int64_t page)

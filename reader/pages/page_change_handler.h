@@ -19,18 +19,18 @@ public:
     // waiting; its failures go to the unhandled-error reporter.
     void pageChanged(std::int64_t page);
 
-    // page := `page` and its saving started; a chapter waiting in suraIndex is taken (suraIndex
+    // page := `page` and its saving started; a chapter waiting in pendingChapterRow is taken (pendingChapterRow
     // := -1), since it applies to this page change only. Then in "hafs" the page's load: with
-    // PlayerRestart::yes, or with suraChanged and the chapter when one was waiting, for the
+    // PlayerRestart::carryRecitationOver, or with rebuildOnly and the chapter when one was waiting, for the
     // re-alignment to stand at the chapter's first entry. Completes when the load (and its
     // re-alignment) has; a load overtaken by a later one ends with Superseded.
     QCoro::Task<> pageChangedAndAligned(std::int64_t page);
 
-    // The pager's size changed: in "hafs", reloads the current page with PlayerRestart::no.
+    // The pager's size changed: in "hafs", reloads the current page with PlayerRestart::keepPlaylistRestartVerse.
     void resized();
 
     // The pager was rebuilt: a pending reading change back to "hafs" reloads the current page
-    // with PlayerRestart::qiraatChanged and is no longer pending. In another reading the
+    // with PlayerRestart::rebuildAtFirstVerse and is no longer pending. In another reading the
     // change stays pending.
     void rebuilt();
 

@@ -38,7 +38,7 @@ void PageItem::showPage(int pageIndex)
 PageImageKey PageItem::imageKey() const
 {
     const double ratio = devicePixelRatioF();
-    return PageImageKey {_setting.qiraat, _pageIndex, qCeil(width() * ratio), ratio, _setting.nightMode};
+    return PageImageKey {_setting.reading, _pageIndex, qCeil(width() * ratio), ratio, _setting.nightMode};
 }
 
 double PageItem::knownAspectRatio() const

@@ -20,8 +20,8 @@ QString VerseLocationLoader::pathForPage(std::int64_t pageIndex)
 
 QCoro::Task<> VerseLocationLoader::readFile(QString path, PlayerRestart restart, std::int64_t chapterRow)
 {
-    _state.sura.clear();
-    _state.aya.clear();
+    _state.chapters.clear();
+    _state.verses.clear();
     _state.locations.clear();
     const double width = _windowWidth();
     const std::uint64_t load = ++_latestLoad;
@@ -43,8 +43,8 @@ QCoro::Task<> VerseLocationLoader::readFile(QString path, PlayerRestart restart,
         alive.ensureAlive();
         ensureCurrent(PageLoad {load});
         parseVerseLocations(text, width, path, [this](VerseLocationEntry &&entry) {
-            _state.aya.append(entry.aya);
-            _state.sura.append(entry.sura);
+            _state.verses.append(entry.verse);
+            _state.chapters.append(entry.chapter);
             _state.locations.append(std::move(entry.region));
         });
         if (_realignment)

@@ -19,12 +19,12 @@ struct PageLoad {
     // Numbers the loads in the order they were started.
     std::uint64_t id = 0;
     // The strongest restart of this load and of the loads it overtook before they re-aligned.
-    PlayerRestart restart = PlayerRestart::yes;
+    PlayerRestart restart = PlayerRestart::carryRecitationOver;
     // The chapter-table row of a chapter jump made for this page, -1 when none.
     std::int64_t chapterRow = -1;
 };
 
-// Loads the current page's verse-location file into the shared lists sura, aya and
+// Loads the current page's verse-location file into the shared lists chapters, verses and
 // locations, then hands over to the re-alignment of playback.
 //
 // Loads form one ordered pipeline: a load started while another is still on its way (waiting

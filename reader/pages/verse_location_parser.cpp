@@ -188,8 +188,8 @@ void parseVerseLocations(const QString &text, double windowWidth, const QString 
         const LineParser parser(source, number);
         const QList<QStringView> fields = line.split(kFieldSeparator);
         VerseLocationEntry entry;
-        entry.aya = parser.integerIn(fields.at(0), 0, kLastVerseNumber, "the verse number");
-        entry.sura =
+        entry.verse = parser.integerIn(fields.at(0), 0, kLastVerseNumber, "the verse number");
+        entry.chapter =
             parser.integerIn(parser.at(fields, 1, "a line"), kFirstChapter, kLastChapter, "the chapter number");
         entry.region = parseRegion(parser.at(fields, 2, "a line"), windowWidth, parser);
         onEntry(std::move(entry));

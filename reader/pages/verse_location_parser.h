@@ -8,9 +8,9 @@
 namespace lumara {
 
 struct VerseLocationEntry {
-    int aya = 0;   // verse number; 0 for a chapter opening
-    int sura = 0;  // chapter number
-    Region region; // union of the entry's rectangles scaled to the window width; may be empty
+    int verse = 0;   // verse number; 0 for a chapter opening
+    int chapter = 0; // chapter number
+    Region region;   // union of the entry's rectangles scaled to the window width; may be empty
 };
 
 // What a verse-location file may hold. Chapters run 1..114 and verses 0..286 (the longest

@@ -23,8 +23,8 @@ namespace {
 // The entry of the page that holds the verse; -1 when none does.
 int entryOfVerse(const ReaderState &state, VersePlace place)
 {
-    for (int entry = 0; entry < state.entryCount() && entry < state.aya.size(); ++entry) {
-        if (state.sura.at(entry) == place.chapter && state.aya.at(entry) == place.verse)
+    for (int entry = 0; entry < state.entryCount() && entry < state.verses.size(); ++entry) {
+        if (state.chapters.at(entry) == place.chapter && state.verses.at(entry) == place.verse)
             return entry;
     }
     return -1;
@@ -129,7 +129,8 @@ QCoro::Task<> PlayerEvents::init(VerseLocationLoader &loader)
     loader.setRealignment([this](PageLoad load) { return realign(load); });
 
     if (_context.setting.isHafs())
-        co_await loader.readFile(VerseLocationLoader::pathForPage(_context.setting.page), kCarryRecitationOver);
+        co_await loader.readFile(VerseLocationLoader::pathForPage(_context.setting.page),
+                                 PlayerRestart::carryRecitationOver);
 }
 
 void PlayerEvents::currentItemReported(std::optional<int> item)
@@ -139,7 +140,7 @@ void PlayerEvents::currentItemReported(std::optional<int> item)
         state.track = -1;
         return;
     }
-    if (state.updatingPlayList)
+    if (state.editingPlaylist)
         return;
     const int previous = std::exchange(state.track, *item);
     if (state.locationIndex == -1)
@@ -160,10 +161,10 @@ void PlayerEvents::itemFinished(int finished, int next)
 bool PlayerEvents::stopsAfter(int entry) const
 {
     const ReaderState &state = _context.state;
-    if (entry < 0 || entry >= state.entryCount() || entry >= state.aya.size())
+    if (entry < 0 || entry >= state.entryCount() || entry >= state.verses.size())
         return false;
-    const int chapter = state.sura.at(entry);
-    const int verse = state.aya.at(entry);
+    const int chapter = state.chapters.at(entry);
+    const int verse = state.verses.at(entry);
     switch (_context.plan.stopPoint()) {
         case StopPoint::chapter:
             return verse == chapterVerseCount(chapter);
@@ -204,7 +205,7 @@ void PlayerEvents::playerStateReported(PlayerStateReport report)
         return;
     // While the repeat control edits the playlist its end is not the page's end yet: it is
     // looked at again once the edit is over.
-    if (_context.state.updatingPlayList) {
+    if (_context.state.editingPlaylist) {
         _completedDuringEdit = true;
         return;
     }
@@ -231,8 +232,8 @@ void PlayerEvents::playlistCompleted()
     const int entries = state.entryCount();
     const bool lastPage = _context.setting.page == kLastPageIndex;
     const int recited = state.locationIndex;
-    if (recited >= 0 && recited < entries && recited < state.aya.size() && plan.range()) {
-        const VersePlace verse {state.sura.at(recited), state.aya.at(recited)};
+    if (recited >= 0 && recited < entries && recited < state.verses.size() && plan.range()) {
+        const VersePlace verse {state.chapters.at(recited), state.verses.at(recited)};
         const VerseRange &range = *plan.range();
         if (verse.chapter == range.last.chapter && verse.verse == range.last.verse) {
             passEnded();
@@ -300,10 +301,10 @@ QCoro::Task<> PlayerEvents::realign(PageLoad load)
         co_return;
     }
     switch (load.restart) {
-        case PlayerRestart::yes:
+        case PlayerRestart::carryRecitationOver:
             co_await realignToPage(load);
             break;
-        case PlayerRestart::no: {
+        case PlayerRestart::keepPlaylistRestartVerse: {
             // Two changes of value: the highlight is redrawn over the regions of the new width.
             const int highlighted = state.locationIndex;
             state.locationIndex = -1;
@@ -311,10 +312,10 @@ QCoro::Task<> PlayerEvents::realign(PageLoad load)
             runDetached(_context.player.seekToCurrentStart(), QStringLiteral("restart of the current verse"));
             break;
         }
-        case PlayerRestart::qiraatChanged:
+        case PlayerRestart::rebuildAtFirstVerse:
             co_await _editor.prepareList([this, load] { return standAtFirstItem(load); });
             break;
-        case PlayerRestart::suraChanged:
+        case PlayerRestart::rebuildOnly:
             co_await _editor.prepareList();
             break;
     }

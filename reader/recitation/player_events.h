@@ -25,16 +25,16 @@ public:
 
     // Attaches the playlist (a PlayerException is ignored, any other failure ends here),
     // follows the player's reports (starting from the values the player holds now), makes realign() the loader's last
-    // step, and in "hafs" loads the current page with PlayerRestart::yes.
+    // step, and in "hafs" loads the current page with PlayerRestart::carryRecitationOver.
     QCoro::Task<> init(VerseLocationLoader &loader);
 
     // The step that ends every page load, by the load's restart:
-    //   yes: rebuild; an active recitation moves to the page's first entry (its last one after
-    //        a backward step) and plays on if the player was playing; otherwise the player
-    //        stands at item 0 and nothing is highlighted.
-    //   no: keep the playlist, redraw the highlight, restart the current item.
-    //   qiraatChanged: rebuild and stand at item 0.
-    //   suraChanged: rebuild only.
+    //   carryRecitationOver: rebuild; an active recitation moves to the page's first entry (its
+    //        last one after a backward step) and plays on if the player was playing; otherwise
+    //        the player stands at item 0 and nothing is highlighted.
+    //   keepPlaylistRestartVerse: keep the playlist, redraw the highlight, restart the current item.
+    //   rebuildAtFirstVerse: rebuild and stand at item 0.
+    //   rebuildOnly: rebuild only.
     // A load that carries a chapter jump instead rebuilds and stands at the first item of the
     // chapter's first entry, highlighting it and playing there when a verse was highlighted.
     // After each wait, a step whose load a later one overtook ends with Superseded.

@@ -15,20 +15,20 @@ QCoro::Task<> prepareList(const RecitationContext &context, const StudyPlan &pla
     ReaderState &state = context.state;
 
     // All addresses in one pass without a wait: one reciter and one count for the whole page.
-    state.playListSrc.clear();
+    state.playlistAddresses.clear();
     QList<PlaylistItem> items;
     const ItemPause pause = itemPause(plan.pause());
     bool rangeEnded = false;
-    for (int entry = 0; entry < entries.sura.size() && !rangeEnded; ++entry) {
-        if (entry >= entries.aya.size())
+    for (int entry = 0; entry < entries.chapters.size() && !rangeEnded; ++entry) {
+        if (entry >= entries.verses.size())
             throw RangeError(QStringLiteral("entry %1 has a chapter number but no verse number").arg(entry));
-        rangeEnded = plan.range() && plan.range()->last.chapter == entries.sura.at(entry)
-            && plan.range()->last.verse == entries.aya.at(entry);
+        rangeEnded = plan.range() && plan.range()->last.chapter == entries.chapters.at(entry)
+            && plan.range()->last.verse == entries.verses.at(entry);
         const QString address = audioAddress(context.audioBase, context.catalogue, state.reciterIndex,
-                                             entries.sura.at(entry), entries.aya.at(entry));
+                                             entries.chapters.at(entry), entries.verses.at(entry));
         const int copies = state.repetitionCount < 2 ? 1 : state.repetitionCount.value();
         for (int copy = 0; copy < copies; ++copy) {
-            state.playListSrc.append(address);
+            state.playlistAddresses.append(address);
             items.append(makePlaylistItem(address, pause));
         }
     }

@@ -10,12 +10,12 @@ class StudyPlan;
 
 // The chapter and verse numbers of a page's entries, as they stood when a rebuild was asked for.
 struct PageEntries {
-    QList<int> sura;
-    QList<int> aya;
+    QList<int> chapters;
+    QList<int> verses;
 };
 
 // Replaces the player's playlist with the recitation of the page's entries and rebuilds
-// playListSrc to match: with c = repetitionCount (below 2 counts as 1), entry k owns the c
+// playlistAddresses to match: with c = repetitionCount (below 2 counts as 1), entry k owns the c
 // items k*c .. k*c + c - 1, all playing the entry's audio address for the selected reciter,
 // each with the plan's pause after it. With a range set, on the page of its last verse the
 // entries after that verse are left out, so that the playlist ends where a pass ends.

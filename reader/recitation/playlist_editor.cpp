@@ -14,7 +14,7 @@ namespace lumara {
 
 namespace {
 
-// Holds updatingPlayList true for as long as it lives. At the end, while playing, track takes
+// Holds editingPlaylist true for as long as it lives. At the end, while playing, track takes
 // the player's current item, which the ignored reports had moved: an edit queued next starts
 // its shrink from the item really being played, and the verse steps count from it; a
 // highlight moves to that item's entry. An edit that ends because the editor is gone leaves
@@ -25,7 +25,7 @@ public:
                  const std::function<void()> &ended, Lifetime::Watch editor)
         : _state(state), _player(player), _layoutCount(layoutCount), _ended(ended), _editor(std::move(editor))
     {
-        _state.updatingPlayList = true;
+        _state.editingPlaylist = true;
     }
     UpdatingFlag(const UpdatingFlag &) = delete;
     UpdatingFlag &operator=(const UpdatingFlag &) = delete;
@@ -33,7 +33,7 @@ public:
     {
         if (!_editor.alive())
             return;
-        _state.updatingPlayList = false;
+        _state.editingPlaylist = false;
         const std::optional<int> current = _player.currentIndex();
         if (_state.isPlaying && current)
             _state.track = *current;
@@ -65,8 +65,8 @@ QCoro::Task<> PlaylistEditor::prepareList(std::function<QCoro::Task<>()> then)
     const ReaderState &state = _context.state;
     const std::uint64_t rebuild = ++_latestRebuild;
     PageEntries entries;
-    entries.sura = state.sura;
-    entries.aya = state.aya;
+    entries.chapters = state.chapters;
+    entries.verses = state.verses;
     // The edit is a plain function returning the coroutine, whose frame holds its own copy of
     // the entries: nothing it uses lives in the function object.
     std::function<QCoro::Task<>()> edit = [this, rebuild, entries, then = std::move(then)] {
@@ -103,12 +103,12 @@ QCoro::Task<> PlaylistEditor::rebuildNow(std::function<QCoro::Task<>(int entry)>
     const int entry = state.locationIndex;
     _layoutCount = std::max(1, state.repetitionCount.value());
     _stoppedPlayback = _stoppedPlayback || _context.player.playing();
-    PageEntries entries {state.sura, state.aya};
+    PageEntries entries {state.chapters, state.verses};
     co_await lumara::prepareList(_context, _context.plan, std::move(entries));
     co_await then(entry);
 }
 
-QCoro::Task<> PlaylistEditor::updatePlayList()
+QCoro::Task<> PlaylistEditor::updatePlaylist()
 {
     co_await _queue.run([this] { return bringRunsToCount(); });
 }

@@ -14,7 +14,7 @@ namespace lumara {
 
 struct RecitationContext;
 
-// The one way recitation changes the playlist and playListSrc: rebuilds for a page or a
+// The one way recitation changes the playlist and playlistAddresses: rebuilds for a page or a
 // reciter, and the in-place edits after a change of repetitionCount, run one at a time in
 // the order requested.
 class PlaylistEditor {
@@ -37,7 +37,7 @@ public:
     // edits asked for have run, the count of the last layout until then.
     int layoutCount() const { return _layoutCount; }
 
-    // Called at the end of every in-place edit, after updatingPlayList went back to false.
+    // Called at the end of every in-place edit, after editingPlaylist went back to false.
     void setEditEnded(std::function<void()> ended) { _editEnded = std::move(ended); }
 
     // Runs `step` once the edits asked for before it have ended, before any asked for after.
@@ -51,9 +51,9 @@ public:
     // repetitionCount items (the count read when the edit starts): a count of 1 shrinks every
     // run to one item, a count one above the current layout grows every run by one, and any
     // other change does both, so a burst of requests leaves the layout of the last count.
-    // updatingPlayList is true while items are removed or inserted and false afterwards, also
+    // editingPlaylist is true while items are removed or inserted and false afterwards, also
     // when a playlist operation fails; while playing, track then follows the player's current item.
-    QCoro::Task<> updatePlayList();
+    QCoro::Task<> updatePlaylist();
 
 private:
     QCoro::Task<> rebuildFor(std::uint64_t rebuild, PageEntries entries, std::function<QCoro::Task<>()> then);

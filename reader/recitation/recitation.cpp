@@ -29,18 +29,18 @@ QCoro::Task<> Recitation::init(VerseLocationLoader &loader)
 QCoro::Task<> Recitation::updateLocationAndSeek(int entry)
 {
     const ReaderState &state = _context.state;
-    std::function<QCoro::Task<>()> step = [this, entry, sura = state.sura, aya = state.aya] {
-        return seekIfStillShown(entry, sura, aya);
+    std::function<QCoro::Task<>()> step = [this, entry, chapters = state.chapters, verses = state.verses] {
+        return seekIfStillShown(entry, chapters, verses);
     };
     co_await _editor.afterEdits(std::move(step));
 }
 
-QCoro::Task<> Recitation::seekIfStillShown(int entry, QList<int> sura, QList<int> aya)
+QCoro::Task<> Recitation::seekIfStillShown(int entry, QList<int> chapters, QList<int> verses)
 {
     // When the page's entries changed meanwhile (another page was loaded), the entry is no
     // longer the one asked for.
     const ReaderState &state = _context.state;
-    const bool samePage = state.sura == sura && state.aya == aya;
+    const bool samePage = state.chapters == chapters && state.verses == verses;
     if (!samePage || entry < 0 || entry * _editor.layoutCount() >= _context.playlist.length())
         co_return;
     co_await _events.updateLocationAndSeek(entry);
@@ -50,7 +50,7 @@ QCoro::Task<> Recitation::repetitionStep()
 {
     ReaderState &state = _context.state;
     state.repetitionCount = state.repetitionCount == kMaxRepetitions ? 1 : state.repetitionCount + 1;
-    co_await _editor.updatePlayList();
+    co_await _editor.updatePlaylist();
 }
 
 QCoro::Task<> Recitation::setRepetitionCount(int count)
@@ -60,7 +60,7 @@ QCoro::Task<> Recitation::setRepetitionCount(int count)
     if (count == state.repetitionCount)
         co_return;
     state.repetitionCount = count;
-    co_await _editor.updatePlayList();
+    co_await _editor.updatePlaylist();
 }
 
 QCoro::Task<> Recitation::play()

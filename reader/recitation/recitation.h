@@ -24,7 +24,7 @@ public:
     Recitation &operator=(const Recitation &) = delete;
 
     // Attaches the playlist, connects to the player's reports, becomes the loader's
-    // re-alignment, then in "hafs" loads the current page (PlayerRestart::yes) and waits for it.
+    // re-alignment, then in "hafs" loads the current page (PlayerRestart::carryRecitationOver) and waits for it.
     QCoro::Task<> init(VerseLocationLoader &loader);
 
     // Highlights the entry and waits for the player to stand at its first item, once the
@@ -75,7 +75,7 @@ private:
     // ends before), playing on when it played.
     QCoro::Task<> standAgainAt(int entry);
     // The step of updateLocationAndSeek, run after the edits asked for before it.
-    QCoro::Task<> seekIfStillShown(int entry, QList<int> sura, QList<int> aya);
+    QCoro::Task<> seekIfStillShown(int entry, QList<int> chapters, QList<int> verses);
 
     RecitationContext _context;
     PlaylistEditor _editor {_context};

@@ -10,21 +10,21 @@ namespace {
 QCoro::Task<> removeItem(ReaderState &state, ConcatenatingPlaylist &playlist, int index)
 {
     co_await playlist.removeAt(index);
-    state.playListSrc.removeAt(index);
+    state.playlistAddresses.removeAt(index);
 }
 
 QCoro::Task<> insertCopy(ReaderState &state, ConcatenatingPlaylist &playlist, int index, QString address,
                          ItemPause pause)
 {
     co_await playlist.insert(index, makePlaylistItem(address, pause));
-    state.playListSrc.insert(index, address);
+    state.playlistAddresses.insert(index, address);
 }
 
 } // namespace
 
 QCoro::Task<> shrinkRuns(ReaderState &state, ConcatenatingPlaylist &playlist)
 {
-    const QStringList &src = state.playListSrc;
+    const QStringList &src = state.playlistAddresses;
     int start = 0;
     if (!state.isPlaying)
         state.track = 0;
@@ -48,7 +48,7 @@ QCoro::Task<> shrinkRuns(ReaderState &state, ConcatenatingPlaylist &playlist)
 
 QCoro::Task<> growRuns(ReaderState &state, ConcatenatingPlaylist &playlist, ItemPause pause)
 {
-    const QStringList &src = state.playListSrc;
+    const QStringList &src = state.playlistAddresses;
     if (src.size() == 1) {
         co_await insertCopy(state, playlist, 0, src.at(0), pause);
         co_return;

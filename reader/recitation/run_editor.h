@@ -10,10 +10,10 @@ class ConcatenatingPlaylist;
 class ReaderState;
 
 // In-place edits of the runs of the playlist (stretches of consecutive items with equal
-// addresses in playListSrc), item by item, so that the item being played goes on without a
-// break. Each playlist operation is awaited and then mirrored in playListSrc at the same
+// addresses in playlistAddresses), item by item, so that the item being played goes on without a
+// break. Each playlist operation is awaited and then mirrored in playlistAddresses at the same
 // index, so the two agree between operations. A failed operation ends the edit with that
-// failure; the runs not reached keep their length. Neither touches updatingPlayList.
+// failure; the runs not reached keep their length. Neither touches editingPlaylist.
 
 // Shrinks every run to one item. The run of the item being played (track, when isPlaying and
 // track is an item; otherwise item 0, and track := 0 when not playing) is shrunk first,

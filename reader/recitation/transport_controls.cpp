@@ -95,7 +95,7 @@ QCoro::Task<> TransportControls::stop()
     }
     startSeekToItem(_context.player, _context.playlist, 0);
     state.repetitionCount = 1;
-    co_await _editor.updatePlayList();
+    co_await _editor.updatePlaylist();
 }
 
 QCoro::Task<> TransportControls::chooseReciter(QString displayName)

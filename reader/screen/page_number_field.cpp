@@ -1,6 +1,6 @@
 #include "reader/screen/page_number_field.h"
 
-#include "reader/screen/services.h"
+#include "reader/screen/numerical_range_formatter.h"
 #include "reader/state/mushaf_tables.h"
 
 #include <QPainter>

@@ -24,6 +24,7 @@ bool rightToLeft()
 PlayerBar::PlayerBar(const ReaderState &readerState, const StudyPlan &plan, const QStringList &reciterNames,
                      QWidget *parent)
     : Bar(parent), _repeat(new RepeatButton(readerState, this)),
+      // Mirrored in Arabic: previous verse draws skip-next, next verse skip-previous.
       _previous(new BarButton(rightToLeft() ? Glyph::skipNext : Glyph::skipPrevious, playerBarIconColor(),
                               shortcutToolTip(ReaderCommand::previousVerse), this)),
       _playPause(new PlayPauseButton(readerState, this)),

@@ -167,8 +167,8 @@ void QuranApp::chooseReading(const QString &label)
     const int row = readingRowByLabel(label);
     if (row < 0)
         return;
-    _setting.qiraat = readingTable()[row].id.toString();
-    _setting.qiraatPending = true;
+    _setting.reading = readingTable()[row].id.toString();
+    _setting.readingPending = true;
     _readerState.locationIndex = -1;
     _appState->recitation().endForReadingChange();
     AudioPlayer &player = _appState->player();
@@ -189,7 +189,7 @@ void QuranApp::chooseChapter(const QString &name)
     const int pageIndex = chapterTable()[row].startPage - 1;
     const bool pageShown = pageIndex == _setting.page;
     _setting.page = pageIndex;
-    _setting.suraIndex = row;
+    _setting.pendingChapterRow = row;
     // The chapter opens on the page already shown: no page change would come to align
     // recitation with it, so the alignment runs now.
     if (pageShown) {
@@ -214,7 +214,7 @@ void QuranApp::markCurrentEntries()
     connect(_topBar->readingMenu(), &QMenu::aboutToShow, this, [this] {
         QStringList current;
         for (const ReadingRow &row : readingTable())
-            if (row.id == _setting.qiraat)
+            if (row.id == _setting.reading)
                 current.append(row.label.toString());
         _topBar->readingMenu()->setMarked(current);
     });

@@ -71,7 +71,7 @@ bool ReaderPlaces::eventFilter(QObject *watched, QEvent *event)
 
 void ReaderPlaces::openVerseMenuAt(QPoint pagerPosition)
 {
-    _search->setReading(_setting.qiraat);
+    _search->setReading(_setting.reading);
     const VerseSearch *search = _search->searchNow();
     if (!search)
         return;
@@ -105,7 +105,7 @@ void ReaderPlaces::openVerseMenuAt(QPoint pagerPosition)
 
 void ReaderPlaces::openVerseMenu()
 {
-    _search->setReading(_setting.qiraat);
+    _search->setReading(_setting.reading);
     const VerseSearch *search = _search->searchNow();
     if (!search)
         return;
@@ -115,8 +115,8 @@ void ReaderPlaces::openVerseMenu()
     const int entry = _state.locationIndex;
     if (_highlight && _resultRow >= 0)
         row = _resultRow;
-    else if (entry >= 0 && entry < _state.entryCount() && _state.aya[entry] > 0)
-        row = index.rowOf(_state.sura[entry], _state.aya[entry]);
+    else if (entry >= 0 && entry < _state.entryCount() && _state.verses[entry] > 0)
+        row = index.rowOf(_state.chapters[entry], _state.verses[entry]);
     if (row < 0) {
         const std::vector<PageWordBox> words = index.wordsOnPage(page);
         if (words.empty())
@@ -146,7 +146,7 @@ void ReaderPlaces::showVerseMenu(int row, QPoint globalPosition)
         place.chapter = verse.chapter;
         place.verse = verse.verse;
         place.page = verse.page;
-        place.reading = _setting.qiraat;
+        place.reading = _setting.reading;
         if (library().addBookmark(place))
             _hooks.showMessage(QStringLiteral("أُضيفت علامة: %1").arg(bookmarkPlaceText(place)), {});
         else
@@ -172,7 +172,7 @@ void ReaderPlaces::showVerseMenu(int row, QPoint globalPosition)
 
 std::optional<int> ReaderPlaces::pageOfVerse(int chapter, int verse)
 {
-    _search->setReading(_setting.qiraat);
+    _search->setReading(_setting.reading);
     const VerseSearch *search = _search->searchNow();
     if (!search)
         return std::nullopt;
@@ -212,7 +212,7 @@ JumpHistory &ReaderPlaces::history()
 void ReaderPlaces::openSearch()
 {
     _bookmarks->hide();
-    _search->setReading(_setting.qiraat);
+    _search->setReading(_setting.reading);
     _search->open();
     emit panelsChanged();
 }
@@ -246,11 +246,11 @@ Bookmark ReaderPlaces::currentPlace() const
 {
     Bookmark place;
     place.page = int(_setting.page) + 1;
-    place.reading = _setting.qiraat;
+    place.reading = _setting.reading;
     const int entry = _state.locationIndex;
-    if (entry >= 0 && entry < _state.entryCount() && _state.aya[entry] > 0) {
-        place.chapter = _state.sura[entry];
-        place.verse = _state.aya[entry];
+    if (entry >= 0 && entry < _state.entryCount() && _state.verses[entry] > 0) {
+        place.chapter = _state.chapters[entry];
+        place.verse = _state.verses[entry];
     }
     return place;
 }
@@ -279,19 +279,19 @@ void ReaderPlaces::setReadingPlace()
 
 HistoryPlace ReaderPlaces::here() const
 {
-    return {_setting.qiraat, int(_setting.page) + 1};
+    return {_setting.reading, int(_setting.page) + 1};
 }
 
 void ReaderPlaces::recordJump(int fromPageIndex, int toPageIndex)
 {
-    history().jumped({_setting.qiraat, fromPageIndex + 1}, {_setting.qiraat, toPageIndex + 1});
+    history().jumped({_setting.reading, fromPageIndex + 1}, {_setting.reading, toPageIndex + 1});
 }
 
 void ReaderPlaces::go(const std::optional<HistoryPlace> &place)
 {
     if (!place)
         return;
-    if (place->reading != _setting.qiraat)
+    if (place->reading != _setting.reading)
         _hooks.chooseReading(place->reading);
     _hooks.jump(place->page - 1);
 }
@@ -309,7 +309,7 @@ void ReaderPlaces::goForward()
 void ReaderPlaces::openBookmark(const Bookmark &bookmark)
 {
     const HistoryPlace from = here();
-    if (bookmark.reading != _setting.qiraat)
+    if (bookmark.reading != _setting.reading)
         _hooks.chooseReading(bookmark.reading);
     history().jumped(from, {bookmark.reading, bookmark.page});
     _hooks.jump(bookmark.page - 1);

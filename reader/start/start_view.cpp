@@ -4,7 +4,7 @@
 #include "reader/platform/preferences_store.h"
 #include "reader/platform/reader_error.h"
 #include "reader/screen/interface_language.h"
-#include "reader/start/get_page.h"
+#include "reader/start/saved_page.h"
 #include "reader/start/progress_indicator.h"
 #include "reader/start/reader_root.h"
 #include "reader/screen/quran_app.h"
@@ -32,12 +32,12 @@ QCoro::Task<> StartView::start()
     useInterfaceLanguage(language);
     std::int64_t page = 0;
     try {
-        page = co_await getPage();
+        page = co_await savedPage();
     } catch (const std::exception &) {
         // An unreadable store or value opens the first page, like a first start.
     }
     alive.ensureAlive();
-    const ViewFit fit = co_await getViewFit();
+    const ViewFit fit = co_await savedViewFit();
     alive.ensureAlive();
     if (_environment.audioBase.isEmpty()) {
         const AudioBase audioBase = co_await chooseConfiguredAudioBase();

@@ -21,7 +21,7 @@ struct PartRow {
 
 struct ReadingRow {
     QStringView label; // Arabic menu label and lookup key
-    QStringView id;    // page image folder and value of Setting::qiraat
+    QStringView id;    // page image folder and value of Setting::reading
 };
 
 // Indexed by chapter number - 1 (114 rows), part number - 1 (30 rows), reading row (5 rows;

@@ -33,8 +33,8 @@ signals:
 public:
     // Chapter number, verse number (0 for a chapter opening) and highlight region of each
     // entry of the current page, in file order. Same length after every successful load.
-    QList<int> sura;
-    QList<int> aya;
+    QList<int> chapters;
+    QList<int> verses;
     QList<Region> locations;
 
     // Highlighted entry of the current page; -1 when none. Not -1 means recitation is active.
@@ -42,7 +42,7 @@ public:
     // Playlist item last reported by the player; -1 when it reported none.
     int track = -1;
     // Audio address of each playlist item, item by item.
-    QStringList playListSrc;
+    QStringList playlistAddresses;
     Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(ReaderState, bool, isPlaying, false, &ReaderState::isPlayingChanged)
     // How many times each verse is played in a row, 1..7.
     Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(ReaderState, int, repetitionCount, 1, &ReaderState::repetitionCountChanged)
@@ -51,9 +51,9 @@ public:
     // Set when the previous-verse action leaves the first entry of a page backwards.
     bool goingBack = false;
     // True while the repetition editor edits the playlist; item reports are ignored meanwhile.
-    bool updatingPlayList = false;
+    bool editingPlaylist = false;
 
-    int entryCount() const { return int(sura.size()); }
+    int entryCount() const { return int(chapters.size()); }
 };
 
 } // namespace lumara

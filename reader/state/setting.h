@@ -12,18 +12,18 @@ namespace lumara {
 struct Setting {
     bool nightMode = false;
     // Id of the reading whose page images are shown ("hafs", "warsh", "qalon", "shubah", "douri").
-    QString qiraat = QStringLiteral("hafs");
+    QString reading = QStringLiteral("hafs");
     // Current page index, 0..603.
     std::int64_t page = 0;
     // A reading change waits to be applied by the next rebuild of the pager.
-    bool qiraatPending = false;
+    bool readingPending = false;
     // Chapter-table row chosen from the chapter menu, waiting for the next page change; -1 none.
-    std::int64_t suraIndex = -1;
+    std::int64_t pendingChapterRow = -1;
 
     // How pages are fitted into the window.
     ViewFit viewFit = ViewFit::width;
 
-    bool isHafs() const { return qiraat == QLatin1String("hafs"); }
+    bool isHafs() const { return reading == QLatin1String("hafs"); }
 };
 
 } // namespace lumara

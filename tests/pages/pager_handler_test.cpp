@@ -49,7 +49,8 @@ protected:
         view->resize(kWidth, kHeight);
         view->setPageChangeHandler(&handler);
         // As the screen does: the first load starts with the pager, before its first layout.
-        testing::waitFor(loader.readFile(VerseLocationLoader::pathForPage(setting.page), kCarryRecitationOver));
+        testing::waitFor(
+            loader.readFile(VerseLocationLoader::pathForPage(setting.page), PlayerRestart::carryRecitationOver));
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         ASSERT_TRUE(waitForImages());
@@ -84,7 +85,7 @@ TEST_F(PagerHandlerTest, TheFirstLoadAndLayoutUseTheWindowWidthAndReloadNothing)
 {
     // A reload would follow the first layout once its size had settled.
     EXPECT_FALSE(QTest::qWaitFor([this] { return loads.size() > 1; }, 3 * QuranPageView::kResizeSettleMilliseconds));
-    EXPECT_EQ(loads, (QList<Load> {{PlayerRestart::yes, 11}}));
+    EXPECT_EQ(loads, (QList<Load> {{PlayerRestart::carryRecitationOver, 11}}));
     ASSERT_FALSE(state.locations.isEmpty());
     EXPECT_EQ(state.locations.first().boundingRect(), QRectF(0, 0, kWidth, 4));
 }
@@ -98,13 +99,14 @@ TEST_F(PagerHandlerTest, AFirstLayoutNarrowerThanTheWindowReloadsForItsWidth)
     window.resize(kWidth, kHeight);
     view = std::make_unique<QuranPageView>(setting, state, dir.path(), &window);
     view->setPageChangeHandler(&handler);
-    testing::waitFor(loader.readFile(VerseLocationLoader::pathForPage(setting.page), kCarryRecitationOver));
+    testing::waitFor(
+        loader.readFile(VerseLocationLoader::pathForPage(setting.page), PlayerRestart::carryRecitationOver));
     EXPECT_EQ(state.locations.first().boundingRect().width(), double(kWidth));
 
     view->setGeometry(0, 0, 150, kHeight); // the window keeps a margin beside the pages
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return loads.size() == 2; }, 1000));
-    EXPECT_EQ(loads.last(), (Load {PlayerRestart::no, 11}));
+    EXPECT_EQ(loads.last(), (Load {PlayerRestart::keepPlaylistRestartVerse, 11}));
     EXPECT_EQ(state.locations.first().boundingRect().width(), 150.0);
     view.reset(); // before its window
 }
@@ -121,7 +123,7 @@ TEST_F(PagerHandlerTest, APageChangeSavesThePageAndLoadsItsEntries)
 
     EXPECT_EQ(view->currentPage(), 11);
     EXPECT_EVENTUALLY_EQ(savedPage(), 11);
-    EXPECT_EVENTUALLY_EQ(loads.last(), (Load {PlayerRestart::yes, 12}));
+    EXPECT_EVENTUALLY_EQ(loads.last(), (Load {PlayerRestart::carryRecitationOver, 12}));
 }
 
 TEST_F(PagerHandlerTest, APreferencesFileThatCannotBeUsedIsReportedOnceNotOnEveryPageTurn)
@@ -130,7 +132,7 @@ TEST_F(PagerHandlerTest, APreferencesFileThatCannotBeUsedIsReportedOnceNotOnEver
     loads.clear();
     for (const int page : {11, 12, 11}) {
         handler.pageChanged(page);
-        ASSERT_EVENTUALLY_EQ(loads.value(0), (Load {PlayerRestart::yes, page + 1}));
+        ASSERT_EVENTUALLY_EQ(loads.value(0), (Load {PlayerRestart::carryRecitationOver, page + 1}));
         loads.clear();
     }
     ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
@@ -147,24 +149,24 @@ TEST_F(PagerHandlerTest, AResizeReloadsTheCurrentPageOnceItsSizeSettles)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !loads.isEmpty(); }, 1000));
     // One reload for the three sizes: no second one after the size has settled again.
     EXPECT_FALSE(QTest::qWaitFor([this] { return loads.size() > 1; }, 3 * QuranPageView::kResizeSettleMilliseconds));
-    EXPECT_EQ(loads, (QList<Load> {{PlayerRestart::no, 11}}));
+    EXPECT_EQ(loads, (QList<Load> {{PlayerRestart::keepPlaylistRestartVerse, 11}}));
     EXPECT_EQ(state.locations.first().boundingRect().width(), 170.0);
 }
 
 TEST_F(PagerHandlerTest, ARebuildAppliesAPendingReturnToHafsOnly)
 {
     loads.clear();
-    setting.qiraatPending = true;
-    setting.qiraat = "warsh";
+    setting.readingPending = true;
+    setting.reading = "warsh";
     view->rebuild();
     testing::runQueued();
     EXPECT_TRUE(loads.isEmpty());
-    EXPECT_TRUE(setting.qiraatPending);
+    EXPECT_TRUE(setting.readingPending);
 
-    setting.qiraat = "hafs";
+    setting.reading = "hafs";
     view->rebuild();
-    EXPECT_EVENTUALLY_EQ(loads, (QList<Load> {{PlayerRestart::qiraatChanged, 11}}));
-    EXPECT_FALSE(setting.qiraatPending);
+    EXPECT_EVENTUALLY_EQ(loads, (QList<Load> {{PlayerRestart::rebuildAtFirstVerse, 11}}));
+    EXPECT_FALSE(setting.readingPending);
 }
 
 TEST_F(PagerHandlerTest, RegionsAreRemadeAtTheWidthPagesAreDrawnAt)
@@ -187,7 +189,7 @@ TEST_F(PagerHandlerTest, RegionsAreRemadeAtTheWidthPagesAreDrawnAt)
         const qsizetype before = loads.size();
         c.change();
         ASSERT_TRUE(QTest::qWaitFor([&] { return loads.size() == before + 1; }, 2000)) << c.name;
-        EXPECT_EQ(loads.last(), (Load {PlayerRestart::no, 11})) << c.name;
+        EXPECT_EQ(loads.last(), (Load {PlayerRestart::keepPlaylistRestartVerse, 11})) << c.name;
         EXPECT_EQ(state.locations.first().boundingRect().width(), c.regionWidth) << c.name;
     }
     EXPECT_EQ(setting.page, 10); // the current page stayed

@@ -25,14 +25,14 @@ protected:
     void fillEntries()
     {
         state.locations.clear();
-        state.sura.clear();
-        state.aya.clear();
+        state.chapters.clear();
+        state.verses.clear();
         for (int entry = 0; entry < 4; ++entry) {
             QPainterPath path;
             path.addRect(QRectF(20, 100 + 20 * entry, 160, 20));
             state.locations.append(Region(path));
-            state.sura.append(2);
-            state.aya.append(entry + 1);
+            state.chapters.append(2);
+            state.verses.append(entry + 1);
         }
     }
 

@@ -25,7 +25,7 @@ TEST_F(PagerRenderingTest, DrawsThePageOfTheReadingByDayAndInvertedAtNight)
     makeView();
     for (const Case &c : {Case {"hafs", false}, Case {"hafs", true}, Case {"warsh", true}, Case {"warsh", false}}) {
         SCOPED_TRACE(std::string(c.reading) + (c.nightMode ? " at night" : " by day"));
-        setting.qiraat = c.reading;
+        setting.reading = c.reading;
         setting.nightMode = c.nightMode;
         view->rebuild();
         ASSERT_TRUE(waitForImages());

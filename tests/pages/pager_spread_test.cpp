@@ -202,8 +202,8 @@ TEST_F(PagerSpreadTest, TheHighlightShowsOnTheCurrentPageOnly)
     QPainterPath path;
     path.addRect(QRectF(20, 100, 160, 20));
     state.locations = {Region(path)};
-    state.sura = {2};
-    state.aya = {1};
+    state.chapters = {2};
+    state.verses = {1};
     state.locationIndex = 0;
     makeSpread(11);
     setting.page = 11;
@@ -297,8 +297,8 @@ protected:
             QPainterPath path;
             path.addRect(QRectF(120, 80 + 100 * entry, 160, 40));
             state.locations.append(Region(path));
-            state.sura.append(2);
-            state.aya.append(entry + 1);
+            state.chapters.append(2);
+            state.verses.append(entry + 1);
         }
         setting.page = 10;
         makeView();

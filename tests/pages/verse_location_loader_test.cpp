@@ -61,34 +61,34 @@ protected:
 TEST_F(VerseLocationLoaderTest, ClearsAtOnceThenFillsAndRealigns)
 {
     write("db/12", entries(3, 2));
-    state.sura = {9, 9};
-    state.aya = {1, 2};
+    state.chapters = {9, 9};
+    state.verses = {1, 2};
     state.locations = {Region(), Region()};
 
-    auto load = loader.readFile(VerseLocationLoader::pathForPage(11), kRebuildOnly);
-    EXPECT_TRUE(state.sura.isEmpty() && state.aya.isEmpty() && state.locations.isEmpty())
+    auto load = loader.readFile(VerseLocationLoader::pathForPage(11), PlayerRestart::rebuildOnly);
+    EXPECT_TRUE(state.chapters.isEmpty() && state.verses.isEmpty() && state.locations.isEmpty())
         << "the lists are empty while the file is read";
     lumara::testing::waitFor(std::move(load));
 
-    EXPECT_EQ(state.sura, QList<int>({2, 2, 2}));
-    EXPECT_EQ(state.aya, QList<int>({1, 2, 3}));
+    EXPECT_EQ(state.chapters, QList<int>({2, 2, 2}));
+    EXPECT_EQ(state.verses, QList<int>({1, 2, 3}));
     ASSERT_EQ(state.locations.size(), 3);
     EXPECT_EQ(state.locations[1].boundingRect(), QRectF(0, 40, 250, 20));
     ASSERT_EQ(realigned.size(), 1u);
-    EXPECT_EQ(realigned[0], std::make_pair(PlayerRestart::suraChanged, 3));
+    EXPECT_EQ(realigned[0], std::make_pair(PlayerRestart::rebuildOnly, 3));
 }
 
 TEST_F(VerseLocationLoaderTest, FailedLoadKeepsCompleteEntriesAndDoesNotRealign)
 {
     write("db/4", entries(2, 5) + "3" + kSep.toUtf8() + "x" + kSep.toUtf8() + "\n" + entries(1, 5));
     try {
-        lumara::testing::waitFor(loader.readFile("db/4", kCarryRecitationOver));
+        lumara::testing::waitFor(loader.readFile("db/4", PlayerRestart::carryRecitationOver));
         FAIL() << "the load must fail";
     } catch (const FormatError &error) {
         EXPECT_TRUE(error.message().startsWith("db/4 line 3: ")) << error.what();
     }
-    EXPECT_EQ(state.aya.size(), 2);
-    EXPECT_EQ(state.sura.size(), 2);
+    EXPECT_EQ(state.verses.size(), 2);
+    EXPECT_EQ(state.chapters.size(), 2);
     EXPECT_EQ(state.locations.size(), 2);
     EXPECT_TRUE(realigned.empty());
 }
@@ -102,7 +102,7 @@ TEST_F(VerseLocationLoaderTest, MissingOrUndecodableAssetsFailNamingThePath)
     };
     for (const Case &c : {Case {"db/77", false}, Case {"db/8", true}}) {
         try {
-            lumara::testing::waitFor(loader.readFile(c.path, kCarryRecitationOver));
+            lumara::testing::waitFor(loader.readFile(c.path, PlayerRestart::carryRecitationOver));
             ADD_FAILURE() << "no error for " << c.path.toStdString();
         } catch (const FormatError &error) {
             EXPECT_TRUE(c.format);
@@ -111,7 +111,7 @@ TEST_F(VerseLocationLoaderTest, MissingOrUndecodableAssetsFailNamingThePath)
             EXPECT_FALSE(c.format);
             EXPECT_TRUE(error.message().contains(c.path)) << error.what();
         }
-        EXPECT_TRUE(state.sura.isEmpty());
+        EXPECT_TRUE(state.chapters.isEmpty());
     }
     EXPECT_TRUE(realigned.empty());
 }
@@ -136,24 +136,24 @@ TEST_F(VerseLocationLoaderTest, OverlappingLoadsEndWithThePageRequestedLastAndWh
     };
     const Case cases[] = {
         {"a resize after a page turn still carries recitation over",
-         {"db/1", kCarryRecitationOver, -1},
-         {"db/2", kKeepPlaylistRestartVerse, -1},
-         PlayerRestart::yes,
+         {"db/1", PlayerRestart::carryRecitationOver, -1},
+         {"db/2", PlayerRestart::keepPlaylistRestartVerse, -1},
+         PlayerRestart::carryRecitationOver,
          -1},
         {"a resize keeps a chapter jump on its page",
-         {"db/2", kRebuildOnly, 82},
-         {"db/2", kKeepPlaylistRestartVerse, -1},
-         PlayerRestart::suraChanged,
+         {"db/2", PlayerRestart::rebuildOnly, 82},
+         {"db/2", PlayerRestart::keepPlaylistRestartVerse, -1},
+         PlayerRestart::rebuildOnly,
          82},
         {"a turn to another page drops the chapter jump",
-         {"db/2", kRebuildOnly, 82},
-         {"db/1", kCarryRecitationOver, -1},
-         PlayerRestart::yes,
+         {"db/2", PlayerRestart::rebuildOnly, 82},
+         {"db/1", PlayerRestart::carryRecitationOver, -1},
+         PlayerRestart::carryRecitationOver,
          -1},
         {"a resize after a reading change still rebuilds",
-         {"db/2", kRebuildAtFirstVerse, -1},
-         {"db/2", kKeepPlaylistRestartVerse, -1},
-         PlayerRestart::qiraatChanged,
+         {"db/2", PlayerRestart::rebuildAtFirstVerse, -1},
+         {"db/2", PlayerRestart::keepPlaylistRestartVerse, -1},
+         PlayerRestart::rebuildAtFirstVerse,
          -1},
     };
     for (const Case &c : cases) {
@@ -184,10 +184,10 @@ TEST_F(VerseLocationLoaderTest, OverlappingLoadsEndWithThePageRequestedLastAndWh
 
     // Nothing is left pending once a load has re-aligned, nor after a load that failed.
     realigned.clear();
-    EXPECT_ANY_THROW(lumara::testing::waitFor(loader.readFile("db/9", kCarryRecitationOver, 3)));
-    lumara::testing::waitFor(loader.readFile("db/2", kKeepPlaylistRestartVerse));
+    EXPECT_ANY_THROW(lumara::testing::waitFor(loader.readFile("db/9", PlayerRestart::carryRecitationOver, 3)));
+    lumara::testing::waitFor(loader.readFile("db/2", PlayerRestart::keepPlaylistRestartVerse));
     ASSERT_EQ(realigned.size(), 1u);
-    EXPECT_EQ(realigned[0].first, PlayerRestart::no);
+    EXPECT_EQ(realigned[0].first, PlayerRestart::keepPlaylistRestartVerse);
     EXPECT_EQ(chapters.back(), -1);
 }
 

@@ -11,9 +11,9 @@ namespace {
 
 const QString kSep = QString(QChar(0x00F6)); // "ö"
 
-QString line(const QString &aya, const QString &sura, const QString &rects)
+QString line(const QString &verse, const QString &chapter, const QString &rects)
 {
-    return aya + kSep + sura + kSep + rects;
+    return verse + kSep + chapter + kSep + rects;
 }
 
 QRectF box(const VerseLocationEntry &entry)
@@ -28,8 +28,8 @@ TEST(VerseLocationParser, WorkedExampleScalesToTheWindowWidth)
     const QString text = line("5", "2", "500,800-50,100,150,20");
     const auto atFour = parseVerseLocations(text, 400, "db/3");
     ASSERT_EQ(atFour.size(), 1);
-    EXPECT_EQ(atFour[0].aya, 5);
-    EXPECT_EQ(atFour[0].sura, 2);
+    EXPECT_EQ(atFour[0].verse, 5);
+    EXPECT_EQ(atFour[0].chapter, 2);
     EXPECT_EQ(box(atFour[0]), QRectF(QPointF(40, 80), QPointF(160, 96)));
 
     const auto atTwo = parseVerseLocations(text, 200, "db/3");
@@ -44,7 +44,7 @@ TEST(VerseLocationParser, LineEndingsAndTrailingTerminatorGiveTheSameEntries)
                                 a + "\r\n" + b + "\r\n", a + "\r" + b + "\r"}) {
         const auto entries = parseVerseLocations(text, 100, "db/1");
         ASSERT_EQ(entries.size(), 2) << qPrintable(text);
-        EXPECT_EQ(entries[1].aya, 2);
+        EXPECT_EQ(entries[1].verse, 2);
     }
     EXPECT_TRUE(parseVerseLocations(QString(), 100, "db/1").isEmpty());
 }
@@ -53,7 +53,7 @@ TEST(VerseLocationParser, EntriesWithoutRectanglesHaveEmptyRegions)
 {
     const auto entries = parseVerseLocations(line("0", "2", "") + "\n" + line("1", "2", "500,800"), 300, "db/2");
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0].aya, 0);
+    EXPECT_EQ(entries[0].verse, 0);
     EXPECT_TRUE(entries[0].region.isEmpty());
     EXPECT_TRUE(entries[1].region.isEmpty());
     EXPECT_FALSE(entries[1].region.contains(QPointF(1, 1)));
@@ -65,8 +65,8 @@ TEST(VerseLocationParser, ExtraFieldsNumbersAndWhitespaceAreIgnored)
         " 7 " + kSep + " 3 " + kSep + " 500 , 800 ,9- 50 ,100,150,20,99" + kSep + "extra" + kSep + "more";
     const auto entries = parseVerseLocations(text, 400, "db/9");
     ASSERT_EQ(entries.size(), 1);
-    EXPECT_EQ(entries[0].aya, 7);
-    EXPECT_EQ(entries[0].sura, 3);
+    EXPECT_EQ(entries[0].verse, 7);
+    EXPECT_EQ(entries[0].chapter, 3);
     EXPECT_EQ(box(entries[0]), QRectF(QPointF(40, 80), QPointF(160, 96)));
 }
 

@@ -44,7 +44,7 @@ TEST(LongPressTest, StartsRecitationAtTheFirstEntryUnderThePress)
             rig.await(rig.recitation.repetitionStep());
         if (c.playingItem >= 0)
             rig.playAt(c.playingItem);
-        rig.setting.qiraat = c.reading;
+        rig.setting.reading = c.reading;
         if (!c.entriesLoaded)
             rig.state.locations.clear();
         if (c.overlap)

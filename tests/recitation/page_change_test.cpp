@@ -28,7 +28,7 @@ TEST(PageChangeTest, SavesThePageAndLoadsItsVersesInHafsOnly)
         rig.writePage(10, 4);
         rig.writePage(11, 6, 3);
         rig.start(10);
-        rig.setting.qiraat = reading;
+        rig.setting.reading = reading;
 
         rig.await(rig.pageChanges.pageChangedAndAligned(11));
 
@@ -71,13 +71,13 @@ TEST(PageChangeTest, ChapterChoiceAlignsThePlayerWithTheChapterOpening)
         }
 
         // The chapter menu sets the page and the chapter, then the pager jumps.
-        rig.setting.suraIndex = row;
+        rig.setting.pendingChapterRow = row;
         rig.await(rig.pageChanges.pageChangedAndAligned(startPage - 1));
 
         EXPECT_EQ(rig.player.currentIndex(), c.itemAfter);
         EXPECT_EQ(rig.state.locationIndex, c.highlightedAfter);
         EXPECT_EQ(rig.player.playing(), c.playingAfter);
-        EXPECT_EQ(rig.setting.suraIndex, -1);
+        EXPECT_EQ(rig.setting.pendingChapterRow, -1);
         EXPECT_EQ(rig.state.entryCount(), 25);
     }
 }
@@ -89,8 +89,8 @@ TEST(PageChangeTest, ResizeReloadsInHafsOnly)
         RecitationRig rig;
         rig.writePage(10, 4);
         rig.start(10);
-        rig.setting.qiraat = reading;
-        rig.state.sura.clear();
+        rig.setting.reading = reading;
+        rig.state.chapters.clear();
 
         rig.pageChanges.resized();
         rig.settle();

@@ -109,13 +109,13 @@ TEST_F(PagePipelineTest, AChapterJumpOvertakenByAPageTurnEndsOnTheNewPage)
     startReciting();
 
     // The chapter menu sets the chapter and the pager jumps; a page turn follows at once.
-    rig.setting.suraIndex = chapterRow;
+    rig.setting.pendingChapterRow = chapterRow;
     rig.pageChanges.pageChanged(chapterPage);
     rig.pageChanges.pageChanged(41);
     settleAll();
 
     expectNoErrors();
-    EXPECT_EQ(rig.setting.suraIndex, -1);
+    EXPECT_EQ(rig.setting.pendingChapterRow, -1);
     EXPECT_EQ(rig.state.entryCount(), 4);
     EXPECT_EQ(rig.queue(), addresses(5, 4));
     EXPECT_EQ(rig.state.locationIndex, 0) << "the recitation carries on at the new page's first verse";
@@ -139,7 +139,7 @@ TEST(ResizeDuringALoadTest, KeepsWhatTheLoadAskedFor)
         const std::int64_t page = c.chapter ? fixture.chapterPage : 44;
         FileReadsHeld reads;
         if (c.chapter)
-            rig.setting.suraIndex = fixture.chapterRow;
+            rig.setting.pendingChapterRow = fixture.chapterRow;
         rig.pageChanges.pageChanged(page);
         rig.pageChanges.resized(); // its load overtakes the page's own, still waiting for its file
         reads.release();
@@ -147,7 +147,7 @@ TEST(ResizeDuringALoadTest, KeepsWhatTheLoadAskedFor)
         fixture.settleAll();
 
         fixture.expectNoErrors();
-        EXPECT_EQ(rig.setting.suraIndex, -1);
+        EXPECT_EQ(rig.setting.pendingChapterRow, -1);
         const int firstEntry = c.chapter ? fixture.chapterFirstEntry : 0;
         EXPECT_EQ(rig.queue(),
                   c.chapter ? fixture.addresses(fixture.chapterRow + 1, kChapterPageEntries, 2)
@@ -171,7 +171,7 @@ TEST_F(PagePipelineTest, FastPagingBehindAPlaylistEditKeepsTheRecitationGoing)
     FileReadsHeld reads;
     rig.pageChanges.pageChanged(43);
     rig.await(std::move(press));
-    ASSERT_TRUE(rig.state.sura.isEmpty()) << "page 43's file is still being read";
+    ASSERT_TRUE(rig.state.chapters.isEmpty()) << "page 43's file is still being read";
     reads.release();
     ASSERT_EVENTUALLY_EQ(rig.state.entryCount(), 3);
     settleAll();
@@ -181,7 +181,7 @@ TEST_F(PagePipelineTest, FastPagingBehindAPlaylistEditKeepsTheRecitationGoing)
     EXPECT_EQ(rig.state.locationIndex, 0);
     EXPECT_EQ(rig.player.currentIndex(), 0);
     EXPECT_TRUE(rig.player.playing()) << "paging while reciting does not stop the recitation";
-    EXPECT_FALSE(rig.state.updatingPlayList);
+    EXPECT_FALSE(rig.state.editingPlaylist);
 }
 
 // Play pressed after the old playlist was cleared and before the new one is there. The engine
@@ -197,7 +197,9 @@ TEST(PlayDuringARebuildTest, PlayBetweenThePlaylistClearAndItsFillMarksTheVerseA
 
     bool loaded = false;
     rig.setting.page = 41;
-    rig.loader.readFile(VerseLocationLoader::pathForPage(41), kCarryRecitationOver).then([&] { loaded = true; });
+    rig.loader.readFile(VerseLocationLoader::pathForPage(41), PlayerRestart::carryRecitationOver).then([&] {
+        loaded = true;
+    });
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.playlist.length() == 0 && rig.state.track == -1; }));
     rig.recitation.playPause();
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }));
@@ -217,14 +219,14 @@ TEST(PlayDuringARebuildTest, PlayBetweenThePlaylistClearAndItsFillMarksTheVerseA
 TEST_F(PagePipelineTest, AChapterChosenInAnotherReadingIsForgottenWithItsPageChange)
 {
     rig.start(40);
-    rig.setting.qiraat = QStringLiteral("warsh");
-    rig.setting.suraIndex = chapterRow;
+    rig.setting.reading = QStringLiteral("warsh");
+    rig.setting.pendingChapterRow = chapterRow;
     rig.pageChanges.pageChanged(chapterPage);
     settleAll();
-    EXPECT_EQ(rig.setting.suraIndex, -1);
+    EXPECT_EQ(rig.setting.pendingChapterRow, -1);
 
-    rig.setting.qiraat = QStringLiteral("hafs");
-    rig.setting.qiraatPending = true;
+    rig.setting.reading = QStringLiteral("hafs");
+    rig.setting.readingPending = true;
     rig.pageChanges.rebuilt();
     settleAll();
     rig.pageChanges.pageChanged(42);
@@ -239,11 +241,11 @@ TEST_F(PagePipelineTest, AChapterChosenInAnotherReadingIsForgottenWithItsPageCha
 TEST_F(PagePipelineTest, AFailedChapterLoadDropsTheChapter)
 {
     rig.start(40);
-    rig.setting.suraIndex = chapterRow;
+    rig.setting.pendingChapterRow = chapterRow;
     rig.pageChanges.pageChanged(1); // db/2 does not exist
     ASSERT_EVENTUALLY_EQ(rig.unhandledErrors.size(), 1);
     EXPECT_TRUE(rig.unhandledErrors[0].contains("db/2")) << rig.unhandledErrors[0].toStdString();
-    EXPECT_EQ(rig.setting.suraIndex, -1);
+    EXPECT_EQ(rig.setting.pendingChapterRow, -1);
 
     rig.pageChanges.pageChanged(41);
     settleAll();
@@ -264,7 +266,7 @@ TEST(RepeatEditTest, ThePageEndingDuringAnEditStillTurnsThePage)
     ASSERT_EQ(rig.state.locationIndex, 4);
 
     auto press = rig.recitation.repetitionStep(); // count 2: copies go in one by one
-    ASSERT_TRUE(rig.state.updatingPlayList);
+    ASSERT_TRUE(rig.state.editingPlaylist);
     rig.fake->startCurrent();
     rig.fake->finishCurrent(); // verse 5 ends; verse 6, the last, plays
     rig.fake->startCurrent();

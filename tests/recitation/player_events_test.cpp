@@ -41,7 +41,7 @@ TEST(PlayerReportsTest, ItemAndPlayingReportsMoveTrackAndHighlight)
         rig.state.repetitionCount = c.count;
         rig.await(editor.prepareList()); // the playlist is laid out for the count
         rig.state.locationIndex = c.highlighted;
-        rig.state.updatingPlayList = c.updating;
+        rig.state.editingPlaylist = c.updating;
         rig.state.track = c.item ? 2 : 5;
         if (c.item)
             events.currentItemReported(c.item);
@@ -62,7 +62,7 @@ TEST(PlayerReportsTest, NoCurrentItemForgetsTrackOnly)
     PlayerEvents events(rig.recitation.context(), editor);
     rig.state.track = 6;
     rig.state.locationIndex = 6;
-    rig.state.updatingPlayList = true;
+    rig.state.editingPlaylist = true;
     events.currentItemReported(std::nullopt);
     EXPECT_EQ(rig.state.track, -1);
     EXPECT_EQ(rig.state.locationIndex, 6);
@@ -106,7 +106,7 @@ TEST_F(RecitationFlowTest, StartStandsAtTheFirstVerseAndPlayHighlightsIt)
 
 TEST_F(RecitationFlowTest, OtherReadingsLoadNothingAtStart)
 {
-    rig.setting.qiraat = "warsh";
+    rig.setting.reading = "warsh";
     rig.start(10);
     EXPECT_EQ(rig.playlist.length(), 0);
     EXPECT_TRUE(rig.fake->loadedUrls().isEmpty());
@@ -125,7 +125,7 @@ TEST_F(RecitationFlowTest, CompletingThePageTurnsItAndRecitesTheNext)
 
     EXPECT_EQ(rig.pager.turns, QStringList {"next"});
     EXPECT_EQ(rig.setting.page, 11);
-    EXPECT_EQ(rig.state.sura, QList<int>({3, 3, 3, 3}));
+    EXPECT_EQ(rig.state.chapters, QList<int>({3, 3, 3, 3}));
     EXPECT_EQ(rig.state.locationIndex, 0);
     EXPECT_EQ(rig.player.currentIndex(), 0);
     EXPECT_TRUE(rig.player.playing());
@@ -193,7 +193,7 @@ TEST_F(RecitationFlowTest, LoadsWhileRecitingCarryItToTheRightEntry)
             fresh.await(fresh.player.pause());
         fresh.state.goingBack = c.goingBack;
 
-        fresh.await(fresh.loader.readFile(VerseLocationLoader::pathForPage(21), kCarryRecitationOver));
+        fresh.await(fresh.loader.readFile(VerseLocationLoader::pathForPage(21), PlayerRestart::carryRecitationOver));
 
         EXPECT_EQ(fresh.state.locationIndex, c.highlightedAfter);
         EXPECT_EQ(fresh.player.currentIndex(), c.itemAfter);
@@ -213,7 +213,7 @@ TEST_F(RecitationFlowTest, ReachingAPageWithoutEntriesSeeksNowhere)
         fresh.playAt(0);
         fresh.state.goingBack = goingBack;
 
-        fresh.await(fresh.loader.readFile(VerseLocationLoader::pathForPage(19), kCarryRecitationOver));
+        fresh.await(fresh.loader.readFile(VerseLocationLoader::pathForPage(19), PlayerRestart::carryRecitationOver));
 
         EXPECT_EQ(fresh.state.locationIndex, -1);
         EXPECT_FALSE(fresh.state.goingBack);
@@ -227,7 +227,7 @@ TEST_F(RecitationFlowTest, GoingBackWaitsForAnActiveRecitation)
     rig.writePage(20, 3);
     rig.start(20);
     rig.state.goingBack = true;
-    rig.await(rig.loader.readFile(VerseLocationLoader::pathForPage(20), kCarryRecitationOver));
+    rig.await(rig.loader.readFile(VerseLocationLoader::pathForPage(20), PlayerRestart::carryRecitationOver));
     EXPECT_TRUE(rig.state.goingBack) << "nothing was highlighted, so nothing consumed the flag";
     EXPECT_EQ(rig.state.locationIndex, -1);
 }
@@ -246,25 +246,25 @@ TEST_F(RecitationFlowTest, ResizeRedrawsTheHighlightAndRestartsTheVerse)
     EXPECT_EQ(notifications.count(), 2);
     EXPECT_EQ(rig.state.locationIndex, 4);
     EXPECT_EQ(rig.fake->commands(), QStringList {"load 4 " + rig.address(2, 5) + " playing"});
-    EXPECT_EQ(rig.state.playListSrc.size(), 6) << "the playlist stays";
+    EXPECT_EQ(rig.state.playlistAddresses.size(), 6) << "the playlist stays";
 }
 
 TEST_F(RecitationFlowTest, ReadingChangeBackToHafsRebuildsAtTheFirstItem)
 {
     rig.writePage(10, 6);
-    rig.setting.qiraat = "warsh";
+    rig.setting.reading = "warsh";
     rig.start(10);
-    rig.setting.qiraatPending = true;
+    rig.setting.readingPending = true;
 
     rig.pageChanges.rebuilt();
     rig.settle();
-    EXPECT_TRUE(rig.setting.qiraatPending) << "another reading keeps the change pending";
+    EXPECT_TRUE(rig.setting.readingPending) << "another reading keeps the change pending";
     EXPECT_EQ(rig.playlist.length(), 0);
 
-    rig.setting.qiraat = "hafs";
+    rig.setting.reading = "hafs";
     rig.pageChanges.rebuilt();
     rig.settle();
-    EXPECT_FALSE(rig.setting.qiraatPending);
+    EXPECT_FALSE(rig.setting.readingPending);
     EXPECT_EQ(rig.playlist.length(), 6);
     EXPECT_EQ(rig.player.currentIndex(), 0);
 }

@@ -28,8 +28,8 @@ protected:
 
     void expectLayout(int entries, int count)
     {
-        EXPECT_EQ(rig.state.playListSrc, layout(entries, count));
-        EXPECT_EQ(rig.queue(), layout(entries, count)) << "the engine's queue mirrors playListSrc";
+        EXPECT_EQ(rig.state.playlistAddresses, layout(entries, count));
+        EXPECT_EQ(rig.queue(), layout(entries, count)) << "the engine's queue mirrors playlistAddresses";
         EXPECT_EQ(rig.playlist.length(), entries * count);
     }
 
@@ -52,7 +52,7 @@ TEST_F(PlaylistEditTest, BuilderLaysOutCountItemsPerEntry)
         for (int verse = 1; verse <= c.entries; ++verse)
             for (int copy = 0; copy < c.count; ++copy)
                 expected << fresh.address(2, verse);
-        EXPECT_EQ(fresh.state.playListSrc, expected);
+        EXPECT_EQ(fresh.state.playlistAddresses, expected);
         EXPECT_EQ(fresh.queue(), expected);
         EXPECT_FALSE(fresh.player.playing());
         EXPECT_TRUE(fresh.unhandledErrors.isEmpty()) << fresh.unhandledErrors.join('\n').toStdString();
@@ -64,9 +64,9 @@ TEST_F(PlaylistEditTest, BuilderGivesChapterOpeningsTheReciterVerseZeroFile)
     rig.writePage(10, {{18, 0}, {18, 1}});
     rig.state.reciterIndex = 1; // plays 110000.mp3 for every chapter opening
     rig.start(10);
-    ASSERT_EQ(rig.state.playListSrc.size(), 2);
-    EXPECT_TRUE(rig.state.playListSrc[0].endsWith("/110000.mp3")) << rig.state.playListSrc[0].toStdString();
-    EXPECT_TRUE(rig.state.playListSrc[1].endsWith("/018001.mp3"));
+    ASSERT_EQ(rig.state.playlistAddresses.size(), 2);
+    EXPECT_TRUE(rig.state.playlistAddresses[0].endsWith("/110000.mp3")) << rig.state.playlistAddresses[0].toStdString();
+    EXPECT_TRUE(rig.state.playlistAddresses[1].endsWith("/018001.mp3"));
 }
 
 TEST_F(PlaylistEditTest, BuilderRestoresTheHighlightThatThePlayerReportsMoved)
@@ -78,7 +78,7 @@ TEST_F(PlaylistEditTest, BuilderRestoresTheHighlightThatThePlayerReportsMoved)
 
     const QSignalSpy notifications(&rig.state, &ReaderState::locationIndexChanged);
     // The re-alignment that keeps the playlist of the page and only rebuilds it.
-    rig.await(rig.loader.readFile(VerseLocationLoader::pathForPage(10), kRebuildOnly));
+    rig.await(rig.loader.readFile(VerseLocationLoader::pathForPage(10), PlayerRestart::rebuildOnly));
 
     EXPECT_EQ(rig.state.locationIndex, 5);
     EXPECT_EQ(notifications.count(), 2) << "moved to entry 0 by the append's report, then put back";
@@ -104,7 +104,7 @@ TEST_F(PlaylistEditTest, GrowingDuringAVerseKeepsItPlayingAndRepeatsIt)
     EXPECT_EQ(rig.commandCount("load") + rig.commandCount("unload") + rig.commandCount("pause"), 0)
         << "the sound was not interrupted: " << rig.fake->commands().join(", ").toStdString();
     EXPECT_EQ(rig.state.locationIndex, 3);
-    EXPECT_FALSE(rig.state.updatingPlayList);
+    EXPECT_FALSE(rig.state.editingPlaylist);
 
     rig.fake->finishCurrent();
     EXPECT_EQ(rig.player.currentIndex(), 7);
@@ -168,10 +168,10 @@ TEST_F(PlaylistEditTest, EditsWithThePlayerStoppedOrTinyPlaylists)
         for (int verse = 1; verse <= c.entries; ++verse)
             for (int copy = 0; copy < c.countAfter; ++copy)
                 expected << fresh.address(2, verse);
-        EXPECT_EQ(fresh.state.playListSrc, expected);
+        EXPECT_EQ(fresh.state.playlistAddresses, expected);
         EXPECT_EQ(fresh.queue(), expected);
         EXPECT_EQ(fresh.state.track, c.trackAfter);
-        EXPECT_FALSE(fresh.state.updatingPlayList);
+        EXPECT_FALSE(fresh.state.editingPlaylist);
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(PlaylistEditTest, ItemReportsDuringAnEditDoNotMoveTheHighlight)
     std::vector<std::pair<int, int>> seen; // track, locationIndex at each report during the edit
     QObject receiver;
     QObject::connect(&rig.player, &AudioPlayer::currentIndexReported, &receiver, [&](std::optional<int>) {
-        if (rig.state.updatingPlayList)
+        if (rig.state.editingPlaylist)
             seen.emplace_back(rig.state.track, rig.state.locationIndex.value());
     });
 
@@ -242,13 +242,13 @@ TEST_F(PlaylistEditTest, BurstsOfPressesEndWithTheLayoutOfTheLastCount)
         for (int verse = 1; verse <= 4; ++verse)
             for (int copy = 0; copy < c.countAfter; ++copy)
                 expected << fresh.address(2, verse);
-        EXPECT_EQ(fresh.state.playListSrc, expected);
+        EXPECT_EQ(fresh.state.playlistAddresses, expected);
         EXPECT_EQ(fresh.queue(), expected);
         ASSERT_TRUE(fresh.player.currentIndex().has_value());
         EXPECT_EQ(fresh.playlist.items().at(*fresh.player.currentIndex()).id, playing)
             << "the verse being played was never removed";
         EXPECT_EQ(fresh.commandCount("load"), 0) << fresh.fake->commands().join(", ").toStdString();
-        EXPECT_FALSE(fresh.state.updatingPlayList);
+        EXPECT_FALSE(fresh.state.editingPlaylist);
     }
 }
 
@@ -259,7 +259,7 @@ TEST(PlaylistEditOrderTest, APressDuringAPageLoadEditsTheNewPagePlaylist)
     rig.writePage(11, 4, 3);
     rig.start(10);
 
-    auto load = rig.loader.readFile(VerseLocationLoader::pathForPage(11), kCarryRecitationOver);
+    auto load = rig.loader.readFile(VerseLocationLoader::pathForPage(11), PlayerRestart::carryRecitationOver);
     auto press = rig.recitation.repetitionStep();
     rig.await(std::move(load));
     rig.await(std::move(press));
@@ -267,7 +267,7 @@ TEST(PlaylistEditOrderTest, APressDuringAPageLoadEditsTheNewPagePlaylist)
     QStringList expected;
     for (int verse = 1; verse <= 4; ++verse)
         expected << rig.address(3, verse) << rig.address(3, verse);
-    EXPECT_EQ(rig.state.playListSrc, expected);
+    EXPECT_EQ(rig.state.playlistAddresses, expected);
     EXPECT_EQ(rig.queue(), expected);
 }
 
@@ -282,7 +282,9 @@ TEST(PlaylistEditOrderTest, PlayDuringAPageLoadKeepsTheHighlightOfThePlayedVerse
     ASSERT_EQ(rig.state.locationIndex, -1);
 
     bool loaded = false;
-    rig.loader.readFile(VerseLocationLoader::pathForPage(11), kCarryRecitationOver).then([&] { loaded = true; });
+    rig.loader.readFile(VerseLocationLoader::pathForPage(11), PlayerRestart::carryRecitationOver).then([&] {
+        loaded = true;
+    });
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.playlist.length() == 4 && rig.state.track == 0; }));
     ASSERT_FALSE(loaded) << "the rebuild is still waiting for the engine";
     rig.recitation.playPause();
@@ -296,16 +298,16 @@ TEST(PlaylistEditOrderTest, PlayDuringAPageLoadKeepsTheHighlightOfThePlayedVerse
     EXPECT_EQ(rig.state.locationIndex, 1) << "the highlight follows the recitation";
 }
 
-TEST_F(PlaylistEditTest, AFailedEditClearsUpdatingPlayList)
+TEST_F(PlaylistEditTest, AFailedEditClearsEditingPlaylist)
 {
     rig.writePage(10, 1);
     rig.state.repetitionCount = 7;
     rig.start(10);
-    // playListSrc claims an eighth copy the playlist does not have: the shrink removes past the end.
-    rig.state.playListSrc << rig.state.playListSrc.last();
+    // playlistAddresses claims an eighth copy the playlist does not have: the shrink removes past the end.
+    rig.state.playlistAddresses << rig.state.playlistAddresses.last();
 
     EXPECT_ANY_THROW(lumara::testing::waitFor(rig.recitation.repetitionStep()));
-    EXPECT_FALSE(rig.state.updatingPlayList);
+    EXPECT_FALSE(rig.state.editingPlaylist);
 }
 
 TEST(PlaylistEditQueueTest, EditsRunOneAtATimeInOrderAlsoAfterAFailure)

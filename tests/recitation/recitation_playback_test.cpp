@@ -136,7 +136,7 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
     EXPECT_EQ(setting.page, 11);
     EXPECT_EQ(state.locationIndex, 1);
     EXPECT_TRUE(player->playing());
-    EXPECT_EQ(state.playListSrc.size(), 2);
+    EXPECT_EQ(state.playlistAddresses.size(), 2);
     EXPECT_EQ(recited, QList<int>({100, 101, 102, 110, 111}));
 
     // The files in recitation order, each fetched before the next one (prefetching aside,

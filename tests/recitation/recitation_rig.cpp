@@ -93,7 +93,7 @@ void RecitationRig::settleUntilQuiet()
 {
     auto seen = [this] {
         return std::make_tuple(fake->commands().size(), player.currentIndex(), player.playing(),
-                               state.locationIndex.value(), state.track, state.updatingPlayList, state.entryCount(),
+                               state.locationIndex.value(), state.track, state.editingPlaylist, state.entryCount(),
                                setting.page, unhandledErrors.size());
     };
     for (int round = 0, quiet = 0; round < 500 && quiet < 3; ++round) {

@@ -109,7 +109,7 @@ private:
                 const bool shown = page == setting.page;
                 leavePage();
                 setting.page = page;
-                setting.suraIndex = row;
+                setting.pendingChapterRow = row;
                 if (shown)
                     runDetached(_rig.pageChanges.pageChangedAndAligned(page), QStringLiteral("chapter"));
                 else
@@ -231,8 +231,8 @@ private:
     QString chooseReading(const QString &id)
     {
         Setting &setting = _rig.setting;
-        setting.qiraat = id;
-        setting.qiraatPending = true;
+        setting.reading = id;
+        setting.readingPending = true;
         _rig.state.locationIndex = -1;
         _rig.recitation.endForReadingChange();
         if (_rig.player.playing()) {
@@ -252,8 +252,8 @@ private:
                 return QStringLiteral("unhandled error: ") + error;
         QList<RecitationRig::Entry> entries = pageEntries(_rig.setting.page);
         QList<RecitationRig::Entry> loaded;
-        for (int entry = 0; entry < state.entryCount() && entry < state.aya.size(); ++entry)
-            loaded.append({state.sura.at(entry), state.aya.at(entry)});
+        for (int entry = 0; entry < state.entryCount() && entry < state.verses.size(); ++entry)
+            loaded.append({state.chapters.at(entry), state.verses.at(entry)});
         if (loaded != entries)
             return QStringLiteral("the entries are not those of page %1").arg(_rig.setting.page);
         // On the page of a range's last verse, the playlist ends with that verse.
@@ -278,16 +278,16 @@ private:
         for (const auto &[chapter, verse] : entries)
             for (int copy = 0; copy < count; ++copy)
                 expected << _rig.address(chapter, verse);
-        if (state.playListSrc != expected)
-            return QStringLiteral("playListSrc is not the page's entries x %1: %2 items")
+        if (state.playlistAddresses != expected)
+            return QStringLiteral("playlistAddresses is not the page's entries x %1: %2 items")
                 .arg(count)
-                .arg(state.playListSrc.size());
+                .arg(state.playlistAddresses.size());
         if (_rig.queue() != expected)
             return QStringLiteral("the engine's queue is not the page's entries x %1: %2 items")
                 .arg(count)
                 .arg(_rig.queue().size());
-        if (state.updatingPlayList)
-            return QStringLiteral("updatingPlayList is still true");
+        if (state.editingPlaylist)
+            return QStringLiteral("editingPlaylist is still true");
 
         const bool playing = _rig.player.playing();
         if (state.isPlaying != playing)

@@ -16,7 +16,7 @@ QString heardNow(const RecitationRig &rig)
     const int entry = rig.state.locationIndex;
     if (entry < 0 || entry >= rig.state.entryCount())
         return QStringLiteral("-");
-    return QStringLiteral("%1:%2").arg(rig.state.sura.at(entry)).arg(rig.state.aya.at(entry));
+    return QStringLiteral("%1:%2").arg(rig.state.chapters.at(entry)).arg(rig.state.verses.at(entry));
 }
 
 // Lets the engine finish item after item while the player plays, and returns the verse

@@ -103,7 +103,7 @@ TEST(VerseStepTest, StepsWithoutAVerseDoNothingUnlessThePageIsStillEmpty)
     EXPECT_TRUE(rig.pager.turns.isEmpty());
     EXPECT_TRUE(rig.fake->commands().isEmpty());
 
-    rig.state.sura.clear(); // the page's file is still being read
+    rig.state.chapters.clear(); // the page's file is still being read
     rig.recitation.nextVerse();
     EXPECT_EQ(rig.pager.turns, QStringList {"next"});
 }
@@ -165,9 +165,9 @@ TEST(StopTest, StopsRemovesTheHighlightAndGoesBackToOneItemPerEntry)
         EXPECT_EQ(rig.state.locationIndex, -1);
         EXPECT_EQ(rig.state.repetitionCount, 1);
         EXPECT_EQ(rig.playlist.length(), 8);
-        EXPECT_EQ(rig.state.playListSrc.size(), 8);
+        EXPECT_EQ(rig.state.playlistAddresses.size(), 8);
         EXPECT_EQ(rig.player.currentIndex(), c.itemAfter);
-        EXPECT_FALSE(rig.state.updatingPlayList);
+        EXPECT_FALSE(rig.state.editingPlaylist);
     }
 }
 
@@ -185,11 +185,11 @@ TEST(ReciterChoiceTest, RebuildsWithTheNewReciterAndPlays)
         rig.await(rig.recitation.chooseReciter(catalogue.at(29).displayName));
 
         EXPECT_EQ(rig.state.reciterIndex, 29);
-        ASSERT_EQ(rig.state.playListSrc.size(), 5);
-        for (const QString &address : rig.state.playListSrc)
+        ASSERT_EQ(rig.state.playlistAddresses.size(), 5);
+        for (const QString &address : rig.state.playlistAddresses)
             EXPECT_TRUE(address.startsWith(rig.audioBase + "data/" + catalogue.at(29).serverFolder + "/"))
                 << address.toStdString();
-        EXPECT_EQ(rig.queue(), rig.state.playListSrc);
+        EXPECT_EQ(rig.queue(), rig.state.playlistAddresses);
         EXPECT_TRUE(rig.player.playing());
         EXPECT_EQ(rig.state.locationIndex, 0);
     }

@@ -145,7 +145,7 @@ TEST_F(BarsTest, ControlsAreInTheirRightToLeftOrderWithTheirTooltips)
         EXPECT_LT(bottomRow[i]->x(), bottomRow[i - 1]->x()) << "control " << i + 1;
     const int rowCentre = (bottomRow.first()->geometry().right() + bottomRow.last()->x()) / 2;
     EXPECT_NEAR(rowCentre, ScreenRig::kWidth / 2, 2);
-    EXPECT_EQ(bar->previousVerseButton()->glyph(), Glyph::skipNext);
+    EXPECT_EQ(bar->previousVerseButton()->glyph(), Glyph::skipNext); // mirrored
     EXPECT_EQ(bar->nextVerseButton()->glyph(), Glyph::skipPrevious);
     EXPECT_EQ(bar->reciterButton()->toolTip(), QStringLiteral("القارئ"));
     // Every control with keys names them.
@@ -275,7 +275,7 @@ TEST_F(BarsTest, AReadingChangeDuringRecitationStopsItAndHidesThePlayerBar)
     rig.fake->clearRecords();
 
     chooseReading(QStringLiteral("ورش"));
-    EXPECT_EQ(rig.setting.qiraat, "warsh");
+    EXPECT_EQ(rig.setting.reading, "warsh");
     EXPECT_EVENTUALLY_EQ(rig.state.locationIndex.value(), -1);
     EXPECT_EVENTUALLY_FALSE(rig.player().playing());
     EXPECT_EVENTUALLY_TRUE(!rig.fake->commands().isEmpty() && rig.fake->commands().last().startsWith("load 2 "));
@@ -287,11 +287,11 @@ TEST_F(BarsTest, AReadingChangeDuringRecitationStopsItAndHidesThePlayerBar)
         << commands.join(" | ").toStdString();
     EXPECT_TRUE(rig.app->topBar()->isVisible());
     EXPECT_FALSE(rig.app->playerBar()->isVisible());
-    EXPECT_TRUE(rig.setting.qiraatPending);
+    EXPECT_TRUE(rig.setting.readingPending);
 
     chooseReading(QStringLiteral("حفص"));
     EXPECT_EVENTUALLY_TRUE(rig.app->playerBar()->isVisible());
-    EXPECT_TRUE(ScreenRig::waitFor([this] { return !rig.setting.qiraatPending; }));
+    EXPECT_TRUE(ScreenRig::waitFor([this] { return !rig.setting.readingPending; }));
     EXPECT_TRUE(ScreenRig::waitFor([this] { return rig.state.entryCount() == 24; }));
 }
 

@@ -80,7 +80,7 @@ TEST(EndToEndTest, PlayRecitesThePageInOrderAndCarriesOnToTheNextPage)
     const QList<VerseLocationEntry> servedVerses = page + next;
     for (int i = 0; i < servedVerses.size(); ++i) {
         const QString path =
-            "/data/" + reciter.serverFolder + "/" + audioFileName(servedVerses[i].sura, servedVerses[i].aya);
+            "/data/" + reciter.serverFolder + "/" + audioFileName(servedVerses[i].chapter, servedVerses[i].verse);
         writeToneMp3(served + path, 300 + 40 * i, 0.25); // each verse lasts a fraction of a second
         if (i < page.size() + 2)
             expected.append(path);

@@ -171,8 +171,8 @@ TEST_F(EnglishInterfaceTest, EveryMessageAndShortcutIsInEnglish)
 TEST_F(EnglishInterfaceTest, TheRecitedVerseIsTitledInEnglishWithTheChapterNameInArabic)
 {
     ReaderState state;
-    state.sura = {2};
-    state.aya = {255};
+    state.chapters = {2};
+    state.verses = {255};
     state.locationIndex = 0;
     const QVariantMap metadata = verseMetadata(state, ReciterCatalogue::builtIn());
     const QString chapter = chapterTable()[1].name.toString();

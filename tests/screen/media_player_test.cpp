@@ -153,8 +153,8 @@ protected:
 
     QString titleOfEntry(int entry) const
     {
-        const QString chapter = chapterTable()[rig->state.sura[entry] - 1].name.toString();
-        const int verse = rig->state.aya[entry];
+        const QString chapter = chapterTable()[rig->state.chapters[entry] - 1].name.toString();
+        const int verse = rig->state.verses[entry];
         return verse > 0 ? QStringLiteral("%1، الآية %2").arg(chapter).arg(verse) : chapter;
     }
 
@@ -197,7 +197,7 @@ TEST_F(MediaPlayerTest, PlayPausePlaysAndPausesTheRecitationAndSaysSo)
     EXPECT_EQ(qdbus_cast<QStringList>(playing.value(QStringLiteral("xesam:artist"))),
               QStringList {ReciterCatalogue::builtIn().at(rig->state.reciterIndex).displayName});
     EXPECT_EQ(playing.value(QStringLiteral("xesam:album")).toString(),
-              QStringLiteral("سورة %1").arg(chapterTable()[rig->state.sura[0] - 1].name.toString()));
+              QStringLiteral("سورة %1").arg(chapterTable()[rig->state.chapters[0] - 1].name.toString()));
     EXPECT_TRUE(playing.value(QStringLiteral("mpris:trackid"))
                     .value<QDBusObjectPath>()
                     .path()

@@ -56,7 +56,7 @@ TEST(ChapterMenuTest, AlignsRecitationWithTheChaptersFirstEntry)
         }
 
         choose(rig.app->topBar()->chapterMenu(), c.chapter);
-        EXPECT_TRUE(ScreenRig::waitFor([&] { return rig.setting.suraIndex == -1; })) << c.name;
+        EXPECT_TRUE(ScreenRig::waitFor([&] { return rig.setting.pendingChapterRow == -1; })) << c.name;
         EXPECT_EVENTUALLY_EQ(rig.setting.page, c.expectedPage) << c.name;
         EXPECT_EVENTUALLY_EQ(rig.pager().currentPage(), c.expectedPage) << c.name;
         EXPECT_EVENTUALLY_EQ(rig.player().currentIndex(), c.expectedItem) << c.name;
@@ -74,12 +74,12 @@ TEST(PartMenuTest, GoesToThePartsFirstPageAndLeavesNoChapterRequest)
         ScreenRig rig(5);
         choose(rig.app->topBar()->readingMenu(), reading);
         ScreenRig::settle();
-        rig.setting.suraIndex = rig.setting.isHafs() ? -1 : 7;
+        rig.setting.pendingChapterRow = rig.setting.isHafs() ? -1 : 7;
         choose(rig.app->topBar()->partMenu(), QStringLiteral("الجزء الثاني"));
         EXPECT_EVENTUALLY_EQ(rig.setting.page, 21);
         EXPECT_EVENTUALLY_EQ(rig.pager().currentPage(), 21);
         ScreenRig::settle();
-        EXPECT_EQ(rig.setting.suraIndex, -1);
+        EXPECT_EQ(rig.setting.pendingChapterRow, -1);
     }
 }
 

@@ -104,15 +104,15 @@ TEST(SearchPanel, AMissingIndexIsSaidInThePanel)
 
 TEST(VerseMenu, CopiesTheVerseWithItsMarksAndReference)
 {
-    const IndexedVerse ayah = verse(2, 255, 42, u"ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَۚ", u"الله|لا|إله|إلا|هو");
-    VerseMenu menu(ayah, true);
+    const IndexedVerse throneVerse = verse(2, 255, 42, u"ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَۚ", u"الله|لا|إله|إلا|هو");
+    VerseMenu menu(throneVerse, true);
     EXPECT_EQ(menu.entries().size(), 5);
     emit menu.chosen(VerseMenu::copyName());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"﴿ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَۚ﴾ [البقرة: ٢٥٥]"));
     emit menu.chosen(VerseMenu::copyStandardName());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"﴿الله لا إله إلا هو﴾ [البقرة: ٢٥٥]"));
     // Without a standard spelling or recitation, those entries are not offered.
-    IndexedVerse warsh = ayah;
+    IndexedVerse warsh = throneVerse;
     warsh.standardWords.clear();
     EXPECT_EQ(VerseMenu(warsh, false).entries().size(), 3);
 }

@@ -10,7 +10,7 @@
 #include "reader/screen/bar_button.h"
 #include "reader/screen/keyboard_shortcuts.h"
 #include "reader/screen/top_bar.h"
-#include "reader/start/get_page.h"
+#include "reader/start/saved_page.h"
 #include "reader/start/reader_root.h"
 #include "reader/start/start_view.h"
 
@@ -146,7 +146,7 @@ TEST_F(ViewFitPreferenceTest, TheSavedFitIsReadAndJunkFitsTheWidth)
     };
     for (const auto &c : cases) {
         store(c.stored);
-        EXPECT_EQ(awaitTask(getViewFit()), c.expected) << c.name;
+        EXPECT_EQ(awaitTask(savedViewFit()), c.expected) << c.name;
     }
 }
 

@@ -11,7 +11,7 @@
 #include "reader/screen/message_banner.h"
 #include "reader/screen/popup_menu.h"
 #include "reader/screen/top_bar.h"
-#include "reader/start/get_page.h"
+#include "reader/start/saved_page.h"
 #include "reader/start/reader_root.h"
 #include "reader/start/start_view.h"
 #include "reader/platform/detached.h"
@@ -105,7 +105,7 @@ TEST_F(StartTest, ARefusedAudioServerSettingIsSaidOnTheScreen)
 struct SavedPageCase {
     const char *name;
     QVariant stored;
-    std::optional<std::int64_t> expected; // nullopt: getPage fails
+    std::optional<std::int64_t> expected; // nullopt: savedPage fails
 };
 
 TEST_F(StartTest, GetPageReadsTheSavedIndex)
@@ -122,9 +122,9 @@ TEST_F(StartTest, GetPageReadsTheSavedIndex)
         QFile::remove(file());
         store(c.stored);
         if (c.expected) {
-            EXPECT_EQ(awaitTask(getPage()), *c.expected) << c.name;
+            EXPECT_EQ(awaitTask(savedPage()), *c.expected) << c.name;
         } else {
-            EXPECT_ANY_THROW(awaitTask(getPage())) << c.name;
+            EXPECT_ANY_THROW(awaitTask(savedPage())) << c.name;
         }
     }
 }
@@ -187,8 +187,8 @@ TEST_F(StartTest, APageChangeIsSavedAndRestoredAloneAtTheNextStart)
     EXPECT_EQ(view->root()->app().pager().currentPage(), 21);
     EXPECT_TRUE(setting.isHafs());
     EXPECT_FALSE(setting.nightMode);
-    EXPECT_EQ(setting.suraIndex, -1);
-    EXPECT_FALSE(setting.qiraatPending);
+    EXPECT_EQ(setting.pendingChapterRow, -1);
+    EXPECT_FALSE(setting.readingPending);
 }
 
 // Run under AddressSanitizer, this shows that nothing left running touches the closed reader.

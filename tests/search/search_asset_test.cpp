@@ -91,7 +91,7 @@ TEST(SearchAssets, HafsWordBoxesLieInTheirVersesAreas)
         for (const PageWordBox &word : words) {
             const IndexedVerse &verse = index->verses()[std::size_t(word.row)];
             const auto entry = std::find_if(entries.begin(), entries.end(), [&](const VerseLocationEntry &e) {
-                return e.sura == verse.chapter && e.aya == verse.verse;
+                return e.chapter == verse.chapter && e.verse == verse.verse;
             });
             ASSERT_NE(entry, entries.end()) << page;
             EXPECT_TRUE(entry->region.contains(QRectF(word.box).center()))

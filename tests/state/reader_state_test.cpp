@@ -48,14 +48,14 @@ TEST(ReaderStateTest, EveryWatchedValueNotifiesItsOwnSignal)
 TEST(ReaderStateTest, StartsIdle)
 {
     const ReaderState state;
-    EXPECT_TRUE(state.sura.isEmpty() && state.aya.isEmpty() && state.locations.isEmpty());
+    EXPECT_TRUE(state.chapters.isEmpty() && state.verses.isEmpty() && state.locations.isEmpty());
     EXPECT_EQ(state.locationIndex.value(), -1);
     EXPECT_EQ(state.track, -1);
     EXPECT_FALSE(state.isPlaying.value());
     EXPECT_EQ(state.repetitionCount.value(), 1);
     EXPECT_EQ(state.reciterIndex, 0);
     EXPECT_FALSE(state.goingBack);
-    EXPECT_FALSE(state.updatingPlayList);
+    EXPECT_FALSE(state.editingPlaylist);
 }
 
 } // namespace

@@ -38,9 +38,9 @@ constexpr double kSameLineOverlap = 46.0;
 // The most the assets folder may hold, in bytes.
 constexpr qint64 kMaxAssetBytes = 80'000'000;
 
-QString verseName(const QString &reading, int page, int sura, int aya)
+QString verseName(const QString &reading, int page, int chapter, int verse)
 {
-    return QStringLiteral("%1 page %2 chapter %3 verse %4").arg(reading).arg(page).arg(sura).arg(aya);
+    return QStringLiteral("%1 page %2 chapter %3 verse %4").arg(reading).arg(page).arg(chapter).arg(verse);
 }
 
 std::optional<QByteArray> readAsset(const QString &path)
@@ -56,12 +56,12 @@ bool parseVerseClass(const QByteArray &groupClass, VerseKey &key)
     if (!groupClass.startsWith('v'))
         return false;
     const QList<QByteArray> parts = groupClass.mid(1).split('-');
-    bool suraOk = false, ayaOk = false;
+    bool chapterOk = false, verseOk = false;
     if (parts.size() == 2) {
-        key.first = parts.at(0).toInt(&suraOk);
-        key.second = parts.at(1).toInt(&ayaOk);
+        key.first = parts.at(0).toInt(&chapterOk);
+        key.second = parts.at(1).toInt(&verseOk);
     }
-    return suraOk && ayaOk;
+    return chapterOk && verseOk;
 }
 
 // The entries a page's verse-location file must list: its verses in order, each chapter
@@ -72,9 +72,9 @@ std::vector<VerseKey> expectedEntries(const ReadingSource &source, int page)
     for (const VerseRecord &verse : source.verses) {
         if (page < verse.firstPage || page > verse.lastPage)
             continue;
-        if (verse.aya == 1 && page == verse.firstPage && verse.sura != 1 && verse.sura != 9)
-            entries.push_back({verse.sura, 0});
-        entries.push_back({verse.sura, verse.aya});
+        if (verse.verse == 1 && page == verse.firstPage && verse.chapter != 1 && verse.chapter != 9)
+            entries.push_back({verse.chapter, 0});
+        entries.push_back({verse.chapter, verse.verse});
     }
     return entries;
 }
@@ -131,7 +131,7 @@ std::map<VerseKey, int> wordCounts(const ReadingSource &source)
 {
     std::map<VerseKey, int> counts;
     for (const VerseRecord &verse : source.verses)
-        counts[{verse.sura, verse.aya}] = countedWordCount(verse.text);
+        counts[{verse.chapter, verse.verse}] = countedWordCount(verse.text);
     return counts;
 }
 
@@ -220,8 +220,8 @@ void checkReadingImages(const ReadingSource &source, const QString &assetsDir, c
     typography = meter.finish();
 
     for (const VerseRecord &verse : source.verses) {
-        const VerseKey key {verse.sura, verse.aya};
-        const QString where = verseName(source.id, verse.firstPage, verse.sura, verse.aya);
+        const VerseKey key {verse.chapter, verse.verse};
+        const QString where = verseName(source.id, verse.firstPage, verse.chapter, verse.verse);
         const auto found = drawn.find(key);
         if (found == drawn.end()) {
             failures.add(where + QStringLiteral(": not drawn"));
@@ -229,7 +229,7 @@ void checkReadingImages(const ReadingSource &source, const QString &assetsDir, c
         }
         for (const int page : drawnOnPages[key]) {
             if (page != verse.firstPage && page != verse.lastPage)
-                failures.add(verseName(source.id, page, verse.sura, verse.aya)
+                failures.add(verseName(source.id, page, verse.chapter, verse.verse)
                              + QStringLiteral(": drawn on a page it does not belong to"));
         }
         QList<QByteArray> expected;
@@ -254,7 +254,7 @@ void checkReadingImages(const ReadingSource &source, const QString &assetsDir, c
     }
     for (const auto &[key, uses] : drawn) {
         const bool known = std::any_of(source.verses.begin(), source.verses.end(), [&](const VerseRecord &v) {
-            return v.sura == key.first && v.aya == key.second;
+            return v.chapter == key.first && v.verse == key.second;
         });
         if (!known)
             failures.add(verseName(source.id, *drawnOnPages[key].begin(), key.first, key.second)
@@ -303,7 +303,7 @@ void checkVerseLocations(const ReadingSource &source, const QString &assetsDir, 
             continue;
         }
         for (const VerseLocationEntry &entry : entries)
-            pageEntries[page - 1].push_back({entry.sura, entry.aya});
+            pageEntries[page - 1].push_back({entry.chapter, entry.verse});
 
         const std::vector<VerseKey> expected = expectedEntries(source, page);
         const std::vector<VerseKey> &actual = pageEntries[page - 1];
@@ -394,14 +394,14 @@ void checkVerseLocations(const ReadingSource &source, const QString &assetsDir, 
 
     const auto chapters = chapterTable();
     for (std::size_t c = 0; c < chapters.size(); ++c) {
-        const int sura = int(c) + 1;
+        const int chapter = int(c) + 1;
         const ChapterRow &row = chapters[c];
         const std::vector<VerseKey> &entries = pageEntries[std::size_t(row.startPage - 1)];
         const auto first =
-            std::find_if(entries.begin(), entries.end(), [&](const VerseKey &k) { return k.first == sura; });
+            std::find_if(entries.begin(), entries.end(), [&](const VerseKey &k) { return k.first == chapter; });
         const int offset = first == entries.end() ? -1 : int(first - entries.begin());
         if (offset != row.firstEntryOffset)
-            failures.add(verseName(source.id, row.startPage, sura, first == entries.end() ? 0 : first->second)
+            failures.add(verseName(source.id, row.startPage, chapter, first == entries.end() ? 0 : first->second)
                          + QStringLiteral(": the chapter's first entry is at %1, the chapter table says %2")
                                .arg(offset)
                                .arg(row.firstEntryOffset));

@@ -68,8 +68,8 @@ PageComposer::PageComposer(const ReadingSource &source, ComposerOptions options)
 {
     _options.breakRule.space = _shaper->spaceAdvance();
     for (const VerseRecord &verse : source.verses) {
-        _lastVerses[verse.sura] = std::max(_lastVerses[verse.sura], verse.aya);
-        if (verse.sura == 1 && verse.aya == 1)
+        _lastVerses[verse.chapter] = std::max(_lastVerses[verse.chapter], verse.verse);
+        if (verse.chapter == 1 && verse.verse == 1)
             _basmalaIsFirstVerse = verse.text.left(verse.text.lastIndexOf(QChar(0x00A0))).trimmed() == _basmala;
     }
     const std::vector<PageText> texts = splitIntoPages(source);
@@ -262,13 +262,13 @@ std::vector<PageComposer::SetWord> PageComposer::setWords(const QString &text, i
 
 void PageComposer::setPage(int page, const PageText &text, const std::vector<int> &lineOfWord)
 {
-    const auto where = [&](int sura, int aya) {
-        return QStringLiteral("%1 page %2 chapter %3 verse %4").arg(_reading).arg(page).arg(sura).arg(aya);
+    const auto where = [&](int chapter, int verse) {
+        return QStringLiteral("%1 page %2 chapter %3 verse %4").arg(_reading).arg(page).arg(chapter).arg(verse);
     };
     if (lineOfWord.size() != text.words.size()) {
         const WordRef first = text.words.empty() ? WordRef {} : text.words.front().ref;
         throw TypesetError(QStringLiteral("%1: the verses do not fit the lines the source gives them")
-                               .arg(where(first.sura, first.aya)));
+                               .arg(where(first.chapter, first.verse)));
     }
     const std::vector<int> textLines = verseLineNumbers(text);
     std::map<int, SetLine> setLines;
@@ -292,7 +292,7 @@ void PageComposer::setPage(int page, const PageText &text, const std::vector<int
         const PageWord &word = text.words[w];
         const ShapedWord &shape = _shaper->shape(word.text);
         line.words.push_back({&shape, &kashidasOf(word.text, shape), word.ref});
-        line.endsChapter = word.endsVerse && word.ref.aya == _lastVerses[word.ref.sura];
+        line.endsChapter = word.endsVerse && word.ref.verse == _lastVerses[word.ref.chapter];
     }
 
     const int lastLine = setLines.empty() ? 0 : setLines.rbegin()->first;
@@ -364,7 +364,7 @@ LaidLine PageComposer::layLine(int page, const SetLine &set, double blockLeft, d
     double x = total;
     for (std::size_t w = 0; w < set.words.size(); ++w) {
         const SetWord &word = set.words[w];
-        PlacedWord placed {word.shape, 0, word.ref.sura, word.ref.aya, std::move(elongations[w])};
+        PlacedWord placed {word.shape, 0, word.ref.chapter, word.ref.verse, std::move(elongations[w])};
         x -= placed.advance();
         placed.x = x;
         line.words.push_back(std::move(placed));

@@ -19,12 +19,12 @@ struct Elongation {
 };
 
 // A shaped word placed on a line. x is its left edge in font units from the line's origin.
-// sura/aya name the verse it belongs to; on title and basmala lines aya is 0.
+// chapter and verse name the verse it belongs to; on title and basmala lines verse is 0.
 struct PlacedWord {
     const ShapedWord *shape = nullptr;
     double x = 0;
-    int sura = 0;
-    int aya = 0;
+    int chapter = 0;
+    int verse = 0;
     std::vector<Elongation> elongations; // in visual order, left to right
 
     // The word's width with its elongations.

@@ -15,8 +15,8 @@ std::vector<PageText> splitIntoPages(const ReadingSource &source)
 {
     std::vector<PageText> pages(kPageCount);
     for (const VerseRecord &verse : source.verses) {
-        if (verse.aya == 1)
-            pages[verse.firstPage - 1].openings.push_back({verse.sura, verse.lineStart});
+        if (verse.verse == 1)
+            pages[verse.firstPage - 1].openings.push_back({verse.chapter, verse.lineStart});
 
         // The verse's words on each of its pages; an empty word marks a page break.
         int page = verse.firstPage;
@@ -25,8 +25,8 @@ std::vector<PageText> splitIntoPages(const ReadingSource &source)
             return TypesetError(QStringLiteral("%1 page %2: chapter %3 verse %4 %5")
                                     .arg(source.id)
                                     .arg(page)
-                                    .arg(verse.sura)
-                                    .arg(verse.aya)
+                                    .arg(verse.chapter)
+                                    .arg(verse.verse)
                                     .arg(what));
         };
         const auto flush = [&](int firstLine, int lastLine) {
@@ -55,13 +55,13 @@ std::vector<PageText> splitIntoPages(const ReadingSource &source)
                 }
                 continue;
             }
-            piece.push_back({word, {verse.sura, verse.aya, ++number}, 0, 0, number == 1, false});
+            piece.push_back({word, {verse.chapter, verse.verse, ++number}, 0, 0, number == 1, false});
         }
         if (runsOver && page == verse.firstPage)
             throw TypesetError(QStringLiteral("%1: chapter %2 verse %3 runs over a page break without a break mark")
                                    .arg(source.id)
-                                   .arg(verse.sura)
-                                   .arg(verse.aya));
+                                   .arg(verse.chapter)
+                                   .arg(verse.verse));
         if (!piece.empty())
             piece.back().endsVerse = true;
         flush(runsOver ? 1 : verse.lineStart, verse.lineEnd);

@@ -33,7 +33,7 @@ WordRef parseWordRef(const QString &text, bool &ok)
     const QStringList parts = text.split(u':');
     ok = parts.size() == 3;
     WordRef word;
-    int *fields[] = {&word.sura, &word.aya, &word.word};
+    int *fields[] = {&word.chapter, &word.verse, &word.word};
     for (int i = 0; ok && i < 3; ++i) {
         *fields[i] = parts.at(i).toInt(&ok);
         ok = ok && *fields[i] > 0;
@@ -85,15 +85,16 @@ const std::vector<PrintedLine> &PrintedLines::onPage(int page) const
     return found == _pages.end() ? kNone : found->second;
 }
 
-PrintedLines PrintedLines::filtered(const std::function<bool(int sura, int aya)> &keep) const
+PrintedLines PrintedLines::filtered(const std::function<bool(int chapter, int verse)> &keep) const
 {
     PrintedLines kept;
     for (const auto &[page, lines] : _pages) {
         std::vector<PrintedLine> &target = kept._pages[page];
         for (const PrintedLine &line : lines) {
-            bool all = keep(line.first.sura, line.first.aya) && keep(line.last.sura, line.last.aya);
-            for (int aya = line.first.aya + 1; all && line.first.sura == line.last.sura && aya < line.last.aya; ++aya)
-                all = keep(line.first.sura, aya);
+            bool all = keep(line.first.chapter, line.first.verse) && keep(line.last.chapter, line.last.verse);
+            for (int verse = line.first.verse + 1;
+                 all && line.first.chapter == line.last.chapter && verse < line.last.verse; ++verse)
+                all = keep(line.first.chapter, verse);
             if (all)
                 target.push_back(line);
         }
@@ -116,7 +117,7 @@ double PrintedLines::widthShare(int page, int line, bool hafsPageLayout)
 
 QString wordRefText(const WordRef &word)
 {
-    return QStringLiteral("%1:%2:%3").arg(word.sura).arg(word.aya).arg(word.word);
+    return QStringLiteral("%1:%2:%3").arg(word.chapter).arg(word.verse).arg(word.word);
 }
 
 std::shared_ptr<const PrintedLines> printedLinesWhereWordsAgree(const PrintedLines &hafsLines,
@@ -124,15 +125,15 @@ std::shared_ptr<const PrintedLines> printedLinesWhereWordsAgree(const PrintedLin
 {
     std::map<std::pair<int, int>, int> hafsWordCounts;
     for (const VerseRecord &verse : hafs.verses)
-        hafsWordCounts[{verse.sura, verse.aya}] = countedWordCount(verse.text);
+        hafsWordCounts[{verse.chapter, verse.verse}] = countedWordCount(verse.text);
     std::map<std::pair<int, int>, bool> agrees;
     for (const VerseRecord &verse : reading.verses) {
-        const auto found = hafsWordCounts.find({verse.sura, verse.aya});
-        agrees[{verse.sura, verse.aya}] =
+        const auto found = hafsWordCounts.find({verse.chapter, verse.verse});
+        agrees[{verse.chapter, verse.verse}] =
             found != hafsWordCounts.end() && found->second == countedWordCount(verse.text);
     }
-    return std::make_shared<const PrintedLines>(hafsLines.filtered([&](int sura, int aya) {
-        const auto found = agrees.find({sura, aya});
+    return std::make_shared<const PrintedLines>(hafsLines.filtered([&](int chapter, int verse) {
+        const auto found = agrees.find({chapter, verse});
         return found != agrees.end() && found->second;
     }));
 }

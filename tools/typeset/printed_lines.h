@@ -15,8 +15,8 @@ namespace lumara::typeset {
 // A word of the mushaf: chapter, verse, and its place among the verse's words from 1 (words
 // as verseWords() gives them).
 struct WordRef {
-    int sura = 0;
-    int aya = 0;
+    int chapter = 0;
+    int verse = 0;
     int word = 0;
 
     auto operator<=>(const WordRef &) const = default;
@@ -41,7 +41,7 @@ public:
     // The verse lines of a page in line order; none when the page's breaks are unknown.
     const std::vector<PrintedLine> &onPage(int page) const;
     // The same breaks, kept only on the lines all of whose verses `keep` accepts.
-    PrintedLines filtered(const std::function<bool(int sura, int aya)> &keep) const;
+    PrintedLines filtered(const std::function<bool(int chapter, int verse)> &keep) const;
 
     // The width a line is printed at, as a share of the full text width: 1 but for the
     // narrowing lines of the two opening pages and, in the readings set on the hafs pages'

@@ -100,15 +100,15 @@ ReadingSource loadReadingSource(const QString &sourceDir, const QString &id)
         }
         throw TypesetError(QStringLiteral("%1: no column %2").arg(textPath, QLatin1String(*names.begin())));
     };
-    const qsizetype suraColumn = columnOf({"sura_no", "sora"});
+    const qsizetype chapterColumn = columnOf({"sura_no", "sora"});
     const qsizetype nameColumn = columnOf({"sura_name_ar", "sora_name_ar"});
     const qsizetype pageColumn = columnOf({"page"});
     const qsizetype startColumn = columnOf({"line_start"});
     const qsizetype endColumn = columnOf({"line_end"});
-    const qsizetype ayaColumn = columnOf({"aya_no"});
+    const qsizetype verseColumn = columnOf({"aya_no"});
     const qsizetype textColumn = columnOf({"aya_text"});
     const qsizetype needed =
-        std::max({suraColumn, nameColumn, pageColumn, startColumn, endColumn, ayaColumn, textColumn}) + 1;
+        std::max({chapterColumn, nameColumn, pageColumn, startColumn, endColumn, verseColumn, textColumn}) + 1;
 
     source.chapterNames.resize(kChapterCount);
     for (qsizetype r = 1; r < rows.size(); ++r) {
@@ -117,16 +117,16 @@ ReadingSource loadReadingSource(const QString &sourceDir, const QString &id)
         if (row.size() < needed)
             throw TypesetError(QStringLiteral("%1 row %2: too few fields").arg(textPath).arg(rowNumber));
         VerseRecord verse;
-        verse.sura = toInt(row.at(suraColumn), QStringLiteral("chapter"), textPath, rowNumber);
-        verse.aya = toInt(row.at(ayaColumn), QStringLiteral("verse"), textPath, rowNumber);
+        verse.chapter = toInt(row.at(chapterColumn), QStringLiteral("chapter"), textPath, rowNumber);
+        verse.verse = toInt(row.at(verseColumn), QStringLiteral("verse"), textPath, rowNumber);
         const QStringList pages = row.at(pageColumn).split(u'-');
         verse.firstPage = toInt(pages.first(), QStringLiteral("page"), textPath, rowNumber);
         verse.lastPage = toInt(pages.last(), QStringLiteral("page"), textPath, rowNumber);
         verse.lineStart = toInt(row.at(startColumn), QStringLiteral("line_start"), textPath, rowNumber);
         verse.lineEnd = toInt(row.at(endColumn), QStringLiteral("line_end"), textPath, rowNumber);
         verse.text = row.at(textColumn).trimmed();
-        const bool valid = verse.sura >= 1 && verse.sura <= kChapterCount && verse.aya >= 1 && verse.firstPage >= 1
-            && verse.lastPage <= kPageCount
+        const bool valid = verse.chapter >= 1 && verse.chapter <= kChapterCount && verse.verse >= 1
+            && verse.firstPage >= 1 && verse.lastPage <= kPageCount
             && (verse.lastPage == verse.firstPage || verse.lastPage == verse.firstPage + 1) && verse.lineStart >= 1
             && verse.lineStart <= kLinesPerPage && verse.lineEnd >= 1 && verse.lineEnd <= kLinesPerPage
             && (verse.lastPage != verse.firstPage || verse.lineStart <= verse.lineEnd) && !verse.text.isEmpty();
@@ -134,18 +134,18 @@ ReadingSource loadReadingSource(const QString &sourceDir, const QString &id)
             throw TypesetError(QStringLiteral("%1 row %2: chapter %3 verse %4 has an impossible place")
                                    .arg(textPath)
                                    .arg(rowNumber)
-                                   .arg(verse.sura)
-                                   .arg(verse.aya));
+                                   .arg(verse.chapter)
+                                   .arg(verse.verse));
         if (verse.lastPage != verse.firstPage && !verse.text.contains(QStringLiteral("  ")))
             throw TypesetError(QStringLiteral("%1: chapter %2 verse %3 runs over a page break "
                                               "but has no double space marking where")
                                    .arg(textPath)
-                                   .arg(verse.sura)
-                                   .arg(verse.aya));
-        QString &name = source.chapterNames[verse.sura - 1];
+                                   .arg(verse.chapter)
+                                   .arg(verse.verse));
+        QString &name = source.chapterNames[verse.chapter - 1];
         if (name.isEmpty())
             name = row.at(nameColumn).trimmed();
-        if (verse.sura == 27 && verse.aya == 30) {
+        if (verse.chapter == 27 && verse.verse == 30) {
             const QString beforeMark = verse.text.left(verse.text.lastIndexOf(QChar(0x00A0)));
             const QStringList words = beforeMark.split(u' ', Qt::SkipEmptyParts);
             source.basmala = words.mid(std::max<qsizetype>(0, words.size() - 4)).join(u' ');

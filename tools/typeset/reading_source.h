@@ -12,8 +12,8 @@ const QStringList &readingIds();
 
 // One verse of a reading as the source text gives it.
 struct VerseRecord {
-    int sura = 0;
-    int aya = 0;
+    int chapter = 0;
+    int verse = 0;
     int firstPage = 0; // page of line_start
     int lastPage = 0;  // page of line_end; differs from firstPage when the verse runs over
     int lineStart = 0; // 1..15 on firstPage

@@ -127,26 +127,26 @@ std::vector<IndexedVerse> indexedVerses(const ReadingSource &source, const std::
             if (line.role != LineRole::verses)
                 continue;
             for (const PlacedWord &word : line.words)
-                boxes[verseKey(word.sura, word.aya)].push_back({page.page, wordBox(line, word)});
+                boxes[verseKey(word.chapter, word.verse)].push_back({page.page, wordBox(line, word)});
         }
     }
     std::vector<IndexedVerse> verses;
     verses.reserve(std::size_t(source.verses.size()));
     for (const VerseRecord &record : source.verses) {
         IndexedVerse verse;
-        verse.chapter = record.sura;
-        verse.verse = record.aya;
+        verse.chapter = record.chapter;
+        verse.verse = record.verse;
         verse.words = mushafWords(record.text);
-        verse.boxes = boxes.value(verseKey(record.sura, record.aya));
+        verse.boxes = boxes.value(verseKey(record.chapter, record.verse));
         if (verse.boxes.size() != std::size_t(verse.words.size()) || verse.boxes.empty())
             throw TypesetError(QStringLiteral("%1 chapter %2 verse %3: the pages hold %4 of its %5 words")
                                    .arg(source.id)
-                                   .arg(record.sura)
-                                   .arg(record.aya)
+                                   .arg(record.chapter)
+                                   .arg(record.verse)
                                    .arg(verse.boxes.size())
                                    .arg(verse.words.size()));
         verse.page = verse.boxes.front().page;
-        if (const auto found = standard.find(verseKey(record.sura, record.aya)); found != standard.end())
+        if (const auto found = standard.find(verseKey(record.chapter, record.verse)); found != standard.end())
             verse.standardWords = groupStandardWords(verse.words, *found);
         verses.push_back(std::move(verse));
     }

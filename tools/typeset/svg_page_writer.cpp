@@ -98,7 +98,7 @@ QByteArray lineClass(const LaidLine &line, const PlacedWord &word)
         case LineRole::verses:
             break;
     }
-    return verseGroupClass(word.sura, word.aya);
+    return verseGroupClass(word.chapter, word.verse);
 }
 
 // The root element of a page-sized image.
@@ -123,9 +123,9 @@ std::vector<QByteArray> glyphUseIds(const GlyphOutlines &outlines, std::uint32_t
     return ids;
 }
 
-QByteArray verseGroupClass(int sura, int aya)
+QByteArray verseGroupClass(int chapter, int verse)
 {
-    return 'v' + QByteArray::number(sura) + '-' + QByteArray::number(aya);
+    return 'v' + QByteArray::number(chapter) + '-' + QByteArray::number(verse);
 }
 
 bool hasCommonFrame(const PageLayout &layout)

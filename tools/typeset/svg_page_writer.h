@@ -12,7 +12,7 @@ namespace lumara::typeset {
 // Group classes that tell, inside a page image, which verse a run of glyphs draws:
 // "v<chapter>-<verse>" for verses, "b<chapter>" for a basmala line, "t<chapter>" for a
 // chapter title and "n" for the page number.
-QByteArray verseGroupClass(int sura, int aya);
+QByteArray verseGroupClass(int chapter, int verse);
 
 // The ids of the <defs> paths that a <use> places to draw one glyph: its shared parts, then
 // its own path.

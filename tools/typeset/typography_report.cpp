@@ -202,7 +202,7 @@ void TypographyMeter::measureLine(int page, const DrawnLine &line, const VerseRe
     for (const DrawnWord &word : words) {
         if (word.ink.isEmpty())
             continue;
-        const auto found = regions->find({word.sura, word.aya});
+        const auto found = regions->find({word.chapter, word.verse});
         const double excess =
             found == regions->end() ? word.ink.width() + word.ink.height() : excessOutside(word.ink, found->second);
         if (excess <= kRegionTolerance)
@@ -212,8 +212,8 @@ void TypographyMeter::measureLine(int page, const DrawnLine &line, const VerseRe
             _worstInkOutside = {excess, page, line.number};
         violate(page, line.number,
                 QStringLiteral("chapter %1 verse %2 word %3: ink %4 outside the verse's region (limit %5)")
-                    .arg(word.sura)
-                    .arg(word.aya)
+                    .arg(word.chapter)
+                    .arg(word.verse)
                     .arg(word.firstNumber)
                     .arg(excess, 0, 'f', 2)
                     .arg(kRegionTolerance));
@@ -250,8 +250,8 @@ void TypographyMeter::measureElongations(int page, const DrawnLine &line, double
             ++_shortWordElongations;
             violate(page, line.number,
                     QStringLiteral("chapter %1 verse %2 word %3 of %4 letters lengthened")
-                        .arg(word.sura)
-                        .arg(word.aya)
+                        .arg(word.chapter)
+                        .arg(word.verse)
                         .arg(word.firstNumber)
                         .arg(word.letters));
         }
@@ -265,8 +265,8 @@ void TypographyMeter::measureElongations(int page, const DrawnLine &line, double
             if (ems > kMaxElongation + kRatioTolerance)
                 lengthViolations.push_back({page, line.number,
                                             QStringLiteral("chapter %1 verse %2 word %3 lengthened %4 em (limit %5)")
-                                                .arg(word.sura)
-                                                .arg(word.aya)
+                                                .arg(word.chapter)
+                                                .arg(word.verse)
                                                 .arg(word.firstNumber)
                                                 .arg(ems, 0, 'f', 2)
                                                 .arg(kMaxElongation)});
@@ -301,8 +301,8 @@ bool TypographyMeter::comparable(const PrintedLine &printed) const
     if (_settings.hafsWordCounts == nullptr)
         return true;
     const auto &counts = _settings.wordCounts;
-    const VerseKey first {printed.first.sura, printed.first.aya};
-    const VerseKey last {printed.last.sura, printed.last.aya};
+    const VerseKey first {printed.first.chapter, printed.first.verse};
+    const VerseKey last {printed.last.chapter, printed.last.verse};
     for (auto it = _settings.hafsWordCounts->lower_bound(first);
          it != _settings.hafsWordCounts->end() && it->first <= last; ++it) {
         const auto own = counts.find(it->first);
@@ -324,8 +324,8 @@ void TypographyMeter::compareWithPrint(int page, const std::vector<DrawnLine> &l
         if (drawn != lines.end() && !drawn->words.empty()) {
             const DrawnWord &right = drawn->words.front();
             const DrawnWord &left = drawn->words.back();
-            first = {right.sura, right.aya, right.firstNumber};
-            last = {left.sura, left.aya, left.lastNumber};
+            first = {right.chapter, right.verse, right.firstNumber};
+            last = {left.chapter, left.verse, left.lastNumber};
         }
         if (first == printed.first && last == printed.last) {
             ++_printedMatched;

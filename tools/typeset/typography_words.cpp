@@ -76,8 +76,8 @@ DrawnWordReader::DrawnWordReader(const ReadingSource &source, GlyphShaper &shape
     : _reading(source.id), _shaper(shaper), _useIds(std::move(useIds)), _em(fontUnitsPerEm(source.font))
 {
     for (const VerseRecord &record : source.verses) {
-        _texts[{record.sura, record.aya}] = record.text;
-        _lastVerses[record.sura] = std::max(_lastVerses[record.sura], record.aya);
+        _texts[{record.chapter, record.verse}] = record.text;
+        _lastVerses[record.chapter] = std::max(_lastVerses[record.chapter], record.verse);
     }
 }
 
@@ -132,8 +132,8 @@ bool DrawnWordReader::readGroup(const DrawnGroup &group, Verse &verse, const Ver
         if (verse.next >= verse.words.size())
             return false;
         const Word &word = verse.words[verse.next++];
-        drawn.sura = key.first;
-        drawn.aya = key.second;
+        drawn.chapter = key.first;
+        drawn.verse = key.second;
         drawn.firstNumber = word.firstNumber;
         drawn.lastNumber = word.lastNumber;
         drawn.overlined = word.overlined;
@@ -217,8 +217,8 @@ std::vector<DrawnLine> DrawnWordReader::read(int page, const PageImageContent &c
         if (brokenLines.count(baseline) || otherLines.count(baseline) || line.words.empty())
             continue;
         const DrawnWord &last = line.words.back();
-        const auto text = _texts.find({last.sura, last.aya});
-        line.endsChapter = last.aya == _lastVerses[last.sura] && text != _texts.end()
+        const auto text = _texts.find({last.chapter, last.verse});
+        line.endsChapter = last.verse == _lastVerses[last.chapter] && text != _texts.end()
             && last.lastNumber == countedWordCount(text->second);
         verseLines.push_back(std::move(line));
     }

@@ -31,8 +31,8 @@ int countedWordCount(const QString &verseText);
 
 // One word of the text as a page image draws it, in page units.
 struct DrawnWord {
-    int sura = 0;
-    int aya = 0;
+    int chapter = 0;
+    int verse = 0;
     int firstNumber = 0; // counted word numbers (see countedWordSpans) it holds
     int lastNumber = 0;
     double left = 0; // its advance box: where the pen starts and ends, lengthened joins included

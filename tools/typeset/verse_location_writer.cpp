@@ -32,10 +32,10 @@ std::vector<VerseLocation> verseLocations(const PageLayout &layout)
         if (!isEntry(line))
             continue;
         for (const PlacedWord &word : line.words) {
-            const int sura = line.role == LineRole::basmala ? line.chapter : word.sura;
-            const int aya = line.role == LineRole::basmala ? 0 : word.aya;
-            if (entries.empty() || entries.back().sura != sura || entries.back().aya != aya) {
-                entries.push_back({sura, aya, {}});
+            const int chapter = line.role == LineRole::basmala ? line.chapter : word.chapter;
+            const int verse = line.role == LineRole::basmala ? 0 : word.verse;
+            if (entries.empty() || entries.back().chapter != chapter || entries.back().verse != verse) {
+                entries.push_back({chapter, verse, {}});
                 rectLine.push_back(0);
             }
             // The rectangle spans the ink of the entry's words on the line (it may reach past
@@ -63,7 +63,7 @@ QByteArray writeVerseLocations(const std::vector<VerseLocation> &entries)
     const QByteArray size = QByteArray::number(geometry::kPageWidth) + ',' + QByteArray::number(geometry::kPageHeight);
     QByteArray text;
     for (const VerseLocation &entry : entries) {
-        text += QByteArray::number(entry.aya) + "\xC3\xB6" + QByteArray::number(entry.sura) + "\xC3\xB6" + size;
+        text += QByteArray::number(entry.verse) + "\xC3\xB6" + QByteArray::number(entry.chapter) + "\xC3\xB6" + size;
         for (const QRectF &rect : entry.rects) {
             text += '-' + plainDecimal(rect.x(), kDecimals) + ',' + plainDecimal(rect.y(), kDecimals) + ','
                 + plainDecimal(rect.width(), kDecimals) + ',' + plainDecimal(rect.height(), kDecimals);

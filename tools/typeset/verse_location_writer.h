@@ -12,8 +12,8 @@ namespace lumara::typeset {
 // One entry of a page's verse-location file: a verse, or a chapter opening (verse 0) that
 // covers its basmala line. Rectangles are in reference units, one per line.
 struct VerseLocation {
-    int sura = 0;
-    int aya = 0;
+    int chapter = 0;
+    int verse = 0;
     std::vector<QRectF> rects;
 };
 

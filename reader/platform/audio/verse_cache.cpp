@@ -111,6 +111,9 @@ VerseCache::VerseCache(QString folder, qint64 limitBytes) : _folder(std::move(fo
 
 VerseCache::~VerseCache()
 {
+    // A listing still under way stops at the next file: the index it was building is not
+    // needed any more, and the program's end must not wait for a large folder.
+    _closing = true;
     _indexing.waitForFinished();
 }
 
@@ -137,23 +140,32 @@ void VerseCache::index()
     const bool linked = QFileInfo(_folder).isSymLink();
     // Files of writes that never finished (the program ended meanwhile); those left for an
     // hour belong to no running writer.
-    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const qint64 staleMs = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
     struct Found {
         QString name;
         qint64 bytes;
         qint64 modifiedMs;
     };
     std::vector<Found> found;
+    // One lstat a file: its kind, size and time at once, without following a link.
     QDirIterator files(_folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (files.hasNext()) {
-        files.next();
-        const QFileInfo file = files.fileInfo();
-        const QString name = file.fileName();
-        if (verseName().match(name).hasMatch() && file.isFile() && !file.isSymLink())
-            found.push_back({name, file.size(), file.lastModified().toMSecsSinceEpoch()});
-        else if (!linked && temporaryName().match(name).hasMatch() && file.lastModified() < stale)
-            QFile::remove(file.filePath());
+    while (files.hasNext() && !_closing.load(std::memory_order_relaxed)) {
+        const QString path = files.next();
+        const QString name = files.fileName();
+        const bool verse = verseName().match(name).hasMatch();
+        const bool leftover = !verse && !linked && temporaryName().match(name).hasMatch();
+        struct stat status { };
+        if ((!verse && !leftover) || ::lstat(QFile::encodeName(path).constData(), &status) != 0
+            || !S_ISREG(status.st_mode))
+            continue;
+        const qint64 modifiedMs = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+        if (verse)
+            found.push_back({name, qint64(status.st_size), modifiedMs});
+        else if (modifiedMs < staleMs)
+            QFile::remove(path);
     }
+    if (_closing)
+        return;
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.modifiedMs < b.modifiedMs; });
 
     QStringList over;

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QString>
 #include <QUrl>
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -78,6 +79,7 @@ private:
     qint64 _totalBytes = 0;
     qint64 _lastUse = 0;
     bool _indexed = false;
+    std::atomic<bool> _closing = false;
     QFuture<void> _indexing;
 };
 

@@ -25,11 +25,11 @@ QString playbackStatus(const ReaderState &state)
 QVariantMap verseMetadata(const ReaderState &state, const ReciterCatalogue &catalogue)
 {
     const int entry = state.locationIndex;
-    const int chapterRow = entry >= 0 && entry < state.entryCount() ? state.sura[entry] - 1 : -1;
+    const int chapterRow = entry >= 0 && entry < state.entryCount() ? state.chapters[entry] - 1 : -1;
     if (chapterRow < 0 || chapterRow >= int(chapterTable().size()))
         return {{QStringLiteral("mpris:trackid"),
                  QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")))}};
-    const int verse = state.aya[entry];
+    const int verse = state.verses[entry];
     const QString chapter = chapterTable()[chapterRow].name.toString();
     const QString title = verse > 0 ? NowPlaying::tr("%1، الآية %2").arg(chapter).arg(verse) : chapter;
     QVariantMap metadata = {

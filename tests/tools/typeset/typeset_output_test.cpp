@@ -189,7 +189,7 @@ TEST_F(TypesetOutputTest, VerseLocationsListTheOpeningThenTheVerses)
         const auto entries = lumara::parseVerseLocations(QString::fromUtf8(readAll(file)), 1000, file);
         std::vector<std::pair<int, int>> actual;
         for (const auto &entry : entries) {
-            actual.emplace_back(entry.sura, entry.aya);
+            actual.emplace_back(entry.chapter, entry.verse);
             EXPECT_FALSE(entry.region.isEmpty());
             EXPECT_TRUE(QRectF(0, 0, 1000, 1620).contains(entry.region.boundingRect()));
         }

@@ -85,17 +85,17 @@ std::vector<FixtureLine> printedPage(int page = kPage)
     std::map<VerseKey, QStringList> words;
     for (const VerseRecord &verse : hafs().verses) {
         if (verse.firstPage == page)
-            words[{verse.sura, verse.aya}] = verseWords(verse.text);
+            words[{verse.chapter, verse.verse}] = verseWords(verse.text);
     }
     std::vector<FixtureLine> lines;
     for (const PrintedLine &printed : printedLines().onPage(page)) {
         FixtureLine line;
-        for (int aya = printed.first.aya; aya <= printed.last.aya; ++aya) {
-            const QStringList &verse = words.at({printed.first.sura, aya});
-            const int first = aya == printed.first.aya ? printed.first.word : 1;
-            const int last = aya == printed.last.aya ? printed.last.word : int(verse.size());
+        for (int number = printed.first.verse; number <= printed.last.verse; ++number) {
+            const QStringList &verse = words.at({printed.first.chapter, number});
+            const int first = number == printed.first.verse ? printed.first.word : 1;
+            const int last = number == printed.last.verse ? printed.last.word : int(verse.size());
             for (int w = first; w <= last; ++w)
-                line.words.push_back({{printed.first.sura, aya}, verse.at(w - 1)});
+                line.words.push_back({{printed.first.chapter, number}, verse.at(w - 1)});
         }
         lines.push_back(line);
     }
@@ -367,7 +367,8 @@ TEST(TypographyCheckTest, ReadingsOtherThanHafsCompareOnlyLinesWhoseVersesCountT
     lines[1].words.pop_back();
     std::map<VerseKey, int> hafsCounts, ownCounts;
     for (const VerseRecord &verse : hafs().verses)
-        hafsCounts[{verse.sura, verse.aya}] = ownCounts[{verse.sura, verse.aya}] = countedWordCount(verse.text);
+        hafsCounts[{verse.chapter, verse.verse}] = ownCounts[{verse.chapter, verse.verse}] =
+            countedWordCount(verse.text);
     ownCounts[{2, 7}] += 1;
     TypographySettings settings = hafsSettings();
     settings.wordCounts = ownCounts;

@@ -57,8 +57,8 @@ TEST_F(VerseLocationWriterTest, ListsOpeningAndVersesWithOneRectanglePerLine)
     // The reader's own loader reads it back: at half the reference width, half the sizes.
     const auto entries = lumara::parseVerseLocations(QString::fromUtf8(text), 500, QStringLiteral("page"));
     ASSERT_EQ(entries.size(), 4);
-    EXPECT_EQ(entries[0].aya, 0);
-    EXPECT_EQ(entries[0].sura, 2);
+    EXPECT_EQ(entries[0].verse, 0);
+    EXPECT_EQ(entries[0].chapter, 2);
     EXPECT_EQ(entries[2].region.boundingRect(), QRectF(QPointF(50, 142), QPointF(130, 234)));
 }
 
@@ -72,8 +72,8 @@ TEST_F(VerseLocationWriterTest, OpeningsOfChaptersOneAndNineAreNoEntries)
 
     const std::vector<VerseLocation> entries = verseLocations(page);
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(std::make_pair(entries[0].sura, entries[0].aya), std::make_pair(1, 1));
-    EXPECT_EQ(std::make_pair(entries[1].sura, entries[1].aya), std::make_pair(9, 1));
+    EXPECT_EQ(std::make_pair(entries[0].chapter, entries[0].verse), std::make_pair(1, 1));
+    EXPECT_EQ(std::make_pair(entries[1].chapter, entries[1].verse), std::make_pair(9, 1));
 }
 
 // A word whose ink reaches past its advance (a tail to the left) and above its line band (a

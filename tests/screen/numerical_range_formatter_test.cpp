@@ -1,4 +1,4 @@
-#include "reader/screen/services.h"
+#include "reader/screen/numerical_range_formatter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reader/start/get_page.h"
+#include "reader/start/saved_page.h"
 
 #include "reader/platform/preferences_store.h"
 #include "reader/state/mushaf_tables.h"
@@ -7,7 +7,7 @@
 
 namespace lumara {
 
-QCoro::Task<std::int64_t> getPage()
+QCoro::Task<std::int64_t> savedPage()
 {
     const std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open();
     const std::optional<std::int64_t> saved = store->intValue(QStringLiteral("page"));
@@ -18,7 +18,7 @@ QCoro::Task<std::int64_t> getPage()
     co_return std::clamp<std::int64_t>(*saved, 0, kLastPageIndex);
 }
 
-QCoro::Task<ViewFit> getViewFit()
+QCoro::Task<ViewFit> savedViewFit()
 {
     try {
         const std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open();
