@@ -174,6 +174,10 @@ private:
                 return QStringLiteral("range cleared");
             case 16: {
                 const PauseRule rule {PauseRule::Kind(below(4)), 1 + below(10), below(2) == 1};
+                // As for a reciter choice: a rebuild overtaken by a page load leaves open whether
+                // playback started meanwhile goes on, so only a recitation already going is held to it.
+                if (!player.playing())
+                    _intent = Intent::any;
                 runDetached(recitation.setPause(rule), QStringLiteral("pause"));
                 return QStringLiteral("pause %1 %2 s%3")
                     .arg(pauseKindName(rule.kind))

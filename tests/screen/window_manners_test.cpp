@@ -208,10 +208,10 @@ TEST_F(MainWindowTest, AtItsSmallestTheWindowHoldsBothBarsWhole)
         }
     }
     // No wider than the wider bar needs: its row spans the window.
-    const QList<BarButton *> row = app.playerBar()->findChildren<BarButton *>();
+    const QList<QToolButton *> row = app.playerBar()->findChildren<QToolButton *>();
     int left = app.width();
     int right = 0;
-    for (BarButton *control : row) {
+    for (QToolButton *control : row) {
         left = std::min(left, control->x());
         right = std::max(right, control->geometry().right() + 1);
     }
