@@ -3,6 +3,9 @@
 // - the silence added between two consecutive items: the longest silence at the join in the
 //   PCM output of both items played as one playlist, minus the files' own padding (the
 //   silence at the end of the first and at the start of the second, each played alone);
+// - the pause after an item: the silence at the join of two items whose first asks for a
+//   pause of a given length (engine-timed silence), minus the files' own padding, against the
+//   length asked for;
 // - the time from play to the first audio frame of an item already opened (preloaded): from
 //   the play command to the first samples reaching the PCM output;
 // - how far the player's report of each new item is from the moment it is heard, on the null
@@ -68,8 +71,9 @@ void run(QCoro::Task<> task)
     QCoro::waitFor(std::move(task));
 }
 
-// Plays the named files as one playlist into a WAV file and returns its samples.
-PcmSamples playToPcm(const QStringList &names)
+// Plays the named files as one playlist into a WAV file and returns its samples; every item
+// has `pause` after it.
+PcmSamples playToPcm(const QStringList &names, ItemPause pause = {})
 {
     QTemporaryDir output;
     const QString path = output.filePath("out.wav");
@@ -81,8 +85,10 @@ PcmSamples playToPcm(const QStringList &names)
     });
     ConcatenatingPlaylist playlist;
     QList<PlaylistItem> items;
-    for (const auto &name : names)
+    for (const auto &name : names) {
         items << tones().item(name);
+        items.last().pause = pause;
+    }
     run(playlist.addAll(items));
     run(player->setAudioSource(playlist));
     run(player->play());
@@ -124,6 +130,33 @@ void BM_SilenceAddedBetweenItems(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SilenceAddedBetweenItems)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The pause asked for after the first of two items, in milliseconds (target: heard within
+// 20 ms of it).
+void BM_PauseAfterItem(benchmark::State &state)
+{
+    tones();
+    const int asked = int(state.range(0));
+    for (auto _ : state) {
+        const PcmSamples first = playToPcm({"a.mp3"});
+        const PcmSamples second = playToPcm({"b.mp3"});
+        const PcmSamples both = playToPcm({"a.mp3", "b.mp3"}, {.fixedMs = asked});
+        if (first.values.empty() || second.values.empty() || both.values.empty()) {
+            state.SkipWithError("no PCM output");
+            return;
+        }
+        const int rate = both.sampleRate;
+        const int ownPadding = trailingSilence(first.values) + leadingSilence(second.values);
+        const int firstSound = int(first.values.size()) - leadingSilence(first.values) - trailingSilence(first.values);
+        const int join = leadingSilence(both.values) + firstSound;
+        const int window = rate / 20;
+        const int gap = longestSilence(both.values, join - window, join + window + asked * rate / 1000);
+        const double heard = milliseconds(gap - ownPadding, rate);
+        state.counters["pause_ms"] = heard;
+        state.counters["error_ms"] = std::fabs(heard - asked);
+    }
+}
+BENCHMARK(BM_PauseAfterItem)->Arg(1000)->Arg(3000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PlayToFirstAudioFrame(benchmark::State &state)
 {

@@ -58,7 +58,7 @@ public:
     void setWordMasks(const WordMasks &masks);
 
     // Moves to the page at once; reports it before returning unless it is the page shown.
-    void jumpToPage(int pageIndex);
+    void jumpToPage(int pageIndex) override;
     // Recitation's turns: within a spread they make the other page current without moving;
     // from the left page of a spread forward (or the right page back) they turn the spread,
     // landing on the page next to the one left (the right page forward, the left page back).

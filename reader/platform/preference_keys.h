@@ -34,6 +34,18 @@ inline constexpr qint64 kDefaultVerseCacheBytes = kDefaultVerseCacheMegabytes * 
 // (100) when absent or unusable.
 inline constexpr QLatin1StringView kRecitationSpeed {"recitation/speed"};
 
+// The pause after each verse of a recitation: "none" (the default), "fixed", "verse" or
+// "verse-twice" (as long as the verse, once or twice); the seconds of a fixed pause (1..10),
+// also the pause after each pass of a range when kPauseAfterPass is 1.
+inline constexpr QLatin1StringView kPause {"recitation/pause"};
+inline constexpr QLatin1StringView kPauseSeconds {"recitation/pauseSeconds"};
+inline constexpr QLatin1StringView kPauseAfterPass {"recitation/pauseAfterPass"};
+
+// Where a recitation stops by itself: "none" (the default), "page", "chapter", "part", "range"
+// or "sleep", after kSleepMinutes (5..120).
+inline constexpr QLatin1StringView kStopPoint {"recitation/stopPoint"};
+inline constexpr QLatin1StringView kSleepMinutes {"recitation/sleepMinutes"};
+
 // The interface's language, "ar" or "en"; the system's languages decide when absent.
 inline constexpr QLatin1StringView kInterfaceLanguage {"interface/language"};
 

@@ -9,6 +9,7 @@
 #include "reader/recitation/playlist_editor.h"
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/seek_to_item.h"
+#include "reader/recitation/study_plan.h"
 #include "reader/state/mushaf_tables.h"
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
@@ -17,10 +18,94 @@
 
 namespace lumara {
 
+namespace {
+
+// The entry of the page that holds the verse; -1 when none does.
+int entryOfVerse(const ReaderState &state, VersePlace place)
+{
+    for (int entry = 0; entry < state.entryCount() && entry < state.verses.size(); ++entry) {
+        if (state.chapters.at(entry) == place.chapter && state.verses.at(entry) == place.verse)
+            return entry;
+    }
+    return -1;
+}
+
+// Whether a part starts with the verse after this one (a chapter opening counts as its
+// chapter's first verse).
+bool partEndsAt(int chapter, int verse)
+{
+    const int count = chapterVerseCount(chapter);
+    const VersePlace next = verse >= count ? VersePlace {chapter + 1, 1} : VersePlace {chapter, std::max(verse, 0) + 1};
+    for (int part = 2; part <= kPartCount; ++part) {
+        const VersePlace start = partStart(part);
+        if (start.chapter == next.chapter && start.verse == next.verse)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 PlayerEvents::PlayerEvents(const RecitationContext &context, PlaylistEditor &editor, const VerseLocationLoader &loader)
     : _context(context), _editor(editor), _loader(loader)
 {
     _editor.setEditEnded([this] { editEnded(); });
+    _sleepTimer.setSingleShot(true);
+    connect(&_sleepTimer, &QTimer::timeout, this, &PlayerEvents::sleepTimerRanOut);
+    _passPause.setSingleShot(true);
+    connect(&_passPause, &QTimer::timeout, this, [this] {
+        // A stop during the pause ended the range's recitation.
+        if (_context.plan.pass() != 0)
+            startPass();
+    });
+}
+
+void PlayerEvents::startPass()
+{
+    StudyPlan &plan = _context.plan;
+    if (!plan.range())
+        return;
+    plan.setPass(std::max(plan.pass(), 1));
+    const VerseRange range = *plan.range();
+    if (_context.setting.page != range.firstPage) {
+        // The page load that follows carries the recitation to the range's first verse.
+        plan.startAt = range.first;
+        _passStarting = true;
+        _context.pager.jumpToPage(range.firstPage);
+        return;
+    }
+    const int entry = std::max(0, entryOfVerse(_context.state, range.first));
+    runDetached(_editor.afterEdits([this, entry] { return playFromEntry(entry); }),
+                QStringLiteral("start of a pass of the range"));
+}
+
+QCoro::Task<> PlayerEvents::playFromEntry(int entry)
+{
+    if (entry * _editor.layoutCount() >= _context.playlist.length())
+        co_return;
+    co_await updateLocationAndSeek(entry);
+    co_await _context.player.play();
+}
+
+void PlayerEvents::startSleepTimer()
+{
+    _context.plan.sleepDue = false;
+    _sleepTimer.start(_context.plan.sleepMinutes() * 60 * 1000);
+}
+
+void PlayerEvents::stopSleepTimer()
+{
+    _sleepTimer.stop();
+    _context.plan.sleepDue = false;
+}
+
+void PlayerEvents::sleepTimerRanOut()
+{
+    _sleepTimer.stop();
+    if (_context.player.playing())
+        _context.plan.sleepDue = true;
+    else
+        _context.plan.setStopPoint(StopPoint::none);
 }
 
 QCoro::Task<> PlayerEvents::attach()
@@ -51,9 +136,47 @@ void PlayerEvents::currentItemReported(std::optional<int> item)
     }
     if (state.editingPlaylist)
         return;
-    state.track = *item;
-    if (state.locationIndex != -1)
-        state.locationIndex = state.track / _editor.layoutCount();
+    const int previous = std::exchange(state.track, *item);
+    if (state.locationIndex == -1)
+        return;
+    const int finished = state.locationIndex;
+    state.locationIndex = state.track / _editor.layoutCount();
+    // The engine went on to the next item by itself: the item before it was heard to its end.
+    if (state.isPlaying && *item == previous + 1)
+        itemFinished(finished, state.locationIndex);
+}
+
+void PlayerEvents::itemFinished(int finished, int next)
+{
+    if (_context.plan.sleepDue || (next != finished && stopsAfter(finished)))
+        endAtStopPoint();
+}
+
+bool PlayerEvents::stopsAfter(int entry) const
+{
+    const ReaderState &state = _context.state;
+    if (entry < 0 || entry >= state.entryCount() || entry >= state.verses.size())
+        return false;
+    const int chapter = state.chapters.at(entry);
+    const int verse = state.verses.at(entry);
+    switch (_context.plan.stopPoint()) {
+        case StopPoint::chapter:
+            return verse == chapterVerseCount(chapter);
+        case StopPoint::part:
+            return partEndsAt(chapter, verse);
+        default:
+            return false;
+    }
+}
+
+void PlayerEvents::endAtStopPoint()
+{
+    StudyPlan &plan = _context.plan;
+    if (plan.sleepDue)
+        plan.setStopPoint(StopPoint::none);
+    plan.sleepDue = false;
+    runDetached(_context.player.pause(), QStringLiteral("pause at the stop point"));
+    runDetached(_context.player.seekToCurrentStart(), QStringLiteral("seek to the verse after the stop point"));
 }
 
 void PlayerEvents::playingReported(bool playing)
@@ -99,8 +222,33 @@ void PlayerEvents::editEnded()
 void PlayerEvents::playlistCompleted()
 {
     ReaderState &state = _context.state;
+    StudyPlan &plan = _context.plan;
     const int entries = state.entryCount();
     const bool lastPage = _context.setting.page == kLastPageIndex;
+    const int recited = state.locationIndex;
+    if (recited >= 0 && recited < entries && recited < state.verses.size() && plan.range()) {
+        const VersePlace verse {state.chapters.at(recited), state.verses.at(recited)};
+        const VerseRange &range = *plan.range();
+        if (verse.chapter == range.last.chapter && verse.verse == range.last.verse) {
+            passEnded();
+            return;
+        }
+        if (plan.pass() != 0 && comesBefore(range.last, verse)) {
+            // Recited past the range after a page turned away from it: the pass goes on at
+            // the range's first verse.
+            startPass();
+            return;
+        }
+    }
+    if (recited != -1 && (plan.sleepDue || plan.stopPoint() == StopPoint::page || stopsAfter(recited))) {
+        if (plan.sleepDue)
+            plan.setStopPoint(StopPoint::none);
+        plan.sleepDue = false;
+        state.locationIndex = -1;
+        runDetached(_context.player.stop(), QStringLiteral("stop at the stop point"));
+        startSeekToItem(_context.player, _context.playlist, 0);
+        return;
+    }
     if (entries != 0 && state.locationIndex == entries - 1 && !lastPage) {
         // The page change that follows carries the recitation to the next page.
         _context.pager.animateToNextPage();
@@ -111,6 +259,32 @@ void PlayerEvents::playlistCompleted()
         runDetached(_context.player.stop(), QStringLiteral("stop at the end of the book"));
         startSeekToItem(_context.player, _context.playlist, 0);
     }
+}
+
+void PlayerEvents::passEnded()
+{
+    StudyPlan &plan = _context.plan;
+    if (plan.sleepDue || plan.stopPoint() == StopPoint::range || plan.lastPass()) {
+        if (plan.sleepDue)
+            plan.setStopPoint(StopPoint::none);
+        plan.sleepDue = false;
+        endRange();
+        return;
+    }
+    plan.setPass(std::max(plan.pass(), 1) + 1);
+    if (plan.pause().afterPass) {
+        _passPause.start(plan.pause().seconds * 1000);
+        return;
+    }
+    startPass();
+}
+
+void PlayerEvents::endRange()
+{
+    _context.plan.setPass(0);
+    _context.state.locationIndex = -1;
+    runDetached(_context.player.stop(), QStringLiteral("stop at the end of the range"));
+    startSeekToItem(_context.player, _context.playlist, 0);
 }
 
 QCoro::Task<> PlayerEvents::realign(PageLoad load)
@@ -144,6 +318,12 @@ QCoro::Task<> PlayerEvents::realign(PageLoad load)
 QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
 {
     ReaderState &state = _context.state;
+    if (const std::optional<VersePlace> start = std::exchange(_context.plan.startAt, std::nullopt)) {
+        // A pass of the range starts on this page, at the range's first verse.
+        co_await _editor.prepareList(
+            [this, load, start] { return carryOver(load, std::max(0, entryOfVerse(_context.state, *start)), true); });
+        co_return;
+    }
     if (state.locationIndex == -1) {
         co_await _editor.prepareList([this, load] { return standAtFirstItem(load); });
         co_return;
@@ -163,13 +343,14 @@ QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
 QCoro::Task<> PlayerEvents::carryOver(PageLoad load, int target, bool wasPlaying)
 {
     _loader.ensureCurrent(load);
-    const bool resume = _editor.takeStoppedPlayback() || wasPlaying;
+    const bool resume = _editor.takeStoppedPlayback() || std::exchange(_passStarting, false) || wasPlaying;
     // From -1, moving to the target is a change even when it equals the old index, so the
     // highlight is redrawn over the new page's region.
     _context.state.locationIndex = -1;
     if (target < 0 || _context.playlist.length() == 0)
         co_return; // a page without entries: nothing to recite here
-    co_await updateLocationAndSeek(target);
+    // A range that ends on this page leaves its later entries out of the playlist.
+    co_await updateLocationAndSeek(std::min(target, _context.playlist.length() / _editor.layoutCount() - 1));
     if (resume)
         runDetached(_context.player.play(), QStringLiteral("play"));
 }
@@ -179,7 +360,8 @@ QCoro::Task<> PlayerEvents::standAtFirstItem(PageLoad load)
     _loader.ensureCurrent(load);
     // Play pressed while the page was being loaded: the rebuild stopped it, and it starts
     // again from the page's first verse.
-    if (_editor.takeStoppedPlayback() && _context.playlist.length() > 0) {
+    const bool play = _editor.takeStoppedPlayback() || std::exchange(_passStarting, false);
+    if (play && _context.playlist.length() > 0) {
         co_await updateLocationAndSeek(0);
         runDetached(_context.player.play(), QStringLiteral("play"));
         co_return;
@@ -201,6 +383,7 @@ QCoro::Task<> PlayerEvents::standAtChapter(PageLoad load, int firstEntry)
     ReaderState &state = _context.state;
     _loader.ensureCurrent(load);
     _editor.takeStoppedPlayback(); // the chapter plays when a verse was highlighted
+    _passStarting = false;
     // The highlight is read now, after the rebuild, and moved before the seek: the player's
     // reports after it (items finishing) move it on from there.
     const bool highlighted = state.locationIndex != -1;

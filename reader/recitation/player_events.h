@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QTimer>
 #include <optional>
 
 namespace lumara {
@@ -14,7 +15,9 @@ struct RecitationContext;
 
 // Keeps the shared reader state in step with the player's reports (track, locationIndex,
 // isPlaying), turns the page when its last verse has been recited, and re-aligns the player
-// with a page whose verse locations have just been loaded.
+// with a page whose verse locations have just been loaded. With a range set, a pass ends
+// where the playlist of the range's last page ends, and the next pass starts at the range's
+// first verse; the recitation ends by itself at the plan's stop point.
 class PlayerEvents : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +43,17 @@ public:
     // Highlights entry k and waits for the player to stand at its first item.
     QCoro::Task<> updateLocationAndSeek(int entry);
 
+    // Starts a pass of the range at its first verse, on its page (turned to when another is
+    // shown), and plays; nothing without a range.
+    void startPass();
+    // A stop: a pass about to start on another page does not play there.
+    void cancelPassStart() { _passStarting = false; }
+    // Starts the sleep timer of the plan's length, or stops it.
+    void startSleepTimer();
+    void stopSleepTimer();
+    // The sleep timer ran out: while playing, the recitation ends when the verse heard ends.
+    void sleepTimerRanOut();
+
     void currentItemReported(std::optional<int> item);
     void playingReported(bool playing);
     void playerStateReported(PlayerStateReport report);
@@ -48,6 +62,20 @@ private:
     // The playlist played to its end: the page turns after its last verse, or the highlight
     // goes (and at the end of the book the player stops and rewinds).
     void playlistCompleted();
+    // The item of entry `finished` ended and the next one, of entry `next`, started.
+    void itemFinished(int finished, int next);
+    // Whether the plan's stop point lies right after entry `entry` of the page.
+    bool stopsAfter(int entry) const;
+    // Ends at a stop point: the player pauses at the start of the verse that comes next,
+    // which stays highlighted.
+    void endAtStopPoint();
+    // The last verse of the range was recited: the next pass, or the end of the range.
+    void passEnded();
+    // Highlights the entry, stands at its first item and plays, unless the playlist holds no
+    // such entry.
+    QCoro::Task<> playFromEntry(int entry);
+    // Ends the recitation of the range: the player stops at item 0, nothing highlighted.
+    void endRange();
     // An in-place playlist edit ended: an end of the playlist met during it is dealt with now.
     void editEnded();
     QCoro::Task<> realignToPage(PageLoad load);
@@ -68,6 +96,11 @@ private:
     PlaylistEditor &_editor;
     const VerseLocationLoader &_loader;
     bool _completedDuringEdit = false;
+    // A pass starts on another page: the page load that comes next plays, also when a later
+    // page load overtakes the one to the range's first page.
+    bool _passStarting = false;
+    QTimer _sleepTimer;
+    QTimer _passPause;
 };
 
 } // namespace lumara

@@ -6,6 +6,7 @@
 namespace lumara {
 
 struct RecitationContext;
+class StudyPlan;
 
 // The chapter and verse numbers of a page's entries, as they stood when a rebuild was asked for.
 struct PageEntries {
@@ -15,13 +16,15 @@ struct PageEntries {
 
 // Replaces the player's playlist with the recitation of the page's entries and rebuilds
 // playlistAddresses to match: with c = repetitionCount (below 2 counts as 1), entry k owns the c
-// items k*c .. k*c + c - 1, all playing the entry's audio address for the selected reciter.
+// items k*c .. k*c + c - 1, all playing the entry's audio address for the selected reciter,
+// each with the plan's pause after it. With a range set, on the page of its last verse the
+// entries after that verse are left out, so that the playlist ends where a pass ends.
 //
 // Stops the player, clears the playlist and appends the new items in one operation, waiting
 // for each. locationIndex ends with the value it had before the player's reports of those
 // operations could move it, unless playback was started meanwhile (then it marks the verse
 // playing). Neither seeks nor plays, and leaves track alone. A failed player
 // operation ends the run with that failure, before locationIndex is restored.
-QCoro::Task<> prepareList(const RecitationContext &context, PageEntries entries);
+QCoro::Task<> prepareList(const RecitationContext &context, const StudyPlan &plan, PageEntries entries);
 
 } // namespace lumara

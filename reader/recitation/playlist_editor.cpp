@@ -5,6 +5,7 @@
 #include "reader/recitation/playlist_builder.h"
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/run_editor.h"
+#include "reader/recitation/study_plan.h"
 #include "reader/state/reader_state.h"
 
 #include <algorithm>
@@ -83,9 +84,28 @@ QCoro::Task<> PlaylistEditor::rebuildFor(std::uint64_t rebuild, PageEntries entr
     // the player first.
     _layoutCount = std::max(1, _context.state.repetitionCount.value());
     _stoppedPlayback = _stoppedPlayback || _context.player.playing();
-    co_await lumara::prepareList(_context, std::move(entries));
+    co_await lumara::prepareList(_context, _context.plan, std::move(entries));
     if (then)
         co_await then();
+}
+
+QCoro::Task<> PlaylistEditor::rebuildInTurn(std::function<QCoro::Task<>(int entry)> then)
+{
+    std::function<QCoro::Task<>()> edit = [this, then = std::move(then)] {
+        return rebuildNow(then);
+    };
+    co_await _queue.run(std::move(edit));
+}
+
+QCoro::Task<> PlaylistEditor::rebuildNow(std::function<QCoro::Task<>(int entry)> then)
+{
+    const ReaderState &state = _context.state;
+    const int entry = state.locationIndex;
+    _layoutCount = std::max(1, state.repetitionCount.value());
+    _stoppedPlayback = _stoppedPlayback || _context.player.playing();
+    PageEntries entries {state.chapters, state.verses};
+    co_await lumara::prepareList(_context, _context.plan, std::move(entries));
+    co_await then(entry);
 }
 
 QCoro::Task<> PlaylistEditor::updatePlaylist()
@@ -106,7 +126,7 @@ QCoro::Task<> PlaylistEditor::bringRunsToCount()
         _layoutCount = 1;
     }
     while (_layoutCount < target) {
-        co_await growRuns(state, _context.playlist);
+        co_await growRuns(state, _context.playlist, itemPause(_context.plan.pause()));
         ++_layoutCount;
     }
 }

@@ -27,6 +27,12 @@ public:
     // asked for is replaced by it: it ends with Superseded without touching the playlist.
     QCoro::Task<> prepareList(std::function<QCoro::Task<>()> then = {});
 
+    // Rebuilds the playlist for the entries of the current page as they are when its turn
+    // comes, after every edit and rebuild asked for before it (replacing none of them), then
+    // runs `then` in the same turn with the entry highlighted when the turn came. For a change
+    // of what the items are (the range's end, the pauses) on the page as it stands.
+    QCoro::Task<> rebuildInTurn(std::function<QCoro::Task<>(int entry)> then);
+
     // The number of items per entry of the playlist as it stands: repetitionCount once the
     // edits asked for have run, the count of the last layout until then.
     int layoutCount() const { return _layoutCount; }
@@ -52,6 +58,7 @@ public:
 private:
     QCoro::Task<> rebuildFor(std::uint64_t rebuild, PageEntries entries, std::function<QCoro::Task<>()> then);
     QCoro::Task<> bringRunsToCount();
+    QCoro::Task<> rebuildNow(std::function<QCoro::Task<>(int entry)> then);
 
     const RecitationContext &_context;
     PlaylistEditQueue _queue;

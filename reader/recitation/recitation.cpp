@@ -2,7 +2,10 @@
 
 #include "reader/platform/audio/audio_player.h"
 #include "reader/platform/audio/concatenating_playlist.h"
+#include "reader/platform/detached.h"
+#include "reader/recitation/seek_to_item.h"
 #include "reader/state/reader_state.h"
+#include "reader/state/setting.h"
 
 #include <algorithm>
 
@@ -70,6 +73,81 @@ QCoro::Task<> Recitation::setRepetitionCount(int count)
 QCoro::Task<> Recitation::play()
 {
     co_await _context.player.play();
+}
+
+void Recitation::playPause()
+{
+    const StudyPlan &plan = _context.plan;
+    if (plan.range() && plan.pass() == 0 && !_context.player.playing()) {
+        playRange();
+        return;
+    }
+    _controls.playPause();
+}
+
+void Recitation::playRange()
+{
+    _editor.takeStoppedPlayback(); // the pass decides where playback goes on
+    _context.plan.setPass(1);
+    _events.startPass();
+}
+
+QCoro::Task<> Recitation::setRange(std::optional<VerseRange> range, int passes)
+{
+    _context.plan.setRange(range);
+    _context.plan.setPasses(passes);
+    co_await rebuildInPlace();
+}
+
+QCoro::Task<> Recitation::setPause(PauseRule rule)
+{
+    if (rule == _context.plan.pause())
+        co_return;
+    _context.plan.setPause(rule);
+    co_await rebuildInPlace();
+}
+
+void Recitation::setStopPoint(StopPoint point, int sleepMinutes)
+{
+    StudyPlan &plan = _context.plan;
+    plan.setSleepMinutes(sleepMinutes);
+    plan.setStopPoint(point);
+    if (point == StopPoint::sleep)
+        _events.startSleepTimer();
+    else
+        _events.stopSleepTimer();
+}
+
+QCoro::Task<> Recitation::rebuildInPlace()
+{
+    if (!_context.setting.isHafs())
+        co_return;
+    std::function<QCoro::Task<>(int)> stand = [this](int entry) {
+        return standAgainAt(entry);
+    };
+    co_await _editor.rebuildInTurn(std::move(stand));
+}
+
+QCoro::Task<> Recitation::standAgainAt(int entry)
+{
+    ReaderState &state = _context.state;
+    // Playback this rebuild (or one it replaced) stopped goes on, and so does playback
+    // started while it ran.
+    const bool resume = _editor.takeStoppedPlayback() || _context.player.playing();
+    const int entries = _context.playlist.length() / _editor.layoutCount();
+    if (entries == 0)
+        co_return;
+    if (entry < 0 && resume)
+        entry = std::max(0, state.locationIndex.value());
+    if (entry < 0) {
+        state.locationIndex = -1;
+        startSeekToItem(_context.player, _context.playlist, 0);
+        co_return;
+    }
+    // A verse beyond the end of a range just set: the range's last verse.
+    co_await _events.updateLocationAndSeek(std::min(entry, entries - 1));
+    if (resume)
+        runDetached(_context.player.play(), QStringLiteral("play"));
 }
 
 } // namespace lumara

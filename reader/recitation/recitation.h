@@ -5,6 +5,7 @@
 #include "reader/recitation/player_events.h"
 #include "reader/recitation/playlist_editor.h"
 #include "reader/recitation/recitation_context.h"
+#include "reader/recitation/study_plan.h"
 #include "reader/recitation/transport_controls.h"
 #include "reader/recitation/verse_location_loader.h"
 
@@ -43,8 +44,14 @@ public:
     QCoro::Task<> setRepetitionCount(int count);
 
     void previousVerse() { _controls.previousVerse(); }
-    void playPause() { _controls.playPause(); }
-    QCoro::Task<> stop() { return _controls.stop(); }
+    // Pauses or plays; with a range set whose recitation has not begun (or was stopped),
+    // play starts its first pass at its first verse.
+    void playPause();
+    QCoro::Task<> stop()
+    {
+        _events.cancelPassStart();
+        return _controls.stop();
+    }
     void nextVerse() { _controls.nextVerse(); }
     QCoro::Task<> chooseReciter(QString displayName) { return _controls.chooseReciter(std::move(displayName)); }
     // A reading change ends the recitation: nothing is highlighted, and playback a rebuild in
@@ -53,9 +60,27 @@ public:
     // Starts or resumes playback of the current item.
     QCoro::Task<> play();
 
+    // The study recitation. Each change that the playlist shows (the range's end, the pauses)
+    // rebuilds it in place: the highlighted verse is recited again from its start, playing
+    // on when it played.
+    // Sets the range (nullopt clears it) and the number of passes (1..99, 0 without end).
+    QCoro::Task<> setRange(std::optional<VerseRange> range, int passes);
+    QCoro::Task<> setPause(PauseRule rule);
+    // Sets the stop point; the sleep timer starts now for the plan's sleep minutes.
+    void setStopPoint(StopPoint point, int sleepMinutes);
+    // Starts the first pass of the range at its first verse.
+    void playRange();
+    // What the sleep timer does when it runs out (the timer itself takes minutes).
+    void sleepTimerRanOut() { _events.sleepTimerRanOut(); }
+
     const RecitationContext &context() const { return _context; }
 
 private:
+    // Rebuilds the playlist for the plan as it is now and stands again at the highlighted verse.
+    QCoro::Task<> rebuildInPlace();
+    // After the rebuild: the recitation stands at the entry again (the range's last one when it
+    // ends before), playing on when it played.
+    QCoro::Task<> standAgainAt(int entry);
     // The step of updateLocationAndSeek, run after the edits asked for before it.
     QCoro::Task<> seekIfStillShown(int entry, QList<int> chapters, QList<int> verses);
 

@@ -10,7 +10,8 @@ class ConcatenatingPlaylist;
 class PageNavigator;
 class ReciterCatalogue;
 class ReaderState;
-struct Setting;
+class StudyPlan;
+class Setting;
 
 // Everything recitation works on, owned elsewhere (the screen's state and the shared reader
 // state) and outliving it.
@@ -23,6 +24,8 @@ struct RecitationContext {
     // The page assets: the pages' verse-location files.
     AssetReader &assets;
     const ReciterCatalogue &catalogue;
+    // The range, pauses and stop point of a study recitation.
+    StudyPlan &plan;
     // The audio server base address, ending in "/".
     QString audioBase;
 };

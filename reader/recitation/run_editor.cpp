@@ -13,9 +13,10 @@ QCoro::Task<> removeItem(ReaderState &state, ConcatenatingPlaylist &playlist, in
     state.playlistAddresses.removeAt(index);
 }
 
-QCoro::Task<> insertCopy(ReaderState &state, ConcatenatingPlaylist &playlist, int index, QString address)
+QCoro::Task<> insertCopy(ReaderState &state, ConcatenatingPlaylist &playlist, int index, QString address,
+                         ItemPause pause)
 {
-    co_await playlist.insert(index, makePlaylistItem(address));
+    co_await playlist.insert(index, makePlaylistItem(address, pause));
     state.playlistAddresses.insert(index, address);
 }
 
@@ -45,11 +46,11 @@ QCoro::Task<> shrinkRuns(ReaderState &state, ConcatenatingPlaylist &playlist)
     }
 }
 
-QCoro::Task<> growRuns(ReaderState &state, ConcatenatingPlaylist &playlist)
+QCoro::Task<> growRuns(ReaderState &state, ConcatenatingPlaylist &playlist, ItemPause pause)
 {
     const QStringList &src = state.playlistAddresses;
     if (src.size() == 1) {
-        co_await insertCopy(state, playlist, 0, src.at(0));
+        co_await insertCopy(state, playlist, 0, src.at(0), pause);
         co_return;
     }
 
@@ -62,11 +63,11 @@ QCoro::Task<> growRuns(ReaderState &state, ConcatenatingPlaylist &playlist)
             runAddress = src.at(0);
             i = 1;
         } else if (src.at(i) != runAddress) {
-            co_await insertCopy(state, playlist, i, runAddress);
+            co_await insertCopy(state, playlist, i, runAddress, pause);
             runAddress = src.at(i + 1);
             i = i + 1;
         } else if (i == src.size() - 1) {
-            co_await insertCopy(state, playlist, i, runAddress);
+            co_await insertCopy(state, playlist, i, runAddress, pause);
             break;
         } else {
             i = i + 1;

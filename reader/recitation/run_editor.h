@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/platform/audio/playlist_item.h"
+
 #include <QCoro/QCoroTask>
 
 namespace lumara {
@@ -20,7 +22,7 @@ QCoro::Task<> shrinkRuns(ReaderState &state, ConcatenatingPlaylist &playlist);
 
 // Grows every run by one item: the copy of each run but the last goes right after the run,
 // the copy of the last run right before its last item; a one-item playlist gets its copy at
-// index 0.
-QCoro::Task<> growRuns(ReaderState &state, ConcatenatingPlaylist &playlist);
+// index 0. Every copy has `pause` after it.
+QCoro::Task<> growRuns(ReaderState &state, ConcatenatingPlaylist &playlist, ItemPause pause);
 
 } // namespace lumara

@@ -9,6 +9,7 @@
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/recitation/seek_to_item.h"
+#include "reader/recitation/study_plan.h"
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
 
@@ -83,6 +84,9 @@ QCoro::Task<> TransportControls::stop()
 {
     ReaderState &state = _context.state;
     _editor.takeStoppedPlayback(); // nothing stopped by a rebuild goes on after a stop
+    // A stop ends the recitation of a range; the range stays set for the next play.
+    _context.plan.setPass(0);
+    _context.plan.startAt.reset();
     co_await _context.player.stop();
     state.locationIndex = -1;
     if (state.repetitionCount == 1) {

@@ -25,8 +25,8 @@ public:
     void nextVerse();
     // Pauses when the player plays, plays otherwise.
     void playPause();
-    // Stops, removes the highlight and goes back to one item per entry (to item 0 when the
-    // count was above 1, to the start of the current item otherwise).
+    // Stops, ends the recitation of a range, removes the highlight and goes back to one item per entry (to item 0 when
+    // the count was above 1, to the start of the current item otherwise).
     QCoro::Task<> stop();
     // Selects the reciter of that display name, rebuilds the playlist and plays from the
     // player's current item. Throws RangeError for a name the catalogue does not have.

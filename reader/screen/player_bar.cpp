@@ -5,6 +5,7 @@
 #include "reader/screen/interface_language.h"
 #include "reader/screen/play_pause_button.h"
 #include "reader/screen/popup_menu.h"
+#include "reader/screen/range_button.h"
 #include "reader/screen/repeat_button.h"
 #include "reader/screen/screen_colors.h"
 #include "reader/screen/speed_button.h"
@@ -21,7 +22,8 @@ bool rightToLeft()
 }
 } // namespace
 
-PlayerBar::PlayerBar(const ReaderState &readerState, const QStringList &reciterNames, QWidget *parent)
+PlayerBar::PlayerBar(const ReaderState &readerState, const StudyPlan &plan, const QStringList &reciterNames,
+                     QWidget *parent)
     : Bar(parent), _repeat(new RepeatButton(readerState, this)), _speed(new SpeedButton(this)),
       // Mirrored in Arabic: previous verse draws skip-next, next verse skip-previous.
       _previous(new BarButton(rightToLeft() ? Glyph::skipNext : Glyph::skipPrevious, playerBarIconColor(),
@@ -31,13 +33,13 @@ PlayerBar::PlayerBar(const ReaderState &readerState, const QStringList &reciterN
       _next(new BarButton(rightToLeft() ? Glyph::skipPrevious : Glyph::skipNext, playerBarIconColor(),
                           shortcutToolTip(ReaderCommand::nextVerse), this)),
       _reciter(new BarButton(Glyph::speakingHead, playerBarIconColor(), tr("القارئ"), this)),
-      _reciterMenu(new PopupMenu(reciterNames, this))
+      _reciterMenu(new PopupMenu(reciterNames, this)), _range(new RangeButton(plan, this))
 {
     _reciterMenu->setFilterable(tr("اكتب اسم القارئ"));
     _reciter->setMenu(_reciterMenu);
     _reciter->setPopupMode(QToolButton::InstantPopup);
 
-    layOutRow({_repeat, _speed, _previous, _playPause, _stop, _next, _reciter}, RowPlacement::centred);
+    layOutRow({_repeat, _speed, _previous, _playPause, _stop, _next, _reciter, _range}, RowPlacement::centred);
 
     connect(_repeat, &QToolButton::clicked, this, &PlayerBar::repeatPressed);
     connect(_speed, &SpeedButton::chosen, this, &PlayerBar::speedChosen);

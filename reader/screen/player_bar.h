@@ -7,16 +7,20 @@ namespace lumara {
 class BarButton;
 class PlayPauseButton;
 class PopupMenu;
+class RangeButton;
 class RepeatButton;
 class SpeedButton;
+class StudyPlan;
 class ReaderState;
 
-// The bottom player bar: one centred row of seven controls, right to left: repeat, speed,
-// previous verse, play/pause, stop, next verse, reciter menu. It only reports what was pressed.
+// The bottom player bar: one centred row of eight controls, right to left: repeat, speed,
+// previous verse, play/pause, stop, next verse, reciter menu, and the range with its pass. It
+// only reports what was pressed.
 class PlayerBar : public Bar {
     Q_OBJECT
 public:
-    PlayerBar(const ReaderState &readerState, const QStringList &reciterNames, QWidget *parent = nullptr);
+    PlayerBar(const ReaderState &readerState, const StudyPlan &plan, const QStringList &reciterNames,
+              QWidget *parent = nullptr);
 
     RepeatButton *repeatButton() const { return _repeat; }
     SpeedButton *speedButton() const { return _speed; }
@@ -26,6 +30,7 @@ public:
     BarButton *nextVerseButton() const { return _next; }
     BarButton *reciterButton() const { return _reciter; }
     PopupMenu *reciterMenu() const { return _reciterMenu; }
+    RangeButton *rangeButton() const { return _range; }
 
 signals:
     void repeatPressed();
@@ -45,6 +50,7 @@ private:
     BarButton *_next;
     BarButton *_reciter;
     PopupMenu *_reciterMenu;
+    RangeButton *_range;
 };
 
 } // namespace lumara

@@ -21,6 +21,7 @@
 #include "reader/screen/player_bar.h"
 #include "reader/screen/quran_app_state.h"
 #include "reader/screen/reader_places.h"
+#include "reader/screen/study_controls.h"
 #include "reader/screen/screen_log.h"
 #include "reader/screen/screen_colors.h"
 #include "reader/screen/search_panel.h"
@@ -43,7 +44,7 @@ namespace lumara {
 QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvironment &environment, QWidget *parent)
     : QWidget(parent), _setting(setting), _readerState(readerState),
       _appState(std::make_unique<QuranAppState>(setting, readerState, environment, this)), _topBar(new TopBar(this)),
-      _playerBar(new PlayerBar(readerState, ReciterCatalogue::builtIn().displayNames(), this)),
+      _playerBar(new PlayerBar(readerState, _appState->plan(), ReciterCatalogue::builtIn().displayNames(), this)),
       _banner(new MessageBanner(this))
 {
     setLayoutDirection(interfaceDirection());
@@ -133,6 +134,12 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
                           [this](QPointF position) {
                               runDetached(handleLongPress(_setting, _readerState, _appState->recitation(), position),
                                           QStringLiteral("recitation from a verse"));
+                          },
+                          [this](int chapter, int verse, bool end) {
+                              if (end)
+                                  _study->markRangeEnd({chapter, verse});
+                              else
+                                  _study->markRangeStart({chapter, verse});
                           }});
     connect(_places, &ReaderPlaces::panelsChanged, this, &QuranApp::layoutChildren);
     _hiding = new HideAndTest(
@@ -147,6 +154,9 @@ QuranApp::QuranApp(Setting &setting, ReaderState &readerState, const ReaderEnvir
     connect(_hiding, &HideAndTest::message, this, [this](const QString &sentence) { showMessage(sentence); });
     connect(_places, &ReaderPlaces::placeChanged, this,
             [this] { _topBar->placeLine()->showPlace(_places->pagePlace()); });
+    _study = new StudyControls(this, recitation, *_playerBar->rangeButton(),
+                               [this](VersePlace verse) { return _places->pageOfVerse(verse.chapter, verse.verse); });
+    runDetached(_study->restore(), QStringLiteral("reading the pause and the stop point"));
     _places->updateWindowTitle();
     bindShortcuts();
 }

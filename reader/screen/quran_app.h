@@ -22,6 +22,7 @@ class QuranAppState;
 class QuranPageView;
 class ReaderPlaces;
 class SpeedControl;
+class StudyControls;
 class TopBar;
 class ReaderState;
 struct Setting;
@@ -59,6 +60,7 @@ public:
     // The speed of recitation, and hide and test.
     SpeedControl &speedControl() const { return *_speed; }
     HideAndTest &hideAndTest() const { return *_hiding; }
+    StudyControls &study() const { return *_study; }
     // Whether the keys of the command's row in keyboardShortcuts() act on this screen.
     bool bindsCommand(ReaderCommand command) const;
 
@@ -131,6 +133,7 @@ private:
     ReaderPlaces *_places = nullptr;
     SpeedControl *_speed = nullptr;
     HideAndTest *_hiding = nullptr;
+    StudyControls *_study = nullptr;
 };
 
 } // namespace lumara

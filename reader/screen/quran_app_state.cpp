@@ -16,7 +16,7 @@ QuranAppState::QuranAppState(Setting &setting, ReaderState &readerState, const R
       _pager(new QuranPageView(setting, readerState, environment.assetsFolder, screen)),
       _assets(environment.assetsFolder),
       _recitation(RecitationContext {readerState, setting, *_player, _playlist, *_pager, _assets,
-                                     ReciterCatalogue::builtIn(), environment.audioBase})
+                                     ReciterCatalogue::builtIn(), _plan, environment.audioBase})
 {
     jumpTo = [pager = _pager](int pageIndex) {
         pager->jumpToPage(pageIndex);

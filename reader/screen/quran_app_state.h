@@ -3,6 +3,7 @@
 #include "reader/platform/asset_reader.h"
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/recitation/recitation.h"
+#include "reader/recitation/study_plan.h"
 #include "reader/screen/reader_environment.h"
 
 #include <QObject>
@@ -46,6 +47,7 @@ public:
     QuranPageView &pager() { return *_pager; }
     ConcatenatingPlaylist &playlist() { return _playlist; }
     Recitation &recitation() { return _recitation; }
+    StudyPlan &plan() { return _plan; }
 
     // The text of the go-to-page dialog, kept between openings until goTo clears it.
     QString pageText;
@@ -62,6 +64,7 @@ private:
     QuranPageView *_pager;
     ConcatenatingPlaylist _playlist;
     AssetReader _assets;
+    StudyPlan _plan;
     Recitation _recitation;
 };
 

@@ -195,7 +195,27 @@ void ReaderPlaces::showVerseMenu(int row, QPoint globalPosition)
         const QRectF box = verse.boxes.front().box;
         _hooks.reciteFrom(box.center() * (item->overlay()->width() / WordHighlight::kReferenceWidth));
     });
+    connect(menu, &VerseMenu::rangeStartAsked, this, [this, verse] {
+        if (_hooks.markRange)
+            _hooks.markRange(verse.chapter, verse.verse, false);
+    });
+    connect(menu, &VerseMenu::rangeEndAsked, this, [this, verse] {
+        if (_hooks.markRange)
+            _hooks.markRange(verse.chapter, verse.verse, true);
+    });
     menu->popup(globalPosition);
+}
+
+std::optional<int> ReaderPlaces::pageOfVerse(int chapter, int verse)
+{
+    _search->setReading(_setting.reading);
+    const VerseSearch *search = _search->searchNow();
+    if (!search)
+        return std::nullopt;
+    const int row = search->index().rowOf(chapter, verse);
+    if (row < 0)
+        return std::nullopt;
+    return search->index().verses()[std::size_t(row)].page - 1;
 }
 
 ReaderPlaces::~ReaderPlaces() = default;

@@ -44,6 +44,8 @@ public:
         std::function<void(const QString &sentence, const QString &details)> showMessage;
         // Recites from the verse at a position of the current page's image (reading حفص).
         std::function<void(QPointF positionInImage)> reciteFrom;
+        // Marks the verse as the start (false) or the end (true) of the range.
+        std::function<void(int chapter, int verse, bool end)> markRange;
     };
 
     ReaderPlaces(QWidget *screen, Setting &setting, ReaderState &state, QuranPageView &pager, QString assetsFolder,
@@ -56,6 +58,9 @@ public:
     WordHighlight *highlight() const { return _highlight; }
     JumpHistory &history();
     LibraryDatabase &library();
+
+    // The page index the verse stands on in the shown reading; nullopt when not known.
+    std::optional<int> pageOfVerse(int chapter, int verse);
 
     void openSearch();
     void openNextResult(bool forward);

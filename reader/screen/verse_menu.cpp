@@ -19,7 +19,7 @@ QStringList entryNames(const IndexedVerse &verse, bool recitable)
 {
     QStringList names;
     if (recitable)
-        names << VerseMenu::reciteName();
+        names << VerseMenu::reciteName() << VerseMenu::rangeStartName() << VerseMenu::rangeEndName();
     names << VerseMenu::copyName();
     if (!verse.standardWords.isEmpty())
         names << VerseMenu::copyStandardName();
@@ -36,6 +36,10 @@ VerseMenu::VerseMenu(IndexedVerse verse, bool recitable, QWidget *parent)
     connect(this, &PopupMenu::chosen, this, [this](const QString &name) {
         if (name == reciteName())
             emit reciteAsked();
+        else if (name == rangeStartName())
+            emit rangeStartAsked();
+        else if (name == rangeEndName())
+            emit rangeEndAsked();
         else if (name == copyName())
             QGuiApplication::clipboard()->setText(verseClipboardText(_verse));
         else if (name == copyStandardName())

@@ -7,19 +7,23 @@
 namespace lumara {
 
 // The menu of one verse (a right click on it, or the Menu key or Shift+F10): recite from
-// here (reading حفص), copy the verse with its reference, copy it in the standard spelling
-// (حفص and شعبة), add a bookmark, and the verse's facts. Copying puts plain text on the
-// clipboard; the other entries are signals.
+// here and mark it as the start or the end of a range (reading حفص), copy the verse with its reference, copy it in the
+// standard spelling (حفص and شعبة), add a bookmark, and the verse's facts. Copying puts plain text on the clipboard;
+// the other entries are signals.
 class VerseMenu : public PopupMenu {
     Q_OBJECT
 
 signals:
     void reciteAsked();
+    void rangeStartAsked();
+    void rangeEndAsked();
     void bookmarkAsked();
     void factsAsked();
 
 public:
     static QString reciteName() { return tr("التلاوة من هنا"); }
+    static QString rangeStartName() { return tr("بداية المقطع"); }
+    static QString rangeEndName() { return tr("نهاية المقطع"); }
     static QString copyName() { return tr("نسخ الآية"); }
     static QString copyStandardName() { return tr("نسخ الآية بالرسم الإملائي"); }
     static QString bookmarkName() { return tr("إضافة علامة"); }

@@ -21,6 +21,13 @@ void FakePager::animateToPreviousPage()
         turnTo(_setting.page - 1);
 }
 
+void FakePager::jumpToPage(int pageIndex)
+{
+    turns << QStringLiteral("jump %1").arg(pageIndex);
+    if (pageIndex != _setting.page)
+        turnTo(pageIndex);
+}
+
 void FakePager::turnTo(std::int64_t page)
 {
     QTimer::singleShot(0, this, [this, page] { emit pageChanged(int(page)); });

@@ -21,6 +21,8 @@ public:
     void animateToNextPage() override;
     void animateToPreviousPage() override;
     double pageWidth() const override { return 400.0; }
+    // Recorded as "jump PAGE"; reported like a turn unless it is the page shown.
+    void jumpToPage(int pageIndex) override;
 
     QStringList turns;
 

@@ -309,7 +309,7 @@ TEST(InitTest, OnlyThePlayerOwnAttachFailureIsIgnored)
         AudioPlayer player(std::make_unique<RefusingAttachBackend>(c.failure));
         ConcatenatingPlaylist playlist;
         Recitation recitation(RecitationContext {rig.state, rig.setting, player, playlist, rig.pager, rig.assets,
-                                                 ReciterCatalogue::builtIn(), rig.audioBase});
+                                                 ReciterCatalogue::builtIn(), rig.plan, rig.audioBase});
         rig.setting.page = 10;
 
         bool failed = false;

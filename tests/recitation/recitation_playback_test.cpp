@@ -91,8 +91,9 @@ TEST(RecitationPlaybackTest, RecitesAPageAndCarriesOnToTheNextOnTheRealEngine)
     ConcatenatingPlaylist playlist;
     FakePager pager(setting);
     AssetReader assets(assetsFolder);
+    StudyPlan plan;
     Recitation recitation(RecitationContext {state, setting, *player, playlist, pager, assets,
-                                             ReciterCatalogue::builtIn(), server.url("").toString()});
+                                             ReciterCatalogue::builtIn(), plan, server.url("").toString()});
     QObject::connect(&pager, &FakePager::pageChanged, &recitation.pageChanges(), &PageChangeHandler::pageChanged);
 
     setting.page = 10;

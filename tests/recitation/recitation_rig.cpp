@@ -37,7 +37,7 @@ RecitationRig::RecitationRig(SlowAudioBackend::Turns turns)
 
 RecitationRig::RecitationRig(std::unique_ptr<FakeAudioBackend> engine, QString base)
     : audioBase(std::move(base)), fake(engine.get()), player(std::move(engine)),
-      recitation(RecitationContext {state, setting, player, playlist, pager, assets, catalogue(), audioBase})
+      recitation(RecitationContext {state, setting, player, playlist, pager, assets, catalogue(), plan, audioBase})
 {
     QDir(dir.path()).mkpath(QStringLiteral("db"));
     QObject::connect(&pager, &FakePager::pageChanged, &pageChanges, &PageChangeHandler::pageChanged);

@@ -11,6 +11,7 @@
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/recitation/recitation.h"
 #include "reader/recitation/reciter_catalogue.h"
+#include "reader/recitation/study_plan.h"
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
 
@@ -77,6 +78,7 @@ public:
     ConcatenatingPlaylist playlist;
     FakePager pager {setting};
     AssetReader assets {dir.path()};
+    StudyPlan plan;
     Recitation recitation;
     PageChangeHandler &pageChanges = recitation.pageChanges();
     QStringList unhandledErrors;

@@ -86,7 +86,7 @@ private:
             if (!player.playing() && state.locationIndex == -1)
                 _intent = Intent::any;
         };
-        switch (below(18)) {
+        switch (below(23)) {
             case 0:
                 if (!belowLastPages)
                     return QStringLiteral("(no next page)");
@@ -166,13 +166,69 @@ private:
                 _intent = Intent::any;
                 _rig.fake->failCurrent(kFailureCause);
                 return QStringLiteral("item fails");
+            case 14:
+                return setRange();
+            case 15:
+                _intent = Intent::any; // the page's recitation may stand where the range ended
+                runDetached(recitation.setRange(std::nullopt, 1), QStringLiteral("range cleared"));
+                return QStringLiteral("range cleared");
+            case 16: {
+                const PauseRule rule {PauseRule::Kind(below(4)), 1 + below(10), below(2) == 1};
+                // As for a reciter choice: a rebuild overtaken by a page load leaves open whether
+                // playback started meanwhile goes on, so only a recitation already going is held to it.
+                if (!player.playing())
+                    _intent = Intent::any;
+                runDetached(recitation.setPause(rule), QStringLiteral("pause"));
+                return QStringLiteral("pause %1 %2 s%3")
+                    .arg(pauseKindName(rule.kind))
+                    .arg(rule.seconds)
+                    .arg(rule.afterPass ? QStringLiteral(" and after each pass") : QString());
+            }
+            case 17: {
+                const auto point = StopPoint(below(6));
+                recitation.setStopPoint(point, 5);
+                return QStringLiteral("stop point %1").arg(stopPointName(point));
+            }
+            case 18:
+                recitation.sleepTimerRanOut();
+                return QStringLiteral("sleep timer runs out");
             default:
                 if (!belowLastPages)
                     return QStringLiteral("(no finishing on the last pages)");
+                // A stop point or the end of a range may end the recitation here.
+                if (_rig.plan.stopPoint() != StopPoint::none || _rig.plan.range() || _rig.plan.sleepDue)
+                    _intent = Intent::any;
                 _rig.fake->startCurrent();
                 _rig.fake->finishCurrent();
                 return QStringLiteral("item finishes");
         }
+    }
+
+    // A range from a verse of one page to a verse of the same or a later page, recited 1..3
+    // times or without end.
+    QString setRange()
+    {
+        const int firstPage = 1 + below(int(kActionPages) - 2);
+        const int lastPage = firstPage + below(2);
+        const QList<RecitationRig::Entry> firstEntries = pageEntries(firstPage);
+        const QList<RecitationRig::Entry> lastEntries = pageEntries(lastPage);
+        const int first = below(int(firstEntries.size()));
+        const int last =
+            lastPage == firstPage ? first + below(int(firstEntries.size()) - first) : below(int(lastEntries.size()));
+        const VerseRange range {{firstEntries[first].first, firstEntries[first].second},
+                                {lastEntries[last].first, lastEntries[last].second},
+                                firstPage};
+        const int passes = below(4);
+        // The verse playing may lie beyond the range's end: the recitation then stands still.
+        _intent = Intent::any;
+        runDetached(_rig.recitation.setRange(range, passes), QStringLiteral("range"));
+        return QStringLiteral("range %1:%2-%3:%4 on page %5, %6 passes")
+            .arg(range.first.chapter)
+            .arg(range.first.verse)
+            .arg(range.last.chapter)
+            .arg(range.last.verse)
+            .arg(firstPage)
+            .arg(passes);
     }
 
     // What the reading menu does.
@@ -198,12 +254,28 @@ private:
         for (const QString &error : _rig.unhandledErrors)
             if (!error.contains(kFailureCause))
                 return QStringLiteral("unhandled error: ") + error;
-        const QList<RecitationRig::Entry> entries = pageEntries(_rig.setting.page);
+        QList<RecitationRig::Entry> entries = pageEntries(_rig.setting.page);
         QList<RecitationRig::Entry> loaded;
         for (int entry = 0; entry < state.entryCount() && entry < state.verses.size(); ++entry)
             loaded.append({state.chapters.at(entry), state.verses.at(entry)});
         if (loaded != entries)
             return QStringLiteral("the entries are not those of page %1").arg(_rig.setting.page);
+        // On the page of a range's last verse, the playlist ends with that verse.
+        const StudyPlan &plan = _rig.plan;
+        if (plan.range()) {
+            const RecitationRig::Entry last {plan.range()->last.chapter, plan.range()->last.verse};
+            if (const qsizetype at = entries.indexOf(last); at >= 0)
+                entries.resize(at + 1);
+        }
+        if (plan.pass() != 0 && (!plan.range() || (plan.passes() != 0 && plan.pass() > plan.passes())))
+            return QStringLiteral("pass %1 of %2 passes (range %3)")
+                .arg(plan.pass())
+                .arg(plan.passes())
+                .arg(plan.range() ? "set" : "not set");
+        const ItemPause pause = itemPause(plan.pause());
+        for (const PlaylistItem &item : _rig.fake->queueItems())
+            if (!(item.pause == pause))
+                return QStringLiteral("an item of the engine's queue has another pause than the plan's");
 
         const int count = state.repetitionCount;
         QStringList expected;

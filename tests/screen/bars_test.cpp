@@ -8,6 +8,7 @@
 #include "reader/screen/play_pause_button.h"
 #include "reader/screen/player_bar.h"
 #include "reader/screen/popup_menu.h"
+#include "reader/screen/range_button.h"
 #include "reader/screen/repeat_button.h"
 #include "reader/screen/top_bar.h"
 #include "reader/platform/audio/unavailable_audio_backend.h"
@@ -140,7 +141,8 @@ TEST_F(BarsTest, ControlsAreInTheirRightToLeftOrderWithTheirTooltips)
 {
     PlayerBar *bar = rig.app->playerBar();
     const QList<QWidget *> bottomRow = {bar->repeatButton(), bar->previousVerseButton(), bar->playPauseButton(),
-                                        bar->stopButton(),   bar->nextVerseButton(),     bar->reciterButton()};
+                                        bar->stopButton(),   bar->nextVerseButton(),     bar->reciterButton(),
+                                        bar->rangeButton()};
     for (int i = 1; i < bottomRow.size(); ++i)
         EXPECT_LT(bottomRow[i]->x(), bottomRow[i - 1]->x()) << "control " << i + 1;
     const int rowCentre = (bottomRow.first()->geometry().right() + bottomRow.last()->x()) / 2;

@@ -106,7 +106,7 @@ TEST(VerseMenu, CopiesTheVerseWithItsMarksAndReference)
 {
     const IndexedVerse throneVerse = verse(2, 255, 42, u"ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَۚ", u"الله|لا|إله|إلا|هو");
     VerseMenu menu(throneVerse, true);
-    EXPECT_EQ(menu.entries().size(), 5);
+    EXPECT_EQ(menu.entries().size(), 7); // recite, range start and end, two copies, bookmark, facts
     emit menu.chosen(VerseMenu::copyName());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"﴿ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَۚ﴾ [البقرة: ٢٥٥]"));
     emit menu.chosen(VerseMenu::copyStandardName());

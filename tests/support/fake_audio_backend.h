@@ -40,6 +40,8 @@ public:
 
     // The engine's queue, mirroring the player's playlist.
     QList<QUrl> queueUrls() const;
+    // The engine's queue item by item, with each item's pause.
+    const QList<PlaylistItem> &queueItems() const { return _queue; }
     // Index in the queue of the open item; none when nothing is open.
     std::optional<int> openIndex() const;
     // Whether the engine is paused (the last load or setPaused said so).

@@ -51,6 +51,14 @@ int runPlay(const QCommandLineParser &arguments)
                                   .arg(AudioPlayer::kLeastSpeed)
                                   .arg(AudioPlayer::kMostSpeed));
     }
+    ItemPause pause;
+    if (arguments.isSet(QStringLiteral("pause-after"))) {
+        bool ok = false;
+        const double seconds = arguments.value(QStringLiteral("pause-after")).toDouble(&ok);
+        if (!ok || seconds < 0 || seconds > 60)
+            return usageError("play", QStringLiteral("--pause-after takes seconds from 0 to 60"));
+        pause.fixedMs = int(seconds * 1000.0 + 0.5);
+    }
     if (!output.isEmpty())
         qputenv("LUMARA_AUDIO_OUTPUT", output.toUtf8());
 
@@ -81,7 +89,7 @@ int runPlay(const QCommandLineParser &arguments)
 
     QList<PlaylistItem> items;
     for (const auto &address : addresses)
-        items << makePlaylistItem(address);
+        items << makePlaylistItem(address, pause);
     ConcatenatingPlaylist playlist;
     // Started from inside the loop, so that a failure at once still ends it.
     QMetaObject::invokeMethod(
@@ -99,7 +107,10 @@ const ToolCommand playCommand(
     {{QStringLiteral("output"), QStringLiteral("the audio output: null, or pcm:FILE (default: the system's)"),
       QStringLiteral("null|pcm:FILE")},
      {QStringLiteral("speed"), QStringLiteral("the speed of playback, 0.5 to 2, the voice at its pitch (default: 1)"),
-      QStringLiteral("X")}},
+      QStringLiteral("X")},
+     {QStringLiteral("pause-after"),
+      QStringLiteral("seconds of silence after each address, timed by the engine (default: none)"),
+      QStringLiteral("SECONDS")}},
     {{"urls", "the addresses to play, in order", "URL..."}}, runPlay);
 
 } // namespace

@@ -95,6 +95,46 @@ std::optional<qint64> playlistEntryId(const mpv_node &result)
     return std::nullopt;
 }
 
+// The per-file options of an item with a pause: an audio filter chain that adds the silence
+// to the item's own audio, so that mpv times it to the sample and the item stays current
+// while it is heard. A silent copy of the audio, played after it, makes the pause as long as
+// the verse (it follows the speed, as the verse does); the fixed silence comes after the
+// speed filter, so that it lasts as asked at every speed. mpv uses the speed filter it finds
+// in the chain instead of adding its own. That filter is scaletempo: at speed 1 it passes
+// the audio through whole, where scaletempo2 (mpv's own choice) drops about 30 ms of each
+// item's audio once it stands in the chain.
+QString pauseOptions(const ItemPause &pause)
+{
+    QStringList chain;
+    if (pause.lengthTimes > 0) {
+        QString graph = QStringLiteral("asplit=%1[v]").arg(pause.lengthTimes + 1);
+        QString copies;
+        for (int copy = 0; copy < pause.lengthTimes; ++copy) {
+            graph += QStringLiteral("[c%1]").arg(copy);
+            copies += QStringLiteral("[s%1]").arg(copy);
+        }
+        for (int copy = 0; copy < pause.lengthTimes; ++copy)
+            graph += QStringLiteral(";[c%1]volume=0[s%1]").arg(copy);
+        graph += QStringLiteral(";[v]%1concat=n=%2:v=0:a=1").arg(copies).arg(pause.lengthTimes + 1);
+        chain << QStringLiteral("lavfi=[%1]").arg(graph);
+    }
+    chain << QStringLiteral("scaletempo");
+    if (pause.fixedMs > 0)
+        chain << QStringLiteral("lavfi=[apad=pad_dur=%1ms]").arg(pause.fixedMs);
+    const QString filters = chain.join(u',');
+    // The value is quoted by its length, as mpv's option lists allow for values with commas.
+    return QStringLiteral("af=%%1%%2").arg(filters.toUtf8().size()).arg(filters);
+}
+
+// The loadfile command that appends an item.
+QStringList appendCommand(const QString &address, const ItemPause &pause)
+{
+    QStringList arguments {QString::fromLatin1("loadfile"), address, QString::fromLatin1("append")};
+    if (!pause.none())
+        arguments << pauseOptions(pause);
+    return arguments;
+}
+
 } // namespace
 
 MpvAudioBackend::MpvAudioBackend(const Settings &settings)
@@ -147,8 +187,7 @@ QCoro::Task<> MpvAudioBackend::append(QList<PlaylistItem> items)
 {
     std::vector<QCoro::Task<>> loads;
     for (const auto &item : items) {
-        loads.push_back(command({QString::fromLatin1("loadfile"), engineAddress(item), QString::fromLatin1("append")},
-                                {.appendedItem = item.id}));
+        loads.push_back(command(appendCommand(engineAddress(item), item.pause), {.appendedItem = item.id}));
         ++_queueLength;
     }
     for (auto &load : loads)
@@ -159,8 +198,7 @@ QCoro::Task<> MpvAudioBackend::insert(int index, PlaylistItem item)
 {
     // mpv 0.35 appends only; the new last entry is then moved in front of the entry at index.
     const int appendedAt = _queueLength++;
-    auto load = command({QString::fromLatin1("loadfile"), engineAddress(item), QString::fromLatin1("append")},
-                        {.appendedItem = item.id});
+    auto load = command(appendCommand(engineAddress(item), item.pause), {.appendedItem = item.id});
     if (index == appendedAt) {
         co_await load;
         co_return;

@@ -4,10 +4,10 @@
 
 namespace lumara {
 
-PlaylistItem makePlaylistItem(const QString &address)
+PlaylistItem makePlaylistItem(const QString &address, ItemPause pause)
 {
     static std::atomic<quint64> lastId {0};
-    return PlaylistItem {QUrl(address), ++lastId};
+    return PlaylistItem {QUrl(address), ++lastId, pause};
 }
 
 } // namespace lumara

@@ -588,6 +588,115 @@
     </message>
 </context>
 <context>
+    <name>lumara::ChapterField</name>
+    <message>
+        <source>اكتب اسم السورة أو رقمها</source>
+        <translation>Type a chapter name or number</translation>
+    </message>
+</context>
+<context>
+    <name>lumara::RangeButton</name>
+    <message>
+        <source>المقطع والوقفات والتوقف</source>
+        <translation>Range, pauses and stop point</translation>
+    </message>
+    <message>
+        <source>مقطع</source>
+        <translation>Range</translation>
+    </message>
+</context>
+<context>
+    <name>lumara::StudyDialog</name>
+    <message>
+        <source>بلا نهاية</source>
+        <translation>without end</translation>
+    </message>
+    <message>
+        <source>وقفة بعد كل دورة</source>
+        <translation>Pause after each pass</translation>
+    </message>
+    <message>
+        <source>تلاوة المقطع</source>
+        <translation>Recite the range</translation>
+    </message>
+    <message>
+        <source>حفظ</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>مسح المقطع</source>
+        <translation>Clear the range</translation>
+    </message>
+    <message>
+        <source>بلا وقفة</source>
+        <translation>No pause</translation>
+    </message>
+    <message>
+        <source>ثوانٍ</source>
+        <translation>Seconds</translation>
+    </message>
+    <message>
+        <source>بطول الآية</source>
+        <translation>As long as the verse</translation>
+    </message>
+    <message>
+        <source>بطول الآية مرتين</source>
+        <translation>Twice as long as the verse</translation>
+    </message>
+    <message>
+        <source> ث</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>لا شيء</source>
+        <translation>Nothing</translation>
+    </message>
+    <message>
+        <source>نهاية الصفحة</source>
+        <translation>End of the page</translation>
+    </message>
+    <message>
+        <source>نهاية السورة</source>
+        <translation>End of the chapter</translation>
+    </message>
+    <message>
+        <source>نهاية الجزء</source>
+        <translation>End of the part</translation>
+    </message>
+    <message>
+        <source>نهاية المقطع</source>
+        <translation>End of the range</translation>
+    </message>
+    <message>
+        <source>مؤقت النوم</source>
+        <translation>Sleep timer</translation>
+    </message>
+    <message>
+        <source> د</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>من</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>إلى</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>الدورات</source>
+        <translation>Passes</translation>
+    </message>
+    <message>
+        <source>بعد كل آية</source>
+        <translation>After each verse</translation>
+    </message>
+    <message>
+        <source>التوقف عند</source>
+        <translation>Stop at</translation>
+    </message>
+</context>
+<context>
     <name>lumara::VerseMenu</name>
     <message>
         <source>سورة %1، الآية %2</source>
@@ -624,6 +733,14 @@
     <message>
         <source>معلومات الآية</source>
         <translation>About the verse</translation>
+    </message>
+    <message>
+        <source>بداية المقطع</source>
+        <translation>start of range</translation>
+    </message>
+    <message>
+        <source>نهاية المقطع</source>
+        <translation>end of range</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,208 @@
+// Study recitation on the fake sound engine: a range recited in passes across a page and a
+// chapter boundary, the pages it turns, a page turned away from it, stop, the pauses the
+// playlist's items carry, and the stop points with the sleep timer.
+#include "recitation_rig.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace lumara;
+
+namespace {
+
+// The verse heard now, as "CHAPTER:VERSE".
+QString heardNow(const RecitationRig &rig)
+{
+    const int entry = rig.state.locationIndex;
+    if (entry < 0 || entry >= rig.state.entryCount())
+        return QStringLiteral("-");
+    return QStringLiteral("%1:%2").arg(rig.state.chapters.at(entry)).arg(rig.state.verses.at(entry));
+}
+
+// Lets the engine finish item after item while the player plays, and returns the verse
+// heard at each item (at most `most` items).
+QStringList recite(RecitationRig &rig, int most = 60)
+{
+    QStringList heard;
+    for (int item = 0; item < most && rig.player.playing(); ++item) {
+        heard << heardNow(rig);
+        rig.fake->finishCurrent();
+        rig.settleUntilQuiet();
+    }
+    return heard;
+}
+
+// Page 10 ends chapter 2 (verses 284..286); page 11 opens chapter 3 (its opening, verses 1..3).
+void writeChapterBoundary(RecitationRig &rig)
+{
+    rig.writePage(10, 3, 2, 284);
+    rig.writePage(11, {{3, 0}, {3, 1}, {3, 2}, {3, 3}});
+}
+
+TEST(StudyRecitation, ARangeAcrossAPageAndAChapterIsRecitedPassAfterPass)
+{
+    struct Case {
+        const char *name;
+        int repetitions;
+        int passes;
+    };
+    const Case cases[] = {{"each verse once, two passes", 1, 2}, {"each verse twice, three passes", 2, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecitationRig rig;
+        writeChapterBoundary(rig);
+        rig.state.repetitionCount = c.repetitions;
+        rig.start(10);
+        rig.await(rig.recitation.setRange(VerseRange {{2, 285}, {3, 1}, 10}, c.passes));
+
+        rig.recitation.playPause(); // with a range set, play starts its first pass
+        rig.settleUntilQuiet();
+        EXPECT_EQ(rig.plan.pass(), 1);
+        const QStringList heard = recite(rig);
+
+        QStringList pass;
+        for (const char *verse : {"2:285", "2:286", "3:0", "3:1"})
+            for (int copy = 0; copy < c.repetitions; ++copy)
+                pass << QString::fromLatin1(verse);
+        QStringList expected;
+        for (int n = 0; n < c.passes; ++n)
+            expected << pass;
+        EXPECT_EQ(heard, expected);
+        // Each pass turned to the range's second page and went back to its first.
+        EXPECT_EQ(rig.pager.turns.count(QStringLiteral("next")), c.passes);
+        EXPECT_EQ(rig.pager.turns.count(QStringLiteral("jump 10")), c.passes - 1);
+        // The last pass ended the range's recitation: nothing plays or is marked, the range stays.
+        EXPECT_FALSE(rig.player.playing());
+        EXPECT_EQ(rig.state.locationIndex, -1);
+        EXPECT_EQ(rig.plan.pass(), 0);
+        EXPECT_TRUE(rig.plan.range().has_value());
+        EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join(u'\n').toStdString();
+    }
+}
+
+TEST(StudyRecitation, APageTurnedAwayKeepsTheRangeAndStopEndsIt)
+{
+    RecitationRig rig;
+    rig.writePage(10, 5, 2, 280);
+    rig.writePage(11, 5, 2, 285);
+    rig.writePage(12, 4, 3, 1);
+    rig.start(10);
+    rig.await(rig.recitation.setRange(VerseRange {{2, 281}, {2, 282}, 10}, 0));
+    rig.recitation.playPause();
+    rig.settleUntilQuiet();
+    EXPECT_EQ(heardNow(rig), "2:281");
+
+    // Turned by hand to page 12, beyond the range: the recitation goes on there, still in its
+    // first pass, and at that page's end goes back to the range's first verse.
+    rig.pager.jumpToPage(12);
+    rig.settleUntilQuiet();
+    EXPECT_EQ(rig.setting.page, 12);
+    EXPECT_EQ(rig.plan.pass(), 1);
+    const QStringList heard = recite(rig, 6);
+    EXPECT_EQ(heard, QStringList({"3:1", "3:2", "3:3", "3:4", "2:281", "2:282"}));
+    EXPECT_EQ(rig.setting.page, 10);
+    EXPECT_EQ(rig.plan.pass(), 2); // without end, it goes on pass after pass
+    EXPECT_TRUE(rig.player.playing());
+
+    rig.await(rig.recitation.stop());
+    EXPECT_FALSE(rig.player.playing());
+    EXPECT_EQ(rig.plan.pass(), 0);
+    EXPECT_TRUE(rig.plan.range().has_value());
+
+    // Cleared, recitation is the page's again: play recites page 10 from where it stands.
+    rig.await(rig.recitation.setRange(std::nullopt, 1));
+    EXPECT_EQ(rig.playlist.length(), 5);
+    rig.recitation.playPause();
+    rig.settleUntilQuiet();
+    EXPECT_EQ(recite(rig, 5), QStringList({"2:280", "2:281", "2:282", "2:283", "2:284"}));
+}
+
+TEST(StudyRecitation, TheItemsCarryThePauseAfterEachVerse)
+{
+    struct Case {
+        const char *name;
+        PauseRule rule;
+        ItemPause pause;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"four seconds", {PauseRule::Kind::fixed, 4}, {.fixedMs = 4000}},
+        {"as long as the verse", {PauseRule::Kind::verseOnce}, {.lengthTimes = 1}},
+        {"twice as long as the verse", {PauseRule::Kind::verseTwice}, {.lengthTimes = 2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecitationRig rig;
+        rig.writePage(10, 4);
+        rig.start(10);
+        rig.playAt(1);
+        rig.await(rig.recitation.setPause(c.rule));
+        // Set while playing: the verse heard starts again and plays on.
+        EXPECT_EQ(rig.player.currentIndex(), 1);
+        EXPECT_TRUE(rig.player.playing());
+        // The copies a repeat count adds carry it too.
+        rig.await(rig.recitation.setRepetitionCount(3));
+        ASSERT_EQ(rig.fake->queueItems().size(), 12);
+        for (const PlaylistItem &item : rig.fake->queueItems())
+            EXPECT_EQ(item.pause, c.pause);
+    }
+}
+
+TEST(StudyRecitation, AStopPointEndsTheRecitationAfterTheVerseThatEndsThere)
+{
+    struct Case {
+        const char *name;
+        StopPoint point;
+        QStringList heard;
+        bool highlightStays; // paused at the next verse, marked; else stopped with no mark
+    };
+    const Case cases[] = {
+        {"the end of the page", StopPoint::page, {"2:284", "2:285", "2:286"}, false},
+        {"the end of the chapter", StopPoint::chapter, {"2:284", "2:285", "2:286"}, false},
+        {"the end of a part (part 3 starts at 2:253)", StopPoint::part, {"2:251", "2:252"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecitationRig rig;
+        writeChapterBoundary(rig);
+        rig.writePage(20, 4, 2, 251);
+        rig.start(c.point == StopPoint::part ? 20 : 10);
+        rig.recitation.setStopPoint(c.point, 30);
+        rig.playAt(0);
+        EXPECT_EQ(recite(rig), c.heard);
+        EXPECT_FALSE(rig.player.playing());
+        if (c.highlightStays)
+            EXPECT_EQ(heardNow(rig), "2:253");
+        else
+            EXPECT_EQ(rig.state.locationIndex, -1);
+        EXPECT_TRUE(rig.pager.turns.isEmpty());
+    }
+}
+
+TEST(StudyRecitation, TheSleepTimerLetsTheVerseHeardFinish)
+{
+    RecitationRig rig;
+    rig.writePage(10, 5);
+    rig.start(10);
+    rig.recitation.setStopPoint(StopPoint::sleep, 5);
+    rig.playAt(1);
+
+    rig.recitation.sleepTimerRanOut();
+    rig.settleUntilQuiet();
+    EXPECT_TRUE(rig.player.playing()); // verse 2 still heard to its end
+    EXPECT_EQ(heardNow(rig), "2:2");
+
+    rig.fake->finishCurrent();
+    rig.settleUntilQuiet();
+    EXPECT_FALSE(rig.player.playing());
+    EXPECT_EQ(heardNow(rig), "2:3"); // paused at the start of the next verse
+    EXPECT_EQ(rig.player.currentIndex(), 2);
+    EXPECT_EQ(rig.plan.stopPoint(), StopPoint::none); // the timer is spent
+
+    // Played again, the recitation carries on without stopping.
+    rig.recitation.playPause();
+    rig.settleUntilQuiet();
+    EXPECT_EQ(recite(rig, 3), QStringList({"2:3", "2:4", "2:5"}));
+}
+
+} // namespace
