@@ -61,8 +61,13 @@ MediaPlayerService::MediaPlayerService(QuranApp &app, QDBusConnection bus)
     connect(&audio, &AudioPlayer::volumeChanged, this, &MediaPlayerService::scheduleAnnouncement);
     connect(&audio, &AudioPlayer::speedChanged, this, &MediaPlayerService::scheduleAnnouncement);
     connect(&audio, &AudioPlayer::playerStateChanged, this, &MediaPlayerService::scheduleAnnouncement);
-    connect(&audio, &AudioPlayer::currentIndexReported, this, [this] {
-        _itemReported = true;
+    connect(&audio, &AudioPlayer::currentIndexReported, this, [this](std::optional<int> item) {
+        // Another item of the playlist after one that was current: a repeat of a verse is an item
+        // of its own. The same item reported again (the player standing at it, then starting
+        // it) and the first item after none are no restart.
+        if (item && _lastItem && item != _lastItem)
+            _itemReported = true;
+        _lastItem = item;
         scheduleAnnouncement();
     });
     _lengthWatch.setInterval(250);
@@ -263,7 +268,8 @@ void MediaPlayerService::announceChanges()
         else
             _lengthWatch.stop();
     }
-    // The same verse again from its start (a repeat): its position went back.
+    // The same verse again from its start (a repeat, the next item of the playlist): its
+    // position went back.
     const bool restarted = std::exchange(_itemReported, false) && _saidStatus != QLatin1String("Stopped")
         && !changed.contains(QStringLiteral("Metadata"))
         && _saidMetadata.value(QStringLiteral("mpris:trackid")) == trackBefore;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVariantMap>
+#include <optional>
 
 namespace lumara {
 
@@ -86,6 +87,7 @@ private:
     QString _saidLoopStatus;
     // The player reported its current item since the last announcement.
     bool _itemReported = false;
+    std::optional<int> _lastItem;
     // While playing, the verse's length is looked for until the engine knows it.
     QTimer _lengthWatch;
 };
