@@ -61,6 +61,8 @@ MediaPlayerService::MediaPlayerService(QuranApp &app, QDBusConnection bus)
     connect(&audio, &AudioPlayer::volumeChanged, this, &MediaPlayerService::scheduleAnnouncement);
     connect(&audio, &AudioPlayer::speedChanged, this, &MediaPlayerService::scheduleAnnouncement);
     connect(&audio, &AudioPlayer::playerStateChanged, this, &MediaPlayerService::scheduleAnnouncement);
+    // The item current now: its report may have gone out before the service was made.
+    _lastItem = audio.currentIndex();
     connect(&audio, &AudioPlayer::currentIndexReported, this, [this](std::optional<int> item) {
         // Another item of the playlist after one that was current: a repeat of a verse is an item
         // of its own. The same item reported again (the player standing at it, then starting
@@ -269,9 +271,8 @@ void MediaPlayerService::announceChanges()
             _lengthWatch.stop();
     }
     // The same verse again from its start (a repeat, the next item of the playlist): its
-    // position went back.
+    // position went back. Its other metadata may change meanwhile (the length becomes known).
     const bool restarted = std::exchange(_itemReported, false) && _saidStatus != QLatin1String("Stopped")
-        && !changed.contains(QStringLiteral("Metadata"))
         && _saidMetadata.value(QStringLiteral("mpris:trackid")) == trackBefore;
     if (restarted)
         emit _playerAdaptor->Seeked(positionMicroseconds());
