@@ -309,14 +309,5 @@ int main(int argc, char **argv)
     lumara::bench::runWithOwnTemporaryFolder();
     const lumara::testing::TemporaryHome home; // the verse cache goes there
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    if (const std::optional<int> end =
-            lumara::bench::parseCommandLine(parser, argc, argv, lumara::bench::BenchmarkOptions::passedOn))
-        return *end;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lumara::bench::runBenchmarks(argc, argv);
 }

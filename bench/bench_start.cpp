@@ -1,5 +1,7 @@
 #include "bench_start.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <csignal>
@@ -92,6 +94,19 @@ std::optional<int> parseCommandLine(QCommandLineParser &parser, int &argc, char 
         return 0;
     }
     return std::nullopt;
+}
+
+int runBenchmarks(int &argc, char **argv)
+{
+    QCommandLineParser parser;
+    if (const std::optional<int> end = parseCommandLine(parser, argc, argv, BenchmarkOptions::passedOn))
+        return *end;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace lumara::bench

@@ -20,4 +20,9 @@ enum class BenchmarkOptions { passedOn, none };
 // 2 after an unknown option or a missing value, said in one line on stderr), or nullopt to go on.
 std::optional<int> parseCommandLine(QCommandLineParser &parser, int &argc, char **argv, BenchmarkOptions benchmark);
 
+// The whole run of a benchmark program with no options of its own, once its application
+// exists: the command line parsed (--help, and Google Benchmark's options passed on), then
+// every benchmark run. Returns the exit code.
+int runBenchmarks(int &argc, char **argv);
+
 } // namespace lumara::bench
