@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -58,16 +59,39 @@ void bringToFront(QWidget &window)
 
 } // namespace
 
+// Whether the command line holds a word in the form of Qt's own options (-qwindowgeometry,
+// -platform, -style, ...): one dash and a long name.
+bool mayHoldQtOptions(const QStringList &arguments)
+{
+    return std::any_of(arguments.begin() + 1, arguments.end(), [](const QString &argument) {
+        return argument.size() > 2 && argument.startsWith(QLatin1Char('-'))
+            && !argument.startsWith(QLatin1String("--"));
+    });
+}
+
+// Prints what the command line answers by itself; returns its exit status.
+int answer(const lumara::CommandLine &line)
+{
+    std::fputs(qPrintable(line.output), *line.exitStatus == 0 ? stdout : stderr);
+    return *line.exitStatus;
+}
+
 int main(int argc, char **argv)
 {
-    // Before the application, which needs a display: --help and --version need none.
-    const lumara::CommandLine line = lumara::parseCommandLine(argumentList(argc, argv));
-    if (line.exitStatus) {
-        std::fputs(qPrintable(line.output), *line.exitStatus == 0 ? stdout : stderr);
-        return *line.exitStatus;
-    }
+    // Before the application, which needs a display: --help, --version and a wrong command line
+    // need none. Qt's own options are known only to the application, which takes them out of
+    // the command line; one they may make wrong is read again after it.
+    const QStringList arguments = argumentList(argc, argv);
+    lumara::CommandLine line = lumara::parseCommandLine(arguments);
+    if (line.exitStatus && (*line.exitStatus == 0 || !mayHoldQtOptions(arguments)))
+        return answer(line);
 
     QApplication app(argc, argv);
+    if (line.exitStatus) {
+        line = lumara::parseCommandLine(QCoreApplication::arguments());
+        if (line.exitStatus)
+            return answer(line);
+    }
     QApplication::setApplicationName(QStringLiteral("lumara"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumara"));
     QGuiApplication::setDesktopFileName(QStringLiteral("lumara"));

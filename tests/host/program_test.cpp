@@ -40,6 +40,21 @@ TEST(ProgramTest, HelpAndVersionPrintAndExitWithoutADisplay)
     }
 }
 
+// Qt's own options are the application's: the reader starts with them, here until its first
+// page is painted.
+TEST(ProgramTest, QtsOwnOptionsAreLeftToTheApplication)
+{
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LUMARA_REPORT_FIRST_PAINT"), QStringLiteral("quit"));
+    run.setProcessEnvironment(environment);
+    run.start(kProgram, {QStringLiteral("-qwindowgeometry"), QStringLiteral("500x400"), QStringLiteral("--page=3")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString said = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
+    EXPECT_EQ(run.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("first page painted"))) << said.toStdString();
+}
+
 // A second start hands its page to the reader running on the same preferences, which shows it
 // (and saves it as the page read), and ends at once.
 TEST(ProgramTest, ASecondStartPassesItsPageToTheRunningReader)
