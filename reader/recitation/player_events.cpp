@@ -47,7 +47,7 @@ bool partEndsAt(int chapter, int verse)
 } // namespace
 
 PlayerEvents::PlayerEvents(const RecitationContext &context, PlaylistEditor &editor, const VerseLocationLoader &loader)
-    : _context(context), _editor(editor), _loader(loader)
+    : _context(context), _editor(editor), _loader(loader), _highlight(context.state)
 {
     _editor.setEditEnded([this] { editEnded(); });
     _sleepTimer.setSingleShot(true);
@@ -140,7 +140,7 @@ void PlayerEvents::currentItemReported(std::optional<int> item)
     if (state.locationIndex == -1)
         return;
     const int finished = state.locationIndex;
-    state.locationIndex = state.track / _editor.layoutCount();
+    _highlight.followItem(state.track, _editor.layoutCount());
     // The engine went on to the next item by itself: the item before it was heard to its end.
     if (state.isPlaying && *item == previous + 1)
         itemFinished(finished, state.locationIndex);
@@ -186,7 +186,7 @@ void PlayerEvents::playingReported(bool playing)
         // Without a current item (play pressed while the playlist is being rebuilt) playback
         // starts at item 0 once it is there: its entry is marked, so the page is recited
         // highlighted and carries on at its end.
-        state.locationIndex = state.track < 0 ? 0 : state.track / _editor.layoutCount();
+        _highlight.followItem(std::max(state.track, 0), _editor.layoutCount());
         state.isPlaying = true;
     } else {
         state.isPlaying = false;
@@ -244,7 +244,7 @@ void PlayerEvents::playlistCompleted()
         if (plan.sleepDue)
             plan.setStopPoint(StopPoint::none);
         plan.sleepDue = false;
-        state.locationIndex = -1;
+        _highlight.clear();
         runDetached(_context.player.stop(), QStringLiteral("stop at the stop point"));
         startSeekToItem(_context.player, _context.playlist, 0);
         return;
@@ -254,7 +254,7 @@ void PlayerEvents::playlistCompleted()
         _context.pager.animateToNextPage();
         return;
     }
-    state.locationIndex = -1;
+    _highlight.clear();
     if (lastPage) {
         runDetached(_context.player.stop(), QStringLiteral("stop at the end of the book"));
         startSeekToItem(_context.player, _context.playlist, 0);
@@ -282,14 +282,13 @@ void PlayerEvents::passEnded()
 void PlayerEvents::endRange()
 {
     _context.plan.setPass(0);
-    _context.state.locationIndex = -1;
+    _highlight.clear();
     runDetached(_context.player.stop(), QStringLiteral("stop at the end of the range"));
     startSeekToItem(_context.player, _context.playlist, 0);
 }
 
 QCoro::Task<> PlayerEvents::realign(PageLoad load)
 {
-    ReaderState &state = _context.state;
     if (load.chapterRow != -1) {
         co_await alignChapter(load);
         co_return;
@@ -298,14 +297,10 @@ QCoro::Task<> PlayerEvents::realign(PageLoad load)
         case PlayerRestart::carryRecitationOver:
             co_await realignToPage(load);
             break;
-        case PlayerRestart::keepPlaylistRestartVerse: {
-            // Two changes of value: the highlight is redrawn over the regions of the new width.
-            const int highlighted = state.locationIndex;
-            state.locationIndex = -1;
-            state.locationIndex = highlighted;
+        case PlayerRestart::keepPlaylistRestartVerse:
+            _highlight.redrawOverNewRegions();
             runDetached(_context.player.seekToCurrentStart(), QStringLiteral("restart of the current verse"));
             break;
-        }
         case PlayerRestart::rebuildAtFirstVerse:
             co_await _editor.prepareList([this, load] { return standAtFirstItem(load); });
             break;
@@ -346,7 +341,7 @@ QCoro::Task<> PlayerEvents::carryOver(PageLoad load, int target, bool wasPlaying
     const bool resume = _editor.takeStoppedPlayback() || std::exchange(_passStarting, false) || wasPlaying;
     // From -1, moving to the target is a change even when it equals the old index, so the
     // highlight is redrawn over the new page's region.
-    _context.state.locationIndex = -1;
+    _highlight.clear();
     if (target < 0 || _context.playlist.length() == 0)
         co_return; // a page without entries: nothing to recite here
     // A range that ends on this page leaves its later entries out of the playlist.
@@ -388,7 +383,7 @@ QCoro::Task<> PlayerEvents::standAtChapter(PageLoad load, int firstEntry)
     // reports after it (items finishing) move it on from there.
     const bool highlighted = state.locationIndex != -1;
     if (highlighted)
-        state.locationIndex = firstEntry;
+        _highlight.showEntry(firstEntry);
     co_await _context.player.seek(firstEntry * _editor.layoutCount());
     if (highlighted)
         runDetached(_context.player.play(), QStringLiteral("play"));
@@ -396,8 +391,7 @@ QCoro::Task<> PlayerEvents::standAtChapter(PageLoad load, int firstEntry)
 
 QCoro::Task<> PlayerEvents::updateLocationAndSeek(int entry)
 {
-    ReaderState &state = _context.state;
-    state.locationIndex = entry;
+    _highlight.showEntry(entry);
     // In the playlist's layout: a repeat press may have changed the count, its edit still to come.
     co_await _context.player.seek(entry * _editor.layoutCount());
 }

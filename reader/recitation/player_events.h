@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/recitation/verse_highlight.h"
 #include "reader/recitation/verse_location_loader.h"
 #include "reader/platform/audio/player_reports.h"
 
@@ -95,6 +96,7 @@ private:
     const RecitationContext &_context;
     PlaylistEditor &_editor;
     const VerseLocationLoader &_loader;
+    VerseHighlight _highlight;
     bool _completedDuringEdit = false;
     // A pass starts on another page: the page load that comes next plays, also when a later
     // page load overtakes the one to the range's first page.

@@ -6,6 +6,7 @@
 #include "reader/recitation/audio_address.h"
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/study_plan.h"
+#include "reader/recitation/verse_highlight.h"
 #include "reader/state/reader_state.h"
 
 namespace lumara {
@@ -41,7 +42,7 @@ QCoro::Task<> prepareList(const RecitationContext &context, const StudyPlan &pla
     // when playback was started meanwhile (play pressed while the page was being rebuilt), its
     // report has marked the verse now playing: the old value would leave it recited unmarked.
     if (!context.player.playing())
-        state.locationIndex = highlighted;
+        VerseHighlight(state).restoreAfterRebuild(highlighted);
 }
 
 } // namespace lumara

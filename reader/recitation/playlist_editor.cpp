@@ -6,6 +6,7 @@
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/run_editor.h"
 #include "reader/recitation/study_plan.h"
+#include "reader/recitation/verse_highlight.h"
 #include "reader/state/reader_state.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ public:
             _state.track = *current;
         // The reports ignored meanwhile may have moved the player on: the highlight follows.
         if (_state.locationIndex != -1 && current)
-            _state.locationIndex = *current / std::max(1, _layoutCount);
+            VerseHighlight(_state).followItem(*current, std::max(1, _layoutCount));
         if (_ended)
             _ended();
     }

@@ -4,6 +4,7 @@
 #include "reader/platform/audio/concatenating_playlist.h"
 #include "reader/platform/detached.h"
 #include "reader/recitation/seek_to_item.h"
+#include "reader/recitation/verse_highlight.h"
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
 
@@ -29,7 +30,7 @@ QCoro::Task<> Recitation::init()
 
 void Recitation::endForReadingChange()
 {
-    _context.state.locationIndex = -1;
+    VerseHighlight(_context.state).clear();
     _editor.takeStoppedPlayback();
 }
 
@@ -140,7 +141,7 @@ QCoro::Task<> Recitation::standAgainAt(int entry)
     if (entry < 0 && resume)
         entry = std::max(0, state.locationIndex.value());
     if (entry < 0) {
-        state.locationIndex = -1;
+        VerseHighlight(state).clear();
         startSeekToItem(_context.player, _context.playlist, 0);
         co_return;
     }

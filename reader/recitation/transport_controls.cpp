@@ -10,6 +10,7 @@
 #include "reader/recitation/reciter_catalogue.h"
 #include "reader/recitation/seek_to_item.h"
 #include "reader/recitation/study_plan.h"
+#include "reader/recitation/verse_highlight.h"
 #include "reader/state/reader_state.h"
 #include "reader/state/setting.h"
 
@@ -88,7 +89,7 @@ QCoro::Task<> TransportControls::stop()
     _context.plan.setPass(0);
     _context.plan.startAt.reset();
     co_await _context.player.stop();
-    state.locationIndex = -1;
+    VerseHighlight(state).clear();
     if (state.repetitionCount == 1) {
         runDetached(_context.player.seekToCurrentStart(), QStringLiteral("seek to the start of the verse"));
         co_return;

@@ -37,6 +37,7 @@ public:
     QList<Region> locations;
 
     // Highlighted entry of the current page; -1 when none. Not -1 means recitation is active.
+    // Written only by recitation's VerseHighlight.
     Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(ReaderState, int, locationIndex, -1, &ReaderState::locationIndexChanged)
     // Playlist item last reported by the player; -1 when it reported none.
     int track = -1;

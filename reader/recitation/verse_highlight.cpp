@@ -1,0 +1,34 @@
+#include "reader/recitation/verse_highlight.h"
+
+#include "reader/state/reader_state.h"
+
+namespace lumara {
+
+void VerseHighlight::showEntry(int entry)
+{
+    _state.locationIndex = entry;
+}
+
+void VerseHighlight::followItem(int item, int itemsPerEntry)
+{
+    _state.locationIndex = item / itemsPerEntry;
+}
+
+void VerseHighlight::clear()
+{
+    _state.locationIndex = -1;
+}
+
+void VerseHighlight::redrawOverNewRegions()
+{
+    const int highlighted = _state.locationIndex;
+    _state.locationIndex = -1;
+    _state.locationIndex = highlighted;
+}
+
+void VerseHighlight::restoreAfterRebuild(int entry)
+{
+    _state.locationIndex = entry;
+}
+
+} // namespace lumara
