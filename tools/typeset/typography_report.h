@@ -117,6 +117,9 @@ private:
     int _wordsElongated = 0;
     int _wordsElongatedTwice = 0;
     Worst _longestElongation {0};
+    std::vector<double> _elongationEms;
+    int _longElongations = 0;
+    int _linesWithLongElongations = 0;
     int _tooLongElongations = 0;
     int _shortWordElongations = 0;
     int _needlessSecondJoins = 0;
