@@ -122,4 +122,56 @@ TEST_F(LineBreaksTest, FollowThePrintWhereKnownAndTheRuleComesCloseElsewhere)
     EXPECT_GT(double(heldOutMatched) / heldOut, 0.5) << heldOutMatched << " of " << heldOut;
 }
 
+struct ChapterEndCase {
+    const char *name;
+    int page;
+    int line;
+    bool centred; // else justified to the full width
+};
+
+// In warsh, whose short lines are not listed from the print, a chapter's last line whose words
+// fill far less than the block stays at its natural width, centred, with neither a lengthened
+// join nor a widened space; any other line is justified to the full width.
+TEST(ChapterEndTest, ALastLineFarShortOfTheBlockIsCentredAtItsNaturalWidth)
+{
+    if (!QDir(kSource).exists())
+        GTEST_SKIP() << "no mushaf source at " << qPrintable(kSource);
+    const ReadingSource warsh = loadReadingSource(kSource, QStringLiteral("warsh"));
+    const PageComposer composer(warsh, composerOptions(kSource, warsh));
+    const double space = composer.shaper().spaceAdvance();
+    const ChapterEndCase cases[] = {
+        {"EndOfChapter113FillsAThird", 604, 9, true},
+        {"EndOfChapter112", 604, 4, true},
+        // Filled 0.586 and 0.563 of the block: as short as the print's short closing lines.
+        {"EndOfChapter23", 349, 15, true},
+        {"EndOfChapter21", 331, 15, true},
+        // Filled 0.596: the print sets closing lines as full as this full.
+        {"EndOfChapter9", 207, 15, false},
+        // Short, but not the end of its chapter.
+        {"InsideChapter114", 604, 14, false},
+    };
+    for (const ChapterEndCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageLayout layout = composer.compose(c.page);
+        const auto line = std::find_if(layout.lines.begin(), layout.lines.end(),
+                                       [&](const LaidLine &l) { return l.number == c.line; });
+        ASSERT_NE(line, layout.lines.end());
+        const PlacedWord &right = line->words.front();
+        const PlacedWord &left = line->words.back();
+        const double extent = (right.x + right.advance() - left.x) * line->scale;
+        if (!c.centred) {
+            EXPECT_NEAR(extent, layout.blockWidth, 1.0);
+            continue;
+        }
+        double natural = space * double(line->words.size() - 1);
+        for (const PlacedWord &word : line->words) {
+            natural += word.shape->advance;
+            EXPECT_TRUE(word.elongations.empty());
+        }
+        EXPECT_NEAR(extent, natural * line->scale, 1e-6);
+        EXPECT_LT(extent, 0.59 * layout.blockWidth);
+        EXPECT_NEAR(line->pageX(left.x) + extent / 2, layout.blockLeft + layout.blockWidth / 2, 1e-6);
+    }
+}
+
 } // namespace
