@@ -49,8 +49,15 @@ TEST_F(KashidaPointsTest, FollowTheRulesOfArabicTypography)
         {"AfterSeen", QStringLiteral("نَفۡسِهِ"), 0},
         // After kaf comes first, as after seen, before feh's join to a final reh.
         {"AfterKaf", QStringLiteral("تَكۡفُرُونَ"), 0},
+        {"AfterSad", QStringLiteral("ٱلصَّٰلِحَٰتِ"), 0},
+        {"BeforeAFinalHeh", QStringLiteral("عَلَيۡهِ"), 1},
+        {"BeforeAFinalDal", QStringLiteral("وَلَقَدۡ"), 1},
         {"BeforeAFinalAlef", QStringLiteral("قَالَ"), 2},
+        {"BeforeAFinalYeh", QStringLiteral("تَجۡرِي"), 3},
         {"BeforeAFinalWaw", QStringLiteral("يَعۡلَمُونَ"), 4},
+        {"BeforeAnyOtherFinalLetter", QStringLiteral("لَهُمۡ"), 5},
+        // Lam-alef ends the word: only the join inside it, after feh, is left.
+        {"InsideTheWord", QStringLiteral("فَلَا"), 6},
         // The font joins kaf and feh in one form and changes feh before reh: no join is
         // lengthened rather than a ligature broken.
         {"NeverThroughALigature", QStringLiteral("كَفَرُواْ"), std::nullopt},
@@ -63,6 +70,9 @@ TEST_F(KashidaPointsTest, FollowTheRulesOfArabicTypography)
         // last join, before a final noon, is the only place.
         {"NeverBetweenAPrefixAndItsAlef", QStringLiteral("بِأَنَّ"), std::nullopt},
         {"NorAfterAWawOfConjunction", QStringLiteral("وَبِأَنَّ"), std::nullopt},
+        // The font draws a word under the overline of prostration as one glyph: no join of
+        // it can be lengthened without losing the overline.
+        {"UnderTheOverlineOfProstration", QStringLiteral("يَسۡجُدُۤ"), std::nullopt},
     };
     GlyphShaper shaper(source->font);
     for (const JoinCase &c : cases) {
@@ -82,6 +92,18 @@ TEST_F(KashidaPointsTest, FollowTheRulesOfArabicTypography)
             EXPECT_GT(point.barAdvance, 0);
         }
     }
+}
+
+// Of two joins of the same priority the later one in the word, nearer its end (further left),
+// comes first.
+TEST_F(KashidaPointsTest, AmongEqualJoinsTheWordsLastComesFirst)
+{
+    GlyphShaper shaper(source->font);
+    const QString word = QStringLiteral("يَٰٓأَيُّهَا"); // before the alef of -ha and of ya-
+    const std::vector<KashidaPoint> points = findKashidaPoints(shaper, word, shaper.shapeOnce(word));
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].priority, points[1].priority);
+    EXPECT_LT(points[0].glyphIndex, points[1].glyphIndex);
 }
 
 using LineBreaksTest = HafsTest;
