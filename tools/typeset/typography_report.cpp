@@ -295,7 +295,10 @@ void TypographyMeter::measureElongations(int page, const DrawnLine &line, double
     _elongationsPerLine.push_back(count);
     _longElongations += longOnes;
     _linesWithLongElongations += longOnes > 0 ? 1 : 0;
-    _barShares.push_back(extent > 0 ? bar / extent : 0);
+    const double barShare = extent > 0 ? bar / extent : 0;
+    _barShares.push_back(barShare);
+    if (barShare > _largestBarShare.value)
+        _largestBarShare = {barShare, page, line.number};
     if (count >= 2) {
         ++_linesWithSeveralElongations;
         if (longest <= shortest * (1 + kEqualLengths))
@@ -463,9 +466,9 @@ ReadingTypography TypographyMeter::finish() const
     row(QStringLiteral("needless second joins"), QString::number(_needlessSecondJoins), QStringLiteral("0"),
         _needlessSecondJoins == 0);
     row(QStringLiteral("bar share of a line"),
-        QStringLiteral("median %1, p90 %2, max %3")
+        QStringLiteral("median %1, p90 %2, max %3 (%4)")
             .arg(percent(quantile(_barShares, 0.5)), percent(quantile(_barShares, 0.9)),
-                 percent(quantile(_barShares, 1.0))),
+                 percent(_largestBarShare.value), _largestBarShare.where()),
         QStringLiteral("-"), true);
     row(QStringLiteral("lines of equal lengthenings"),
         QStringLiteral("%1 of %2 with two or more").arg(_linesWithEqualElongations).arg(_linesWithSeveralElongations),

@@ -125,6 +125,7 @@ private:
     int _needlessSecondJoins = 0;
     std::vector<LineViolation> _unfillableLines;
     std::vector<double> _barShares;
+    Worst _largestBarShare {0};
     int _linesWithSeveralElongations = 0;
     int _linesWithEqualElongations = 0;
     int _printedCompared = 0;
