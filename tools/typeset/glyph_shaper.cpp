@@ -196,7 +196,6 @@ GlyphShaper::GlyphShaper(const QByteArray &fontData) : _fontData(fontData)
         hb_blob_create(_fontData.constData(), unsigned(_fontData.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     hb_face_t *face = hb_face_create(blob, 0);
     hb_blob_destroy(blob);
-    _unitsPerEm = int(hb_face_get_upem(face));
     if (hb_face_get_glyph_count(face) == 0) {
         hb_face_destroy(face);
         throw TypesetError(QStringLiteral("the font holds no glyphs"));

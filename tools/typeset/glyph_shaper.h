@@ -110,7 +110,6 @@ private:
     QByteArray _fontData;
     hb_font_t *_font = nullptr;
     hb_buffer_t *_buffer = nullptr;
-    int _unitsPerEm = 1000;
     int _spaceAdvance = 0;
     QHash<QString, std::shared_ptr<const ShapedWord>> _words;
     QHash<QString, std::shared_ptr<const ShapedWord>> _digits;
