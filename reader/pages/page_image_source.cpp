@@ -21,7 +21,7 @@ PageImageSource::~PageImageSource() = default;
 bool PageImageSource::load()
 {
     if (std::exchange(_loaded, true))
-        return _svg != nullptr;
+        return _drawing || _svg;
     QFile source(_file);
     if (!QFileInfo(_file).isFile()) {
         _failure.error = QStringLiteral("no such file");
@@ -39,20 +39,24 @@ bool PageImageSource::load()
         _failure.error = QStringLiteral("not a readable SVG image");
         return false;
     }
-    _svg = std::move(svg);
+    _viewBox = svg->viewBoxF();
+    _drawing = PageDrawing::record(*svg);
+    if (!_drawing)
+        _svg = std::move(svg);
     return true;
 }
 
 PageImage PageImageSource::render(const PageImageKey &key, PageFrame *frame)
 {
-    QMutexLocker lock(&_mutex);
-    if (!load())
-        return _failure;
+    {
+        QMutexLocker lock(&_mutex);
+        if (!load())
+            return _failure;
+    }
 
     PageImage result;
     result.file = _file;
-    const QRectF viewBox = _svg->viewBoxF();
-    result.pictureAspectRatio = viewBox.height() / viewBox.width();
+    result.pictureAspectRatio = _viewBox.height() / _viewBox.width();
     const int width = qMax(1, key.pixelWidth);
     const int height = qMax(1, qRound(width * result.pictureAspectRatio));
     const QRect page(0, 0, width, height);
@@ -68,10 +72,15 @@ PageImage PageImageSource::render(const PageImageKey &key, PageFrame *frame)
     {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        // A tile is the whole page drawn with its top-left corner moved out of the image: the
-        // painter skips the shapes that fall outside.
+        // A tile is the whole page drawn with its top-left corner moved out of the image: only
+        // the shapes that reach the tile are drawn.
         painter.translate(-result.area.topLeft());
-        _svg->render(&painter, QRectF(page));
+        if (_drawing) {
+            _drawing->draw(painter, QRectF(page));
+        } else {
+            QMutexLocker lock(&_mutex);
+            _svg->render(&painter, QRectF(page));
+        }
         if (frame)
             frame->drawOver(painter, page.size());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/pages/page_drawing.h"
 #include "reader/pages/page_image.h"
 
 #include <QMutex>
@@ -17,7 +18,9 @@ struct PageImageKey;
 // whole page at any width, or any tile of it. A page that cannot be read gives the same failed
 // image every time.
 //
-// Safe to use from several threads; draws of one source take turns.
+// Safe to use from several threads. The parsed file is kept as a PageDrawing, which several
+// threads draw at once and which draws of a tile walk only for the shapes in the tile; a file
+// that cannot be recorded so is drawn by QtSvg itself, one draw at a time.
 class PageImageSource {
 public:
     explicit PageImageSource(QString file);
@@ -35,8 +38,11 @@ private:
     const QString _file;
     QMutex _mutex;
     bool _loaded = false;
-    std::unique_ptr<QSvgRenderer> _svg;
-    PageImage _failure; // the error when the file cannot be drawn
+    // Once loaded, never changed: read without the lock.
+    QRectF _viewBox;
+    std::optional<PageDrawing> _drawing;
+    std::unique_ptr<QSvgRenderer> _svg; // kept only when there is no drawing
+    PageImage _failure;                 // the error when the file cannot be drawn
 };
 
 } // namespace lumara
