@@ -117,7 +117,8 @@ Run runOnce(const std::string &preferences, const Window &window = {})
 }
 
 // Starts the program once per iteration, timed until it reports `pagesShown` painted pages;
-// counters: the start time the program reports (reported_ms), the slowest start (worst_ms), and
+// counters: the start time the program reports (reported_ms, its median reported_median_ms and
+// least reported_least_ms), the slowest start (worst_ms), and
 // the time the program takes to end once it quits (quit_ms, the slowest quit_worst_ms; target
 // 300 ms).
 void startEachIteration(benchmark::State &state, const std::string &preferences, const Window &window, int pagesShown,
@@ -127,6 +128,7 @@ void startEachIteration(benchmark::State &state, const std::string &preferences,
     double worst = 0;
     double quitTotal = 0;
     double quitWorst = 0;
+    std::vector<double> reported;
     for (auto _ : state) {
         const Run run = runOnce(preferences, window);
         if (!run.ok || run.pagesShown != pagesShown) {
@@ -135,11 +137,17 @@ void startEachIteration(benchmark::State &state, const std::string &preferences,
         }
         state.SetIterationTime(run.wallMilliseconds / 1000.0);
         reportedTotal += run.reportedMilliseconds;
+        reported.push_back(run.reportedMilliseconds);
         worst = std::max(worst, run.wallMilliseconds);
         quitTotal += run.quitMilliseconds;
         quitWorst = std::max(quitWorst, run.quitMilliseconds);
     }
     state.counters["reported_ms"] = benchmark::Counter(reportedTotal, benchmark::Counter::kAvgIterations);
+    if (!reported.empty()) {
+        std::sort(reported.begin(), reported.end());
+        state.counters["reported_median_ms"] = reported[reported.size() / 2];
+        state.counters["reported_least_ms"] = reported.front();
+    }
     state.counters["worst_ms"] = worst;
     state.counters["quit_ms"] = benchmark::Counter(quitTotal, benchmark::Counter::kAvgIterations);
     state.counters["quit_worst_ms"] = quitWorst;

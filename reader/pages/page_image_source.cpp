@@ -21,7 +21,7 @@ PageImageSource::~PageImageSource() = default;
 bool PageImageSource::load()
 {
     if (std::exchange(_loaded, true))
-        return _drawing || _svg;
+        return _failure.error.isEmpty();
     QFile source(_file);
     if (!QFileInfo(_file).isFile()) {
         _failure.error = QStringLiteral("no such file");
@@ -40,19 +40,27 @@ bool PageImageSource::load()
         return false;
     }
     _viewBox = svg->viewBoxF();
-    _drawing = PageDrawing::record(*svg);
-    if (!_drawing)
-        _svg = std::move(svg);
+    _svg = std::move(svg);
     return true;
 }
 
 PageImage PageImageSource::render(const PageImageKey &key, PageFrame *frame)
 {
-    {
-        QMutexLocker lock(&_mutex);
-        if (!load())
-            return _failure;
+    QMutexLocker lock(&_mutex);
+    if (!load())
+        return _failure;
+    if (!_recorded && (_drawn || key.isTile())) {
+        _recorded = true;
+        if (std::optional<PageDrawing> drawing = PageDrawing::record(*_svg)) {
+            _drawing = std::make_shared<const PageDrawing>(std::move(*drawing));
+            _svg.reset();
+        }
     }
+    _drawn = true;
+    // QtSvg's draws take turns; the drawing's need no lock.
+    const std::shared_ptr<const PageDrawing> drawing = _drawing;
+    if (drawing)
+        lock.unlock();
 
     PageImage result;
     result.file = _file;
@@ -75,12 +83,10 @@ PageImage PageImageSource::render(const PageImageKey &key, PageFrame *frame)
         // A tile is the whole page drawn with its top-left corner moved out of the image: only
         // the shapes that reach the tile are drawn.
         painter.translate(-result.area.topLeft());
-        if (_drawing) {
-            _drawing->draw(painter, QRectF(page));
-        } else {
-            QMutexLocker lock(&_mutex);
+        if (drawing)
+            drawing->draw(painter, QRectF(page));
+        else
             _svg->render(&painter, QRectF(page));
-        }
         if (frame)
             frame->drawOver(painter, page.size());
     }

@@ -18,9 +18,11 @@ struct PageImageKey;
 // whole page at any width, or any tile of it. A page that cannot be read gives the same failed
 // image every time.
 //
-// Safe to use from several threads. The parsed file is kept as a PageDrawing, which several
-// threads draw at once and which draws of a tile walk only for the shapes in the tile; a file
-// that cannot be recorded so is drawn by QtSvg itself, one draw at a time.
+// Safe to use from several threads. From its second draw, or its first tile, the parsed file
+// is kept as a PageDrawing, which several threads draw at once and which draws of a tile walk
+// only for the shapes in the tile (a page shown once at its size is drawn by QtSvg, which costs
+// less than recording it first). A file that cannot be recorded is drawn by QtSvg throughout,
+// one draw at a time.
 class PageImageSource {
 public:
     explicit PageImageSource(QString file);
@@ -38,11 +40,14 @@ private:
     const QString _file;
     QMutex _mutex;
     bool _loaded = false;
+    bool _drawn = false;
+    bool _recorded = false; // recording was tried
     // Once loaded, never changed: read without the lock.
     QRectF _viewBox;
-    std::optional<PageDrawing> _drawing;
-    std::unique_ptr<QSvgRenderer> _svg; // kept only when there is no drawing
-    PageImage _failure;                 // the error when the file cannot be drawn
+    PageImage _failure; // the error when the file cannot be drawn
+    // Once made, the drawing replaces the parsed file and is never changed.
+    std::shared_ptr<const PageDrawing> _drawing;
+    std::unique_ptr<QSvgRenderer> _svg;
 };
 
 } // namespace lumara
