@@ -33,13 +33,9 @@ PageImageRenderer::PageImageRenderer(QString assetsFolder, QObject *parent)
     // glibc raises its threshold for mapping a buffer of its own once one such buffer is
     // freed, and then serves them from its heaps, whose freed gaps it keeps: memory would
     // climb turn after turn (by about 80 MB over 100 turns of a zoomed 4K spread). A fixed
-    // threshold keeps whole page images mapped, given back to the system when freed. Tiles
-    // (a megabyte at most) stay below it: served from the heaps, a freed tile's memory is
-    // reused by the next, where a mapped one is faulted in page by page again, which cost
-    // more than drawing it (about 260 faults a tile, three times the system time).
-    constexpr int kMappedBytes = 2 * 1024 * 1024;
-    static_assert(PageImageKey::kTilePixels * PageImageKey::kTilePixels * 4 < kMappedBytes);
-    mallopt(M_MMAP_THRESHOLD, kMappedBytes);
+    // threshold keeps them mapped, given back to the system when freed (tiles reuse their
+    // buffers instead, see TileBuffers).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
 }
 

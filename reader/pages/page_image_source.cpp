@@ -2,6 +2,7 @@
 
 #include "reader/pages/page_frame.h"
 #include "reader/pages/page_image_key.h"
+#include "reader/pages/tile_buffers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +76,8 @@ PageImage PageImageSource::render(const PageImageKey &key, PageFrame *frame)
     }
     // Drawn premultiplied, the format the screen draws from: drawing into straight alpha
     // takes nearly twice as long, as every blended pixel is converted there and back.
-    QImage image(result.area.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image = key.isTile() ? TileBuffers::image(result.area.size())
+                                : QImage(result.area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);

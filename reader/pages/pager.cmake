@@ -13,6 +13,7 @@ target_sources(lumara-pages PRIVATE
   page_item.cpp
   press_tracker.cpp
   quran_page_view.cpp
+  tile_buffers.cpp
   verse_follower.cpp
   word_mask_layer.cpp
   word_masks.cpp
