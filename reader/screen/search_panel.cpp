@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -74,6 +75,8 @@ SearchPanel::SearchPanel(QString assetsFolder, QWidget *parent)
     _field->setClearButtonEnabled(true);
     _field->installEventFilter(this);
     _list->setWordWrap(true);
+    // Rows wrap to the list's width (see showResults): nothing to scroll sideways.
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setFocusPolicy(Qt::NoFocus);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(_field, &QLineEdit::textChanged, this, &SearchPanel::runSearch);
@@ -201,7 +204,9 @@ void SearchPanel::showResults()
         label->setText(QStringLiteral("<div style=\"color:%1\"><small>%2</small><br>%3</div>")
                            .arg(text.name(), resultHeading(verse).toHtmlEscaped(),
                                 emphasised(verse, hit.words, emphasis, label->fontMetrics())));
-        const int width = _list->viewport()->width() - 8;
+        // Room is left for the vertical scroll bar, which the rows made here may bring.
+        const int width =
+            _list->contentsRect().width() - _list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _list) - 8;
         item->setSizeHint(QSize(width, label->heightForWidth(width) + 12));
     }
     if (listed > 0)
