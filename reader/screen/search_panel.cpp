@@ -32,14 +32,22 @@ QString resultHeading(const IndexedVerse &verse)
              interfaceNumber(verse.page), partOfPage(verse.page - 1));
 }
 
-// A word as the panel's font can draw it: the Quranic sukun as the common one, and the marks
-// the font has no glyph for left out (the page shows them; copying keeps them).
+// A word as the panel's font can draw it: the Quranic sukun as the common one; the letters of
+// the mushaf's script that the font lacks as their common form (a letter left out would change
+// the word); the marks the font has no glyph for left out (the page shows them; copying keeps
+// them).
 QString drawable(const QString &word, const QFontMetrics &metrics)
 {
     QString shown;
     for (QChar c : word) {
         if (c == u'\u06E1')
             c = u'\u0652';
+        if (!metrics.inFont(c)) {
+            if (c == u'\u0671') // alef wasla
+                c = u'\u0627';
+            else if (c == u'\u06D2') // yeh barree, written without dots as a final yeh
+                c = u'\u0649';
+        }
         if (metrics.inFont(c))
             shown.append(c);
     }
