@@ -52,7 +52,7 @@ void FirstPaintReporter::report()
     }
     emit firstPagePainted();
     if (_output == Output::printAndQuit)
-        QCoreApplication::quit();
+        _pager.window()->close();
 }
 
 } // namespace lumara

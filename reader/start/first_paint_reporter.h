@@ -13,8 +13,8 @@ class QuranPageView;
 // to show (its rendered image, or the message that its file cannot be drawn; not a blank or a
 // stand-in): emits firstPagePainted once, and with print prints one line to stdout, "lumara:
 // first page painted after N ms; pages shown: P", N counted from the process's start on
-// `processClock`, P 2 for a spread, else 1. With printAndQuit the application then quits (used
-// to measure the start-up).
+// `processClock`, P 2 for a spread, else 1. With printAndQuit the window is then closed, which
+// ends the program as a person closing it does (used to measure the start-up and the quit).
 class FirstPaintReporter : public QObject {
     Q_OBJECT
 public:
