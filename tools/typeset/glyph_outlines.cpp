@@ -64,6 +64,8 @@ GlyphOutlines::GlyphOutlines(const GlyphShaper &shaper, const std::vector<PageLa
         for (const LaidLine &line : page.lines)
             addLine(line);
         addLine(page.pageNumber);
+        for (const LaidLine &line : page.furniture)
+            addLine(line);
     }
 
     // Which glyphs draw each contour; contours drawn by the same glyphs form one part.
