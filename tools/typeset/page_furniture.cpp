@@ -79,11 +79,17 @@ void layFurniture(PageLayout &layout, const PageFurniture &furniture, double sca
             for (const ShapedWord *word : marks[m]->label)
                 rows.emplace_back(word, kLabelScale);
             const double rowHeight = slot / double(rows.size());
+            // The largest size at which a row fits; the words of a label take one size.
+            const auto fitting = [&](const ShapedWord *word, double share) {
+                const double inkHeight = std::max(1.0, word->ink.bottom - word->ink.top);
+                return std::min({scale * share, room / std::max(1, word->advance), kRowFill * rowHeight / inkHeight});
+            };
+            double labelScale = scale * kLabelScale;
+            for (const ShapedWord *word : marks[m]->label)
+                labelScale = std::min(labelScale, fitting(word, kLabelScale));
             double top = line.bandTop + double(m) * slot;
             for (const auto &[word, share] : rows) {
-                const double inkHeight = std::max(1.0, word->ink.bottom - word->ink.top);
-                const double wordScale =
-                    std::min({scale * share, room / std::max(1, word->advance), kRowFill * rowHeight / inkHeight});
+                const double wordScale = word == marks[m]->sign ? fitting(word, share) : labelScale;
                 const double baseline = top + rowHeight / 2 - (word->ink.top + word->ink.bottom) / 2 * wordScale;
                 layout.furniture.push_back(
                     runOfWords({word}, wordScale, baseline, centre + word->advance * wordScale / 2, space));
