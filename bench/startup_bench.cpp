@@ -2,8 +2,8 @@
 // of the saved page, on the offscreen platform with the typeset assets; also with whole pages
 // in a 2560 x 1440 window, to the first painted facing-page spread. The program reports
 // the moment itself, counted from the kernel's record of its start (LUMARA_REPORT_FIRST_PAINT
-// =quit prints one line and quits); the benchmark also times the run from outside, from the
-// spawn to the line.
+// =quit prints one line and closes the window, as a person quitting does); the benchmark also
+// times the run from outside, from the spawn to the line, and from the line to the process's end.
 #include "bench_start.h"
 
 #include <QCoreApplication>
@@ -30,7 +30,7 @@ namespace {
 struct Run {
     double wallMilliseconds = 0;     // process start to the reported line
     double reportedMilliseconds = 0; // as the program reports it
-    double quitMilliseconds = 0;     // from the reported line (it then quits) to the process's end
+    double quitMilliseconds = 0;     // from the reported line (the window then closes) to the process's end
     int pagesShown = 0;
     bool ok = false;
 };

@@ -49,7 +49,7 @@ void FirstPaintReporter::report()
                 static_cast<long long>(_processClock.elapsedMilliseconds()), _pager.arrangement().pagesPerSlot());
     std::fflush(stdout);
     if (_quit)
-        QCoreApplication::quit();
+        _pager.window()->close();
 }
 
 } // namespace lumara

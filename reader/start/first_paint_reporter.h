@@ -12,8 +12,8 @@ class QuranPageView;
 // Prints one line to stdout when the page shown at start (both pages of a spread) is first
 // painted with what it is to show (its rendered image, or the message that its file cannot be
 // drawn; not a blank or a stand-in): "lumara: first page painted after N ms; pages shown: P", N
-// counted from the process's start on `processClock`, P 2 for a spread, else 1. With `quit` the application then quits
-// (used to measure the start-up).
+// counted from the process's start on `processClock`, P 2 for a spread, else 1. With `quit` the window is then closed,
+// which ends the program as a person closing it does (used to measure the start-up and the quit).
 class FirstPaintReporter : public QObject {
     Q_OBJECT
 public:
