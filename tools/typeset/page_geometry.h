@@ -28,8 +28,10 @@ inline constexpr double kPageNumberGap = 84.0;
 
 // A chapter's last line whose words at natural spaces fill less than this share of the text
 // width is set at its natural width, centred, as the print sets its short closing lines (in
-// the readings whose short lines are not listed from the print).
-inline constexpr double kCentredChapterEndFill = 0.555;
+// the readings whose short lines are not listed from the print). Measured on the hafs print:
+// every chapter-final line filled below 0.587 is printed short, the emptiest one printed full
+// is filled 0.592.
+inline constexpr double kCentredChapterEndFill = 0.59;
 
 } // namespace geometry
 

@@ -30,6 +30,8 @@ constexpr double kRegionTolerance = 0.5;
 constexpr double kMaxMedianElongations = 4;
 constexpr double kMaxWordsElongated = 0.35;
 constexpr double kMaxElongation = 2.5; // em
+// Lengthened joins beyond this many em are counted, as the eye finds them long.
+constexpr double kLongElongation = 1.5;
 // Lengths within this share of each other count as equal.
 constexpr double kEqualLengths = 0.02;
 // A centred line stands within this many units of the page's middle, as wide as its words
@@ -235,6 +237,7 @@ void TypographyMeter::measureElongations(int page, const DrawnLine &line, double
     int count = 0;
     double bar = 0, shortest = 1e9, longest = 0;
     bool placeLeft = false, secondJoin = false;
+    int longOnes = 0;
     for (const DrawnWord &word : line.words) {
         ++_words;
         count += int(word.elongations.size());
@@ -260,6 +263,8 @@ void TypographyMeter::measureElongations(int page, const DrawnLine &line, double
             shortest = std::min(shortest, elongation);
             longest = std::max(longest, elongation);
             const double ems = elongation / line.em;
+            _elongationEms.push_back(ems);
+            longOnes += ems > kLongElongation ? 1 : 0;
             if (ems > _longestElongation.value)
                 _longestElongation = {ems, page, line.number};
             if (ems > kMaxElongation + kRatioTolerance)
@@ -288,7 +293,12 @@ void TypographyMeter::measureElongations(int page, const DrawnLine &line, double
         violate(page, line.number, QStringLiteral("a word lengthened twice while another has a place left"));
     }
     _elongationsPerLine.push_back(count);
-    _barShares.push_back(extent > 0 ? bar / extent : 0);
+    _longElongations += longOnes;
+    _linesWithLongElongations += longOnes > 0 ? 1 : 0;
+    const double barShare = extent > 0 ? bar / extent : 0;
+    _barShares.push_back(barShare);
+    if (barShare > _largestBarShare.value)
+        _largestBarShare = {barShare, page, line.number};
     if (count >= 2) {
         ++_linesWithSeveralElongations;
         if (longest <= shortest * (1 + kEqualLengths))
@@ -436,6 +446,13 @@ ReadingTypography TypographyMeter::finish() const
             .arg(QString::number(_longestElongation.value, 'f', 2), _longestElongation.where())
             .arg(_tooLongElongations),
         QStringLiteral("<= ") + QString::number(kMaxElongation) + QStringLiteral(" em"), _tooLongElongations == 0);
+    row(QStringLiteral("lengthened join lengths"),
+        QStringLiteral("median %1 em, %2 longer than %3 em on %4 lines")
+            .arg(QString::number(quantile(_elongationEms, 0.5), 'f', 2))
+            .arg(_longElongations)
+            .arg(kLongElongation)
+            .arg(_linesWithLongElongations),
+        QStringLiteral("-"), true);
     row(QStringLiteral("lines too few joins can fill"), QString::number(_unfillableLines.size()), QStringLiteral("-"),
         true);
     for (const LineViolation &line : _unfillableLines)
@@ -449,9 +466,9 @@ ReadingTypography TypographyMeter::finish() const
     row(QStringLiteral("needless second joins"), QString::number(_needlessSecondJoins), QStringLiteral("0"),
         _needlessSecondJoins == 0);
     row(QStringLiteral("bar share of a line"),
-        QStringLiteral("median %1, p90 %2, max %3")
+        QStringLiteral("median %1, p90 %2, max %3 (%4)")
             .arg(percent(quantile(_barShares, 0.5)), percent(quantile(_barShares, 0.9)),
-                 percent(quantile(_barShares, 1.0))),
+                 percent(_largestBarShare.value), _largestBarShare.where()),
         QStringLiteral("-"), true);
     row(QStringLiteral("lines of equal lengthenings"),
         QStringLiteral("%1 of %2 with two or more").arg(_linesWithEqualElongations).arg(_linesWithSeveralElongations),

@@ -117,11 +117,15 @@ private:
     int _wordsElongated = 0;
     int _wordsElongatedTwice = 0;
     Worst _longestElongation {0};
+    std::vector<double> _elongationEms;
+    int _longElongations = 0;
+    int _linesWithLongElongations = 0;
     int _tooLongElongations = 0;
     int _shortWordElongations = 0;
     int _needlessSecondJoins = 0;
     std::vector<LineViolation> _unfillableLines;
     std::vector<double> _barShares;
+    Worst _largestBarShare {0};
     int _linesWithSeveralElongations = 0;
     int _linesWithEqualElongations = 0;
     int _printedCompared = 0;

@@ -49,8 +49,15 @@ TEST_F(KashidaPointsTest, FollowTheRulesOfArabicTypography)
         {"AfterSeen", QStringLiteral("نَفۡسِهِ"), 0},
         // After kaf comes first, as after seen, before feh's join to a final reh.
         {"AfterKaf", QStringLiteral("تَكۡفُرُونَ"), 0},
+        {"AfterSad", QStringLiteral("ٱلصَّٰلِحَٰتِ"), 0},
+        {"BeforeAFinalHeh", QStringLiteral("عَلَيۡهِ"), 1},
+        {"BeforeAFinalDal", QStringLiteral("وَلَقَدۡ"), 1},
         {"BeforeAFinalAlef", QStringLiteral("قَالَ"), 2},
+        {"BeforeAFinalYeh", QStringLiteral("تَجۡرِي"), 3},
         {"BeforeAFinalWaw", QStringLiteral("يَعۡلَمُونَ"), 4},
+        {"BeforeAnyOtherFinalLetter", QStringLiteral("لَهُمۡ"), 5},
+        // Lam-alef ends the word: only the join inside it, after feh, is left.
+        {"InsideTheWord", QStringLiteral("فَلَا"), 6},
         // The font joins kaf and feh in one form and changes feh before reh: no join is
         // lengthened rather than a ligature broken.
         {"NeverThroughALigature", QStringLiteral("كَفَرُواْ"), std::nullopt},
@@ -63,6 +70,9 @@ TEST_F(KashidaPointsTest, FollowTheRulesOfArabicTypography)
         // last join, before a final noon, is the only place.
         {"NeverBetweenAPrefixAndItsAlef", QStringLiteral("بِأَنَّ"), std::nullopt},
         {"NorAfterAWawOfConjunction", QStringLiteral("وَبِأَنَّ"), std::nullopt},
+        // The font draws a word under the overline of prostration as one glyph: no join of
+        // it can be lengthened without losing the overline.
+        {"UnderTheOverlineOfProstration", QStringLiteral("يَسۡجُدُۤ"), std::nullopt},
     };
     GlyphShaper shaper(source->font);
     for (const JoinCase &c : cases) {
@@ -82,6 +92,18 @@ TEST_F(KashidaPointsTest, FollowTheRulesOfArabicTypography)
             EXPECT_GT(point.barAdvance, 0);
         }
     }
+}
+
+// Of two joins of the same priority the later one in the word, nearer its end (further left),
+// comes first.
+TEST_F(KashidaPointsTest, AmongEqualJoinsTheWordsLastComesFirst)
+{
+    GlyphShaper shaper(source->font);
+    const QString word = QStringLiteral("يَٰٓأَيُّهَا"); // before the alef of -ha and of ya-
+    const std::vector<KashidaPoint> points = findKashidaPoints(shaper, word, shaper.shapeOnce(word));
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].priority, points[1].priority);
+    EXPECT_LT(points[0].glyphIndex, points[1].glyphIndex);
 }
 
 using LineBreaksTest = HafsTest;
@@ -120,6 +142,58 @@ TEST_F(LineBreaksTest, FollowThePrintWhereKnownAndTheRuleComesCloseElsewhere)
     }
     EXPECT_GT(heldOut, 3000);
     EXPECT_GT(double(heldOutMatched) / heldOut, 0.5) << heldOutMatched << " of " << heldOut;
+}
+
+struct ChapterEndCase {
+    const char *name;
+    int page;
+    int line;
+    bool centred; // else justified to the full width
+};
+
+// In warsh, whose short lines are not listed from the print, a chapter's last line whose words
+// fill far less than the block stays at its natural width, centred, with neither a lengthened
+// join nor a widened space; any other line is justified to the full width.
+TEST(ChapterEndTest, ALastLineFarShortOfTheBlockIsCentredAtItsNaturalWidth)
+{
+    if (!QDir(kSource).exists())
+        GTEST_SKIP() << "no mushaf source at " << qPrintable(kSource);
+    const ReadingSource warsh = loadReadingSource(kSource, QStringLiteral("warsh"));
+    const PageComposer composer(warsh, composerOptions(kSource, warsh));
+    const double space = composer.shaper().spaceAdvance();
+    const ChapterEndCase cases[] = {
+        {"EndOfChapter113FillsAThird", 604, 9, true},
+        {"EndOfChapter112", 604, 4, true},
+        // Filled 0.586 and 0.563 of the block: as short as the print's short closing lines.
+        {"EndOfChapter23", 349, 15, true},
+        {"EndOfChapter21", 331, 15, true},
+        // Filled 0.596: the print sets closing lines as full as this full.
+        {"EndOfChapter9", 207, 15, false},
+        // Short, but not the end of its chapter.
+        {"InsideChapter114", 604, 14, false},
+    };
+    for (const ChapterEndCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageLayout layout = composer.compose(c.page);
+        const auto line = std::find_if(layout.lines.begin(), layout.lines.end(),
+                                       [&](const LaidLine &l) { return l.number == c.line; });
+        ASSERT_NE(line, layout.lines.end());
+        const PlacedWord &right = line->words.front();
+        const PlacedWord &left = line->words.back();
+        const double extent = (right.x + right.advance() - left.x) * line->scale;
+        if (!c.centred) {
+            EXPECT_NEAR(extent, layout.blockWidth, 1.0);
+            continue;
+        }
+        double natural = space * double(line->words.size() - 1);
+        for (const PlacedWord &word : line->words) {
+            natural += word.shape->advance;
+            EXPECT_TRUE(word.elongations.empty());
+        }
+        EXPECT_NEAR(extent, natural * line->scale, 1e-6);
+        EXPECT_LT(extent, 0.59 * layout.blockWidth);
+        EXPECT_NEAR(line->pageX(left.x) + extent / 2, layout.blockLeft + layout.blockWidth / 2, 1e-6);
+    }
 }
 
 } // namespace
