@@ -23,7 +23,7 @@ constexpr int quotedLogLines = 3;
 // several threads and hands the lines out after the events.
 constexpr int failureExplanationMs = 150;
 // The sound waiting to be heard in mpv's buffer, and in the sound device's, in milliseconds.
-constexpr int kOutputBufferMs = 40;
+constexpr int kOutputBufferMs = 100;
 // The audio output plays what mpv decoded this long after at most (its buffers hold about
 // 2 x kOutputBufferMs, a slow device more):
 // a switch between items whose start the output's position has not dated is told after it.
@@ -76,8 +76,9 @@ void configure(mpv_handle *mpv, const MpvAudioBackend::Settings &settings)
     setOption(mpv, "audio-pitch-correction", "yes");
     // A new speed is heard once the sound made at the old one has played: what waits in mpv's
     // own buffer (0.2 s unless told) and in the sound device's (0.1 s and more). Both are kept
-    // to kOutputBufferMs: short enough for a change to be heard about 0.14 s after it is asked,
-    // long enough for joins and a loaded machine to play without the output running dry.
+    // to kOutputBufferMs, about a quarter of a second in all (0.35 s before). Shorter buffers
+    // (40 ms each) are heard in about 0.13 s, but a loaded machine then lets the output run
+    // dry at joins (gaps of 4 ms at speed 1, 45 ms at 0.5, where 100 ms leaves none).
     setOption(mpv, "audio-buffer", QString::number(kOutputBufferMs / 1000.0));
     setOutputOption(mpv, "pulse-buffer", QString::number(kOutputBufferMs));
     setOutputOption(mpv, "pipewire-buffer", QString::number(kOutputBufferMs));
