@@ -205,8 +205,8 @@ TEST(StudyRecitation, TheSleepTimerLetsTheVerseHeardFinish)
     EXPECT_EQ(recite(rig, 3), QStringList({"2:3", "2:4", "2:5"}));
 }
 
-// Found by the randomized recitation test (seed 20262564): the verse the timer let finish
-// failed instead, and the next play stopped again at once.
+// The verse the timer let finish fails instead: the timer is spent, and playing again goes on
+// past the next verse.
 TEST(StudyRecitation, AVerseThatFailsAfterTheSleepTimerSpendsTheTimer)
 {
     RecitationRig rig;
