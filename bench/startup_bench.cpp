@@ -2,8 +2,8 @@
 // of the saved page, on the offscreen platform with the typeset assets; also with whole pages
 // in a 2560 x 1440 window, to the first painted facing-page spread. The program reports
 // the moment itself, counted from the kernel's record of its start (LUMARA_REPORT_FIRST_PAINT
-// =quit prints one line and quits); the benchmark also times the run from outside, from the
-// spawn to the line.
+// =quit prints one line and closes the window, as a person quitting does); the benchmark also
+// times the run from outside, from the spawn to the line, and from the line to the process's end.
 #include "bench_start.h"
 
 #include <QCoreApplication>
@@ -30,7 +30,7 @@ namespace {
 struct Run {
     double wallMilliseconds = 0;     // process start to the reported line
     double reportedMilliseconds = 0; // as the program reports it
-    double quitMilliseconds = 0;     // from the reported line (it then quits) to the process's end
+    double quitMilliseconds = 0;     // from the reported line (the window then closes) to the process's end
     int pagesShown = 0;
     bool ok = false;
 };
@@ -117,7 +117,8 @@ Run runOnce(const std::string &preferences, const Window &window = {})
 }
 
 // Starts the program once per iteration, timed until it reports `pagesShown` painted pages;
-// counters: the start time the program reports (reported_ms), the slowest start (worst_ms), and
+// counters: the start time the program reports (reported_ms, its median reported_median_ms and
+// least reported_least_ms), the slowest start (worst_ms), and
 // the time the program takes to end once it quits (quit_ms, the slowest quit_worst_ms; target
 // 300 ms).
 void startEachIteration(benchmark::State &state, const std::string &preferences, const Window &window, int pagesShown,
@@ -127,6 +128,7 @@ void startEachIteration(benchmark::State &state, const std::string &preferences,
     double worst = 0;
     double quitTotal = 0;
     double quitWorst = 0;
+    std::vector<double> reported;
     for (auto _ : state) {
         const Run run = runOnce(preferences, window);
         if (!run.ok || run.pagesShown != pagesShown) {
@@ -135,11 +137,17 @@ void startEachIteration(benchmark::State &state, const std::string &preferences,
         }
         state.SetIterationTime(run.wallMilliseconds / 1000.0);
         reportedTotal += run.reportedMilliseconds;
+        reported.push_back(run.reportedMilliseconds);
         worst = std::max(worst, run.wallMilliseconds);
         quitTotal += run.quitMilliseconds;
         quitWorst = std::max(quitWorst, run.quitMilliseconds);
     }
     state.counters["reported_ms"] = benchmark::Counter(reportedTotal, benchmark::Counter::kAvgIterations);
+    if (!reported.empty()) {
+        std::sort(reported.begin(), reported.end());
+        state.counters["reported_median_ms"] = reported[reported.size() / 2];
+        state.counters["reported_least_ms"] = reported.front();
+    }
     state.counters["worst_ms"] = worst;
     state.counters["quit_ms"] = benchmark::Counter(quitTotal, benchmark::Counter::kAvgIterations);
     state.counters["quit_worst_ms"] = quitWorst;

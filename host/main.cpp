@@ -6,6 +6,7 @@
 #include "reader/start/reader_start.h"
 #include "reader/start/single_instance.h"
 #include "reader/start/start_view.h"
+#include "reader/start/termination_signals.h"
 #include "reader/start/window_placement.h"
 
 #include <QApplication>
@@ -119,6 +120,8 @@ int main(int argc, char **argv)
                          if (const std::optional<int> page = askedPage(lumara::CommandLine::fromMessage(message)))
                              view->showPage(*page);
                      });
+    lumara::TerminationSignals termination;
+    QObject::connect(&termination, &lumara::TerminationSignals::received, &window, &QWidget::close);
     window.show();
     // Closing the only window quits the application (quitOnLastWindowClosed).
     return app.exec();

@@ -23,7 +23,7 @@ bool PageFrame::framesPage(int pageIndex)
 bool PageFrame::load()
 {
     if (std::exchange(_loaded, true))
-        return _svg != nullptr;
+        return _drawing || _svg;
     QFile file(_file);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(pagesLog, "the page frame %s cannot be read (%s); pages are drawn without it", qPrintable(_file),
@@ -37,7 +37,9 @@ bool PageFrame::load()
                   qPrintable(_file));
         return false;
     }
-    _svg = std::move(svg);
+    _drawing = PageDrawing::record(*svg);
+    if (!_drawing)
+        _svg = std::move(svg);
     return true;
 }
 
@@ -46,9 +48,14 @@ void PageFrame::drawOver(QPainter &painter, QSizeF pageSize)
     QMutexLocker lock(&_mutex);
     if (!load())
         return;
+    if (_drawing)
+        lock.unlock();
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    _svg->render(&painter, QRectF(QPointF(0, 0), pageSize));
+    if (_drawing)
+        _drawing->draw(painter, QRectF(QPointF(0, 0), pageSize));
+    else
+        _svg->render(&painter, QRectF(QPointF(0, 0), pageSize));
     painter.restore();
 }
 

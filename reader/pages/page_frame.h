@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/pages/page_drawing.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QSizeF>
@@ -17,7 +19,7 @@ namespace lumara {
 // file is read and parsed once, and drawing it touches only the pixels of its thin rules and
 // ornaments. The two opening pages, whose text block is narrower, carry their own border.
 //
-// Safe to use from several render threads at once; their draws take turns.
+// Safe to use from several render threads at once (see PageDrawing).
 class PageFrame {
 public:
     explicit PageFrame(QString file);
@@ -37,7 +39,9 @@ private:
     QString _file;
     QMutex _mutex;
     bool _loaded = false;
-    std::unique_ptr<QSvgRenderer> _svg;
+    // Once loaded, never changed: read without the lock.
+    std::optional<PageDrawing> _drawing;
+    std::unique_ptr<QSvgRenderer> _svg; // kept only when there is no drawing
 };
 
 } // namespace lumara

@@ -2,6 +2,7 @@
 
 #include "reader/pages/page_frame.h"
 #include "reader/pages/page_image_key.h"
+#include "reader/pages/tile_buffers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ PageImageSource::~PageImageSource() = default;
 bool PageImageSource::load()
 {
     if (std::exchange(_loaded, true))
-        return _svg != nullptr;
+        return _failure.error.isEmpty();
     QFile source(_file);
     if (!QFileInfo(_file).isFile()) {
         _failure.error = QStringLiteral("no such file");
@@ -39,6 +40,7 @@ bool PageImageSource::load()
         _failure.error = QStringLiteral("not a readable SVG image");
         return false;
     }
+    _viewBox = svg->viewBoxF();
     _svg = std::move(svg);
     return true;
 }
@@ -48,11 +50,22 @@ PageImage PageImageSource::render(const PageImageKey &key, PageFrame *frame)
     QMutexLocker lock(&_mutex);
     if (!load())
         return _failure;
+    if (!_recorded && (_drawn || key.isTile())) {
+        _recorded = true;
+        if (std::optional<PageDrawing> drawing = PageDrawing::record(*_svg)) {
+            _drawing = std::make_shared<const PageDrawing>(std::move(*drawing));
+            _svg.reset();
+        }
+    }
+    _drawn = true;
+    // QtSvg's draws take turns; the drawing's need no lock.
+    const std::shared_ptr<const PageDrawing> drawing = _drawing;
+    if (drawing)
+        lock.unlock();
 
     PageImage result;
     result.file = _file;
-    const QRectF viewBox = _svg->viewBoxF();
-    result.pictureAspectRatio = viewBox.height() / viewBox.width();
+    result.pictureAspectRatio = _viewBox.height() / _viewBox.width();
     const int width = qMax(1, key.pixelWidth);
     const int height = qMax(1, qRound(width * result.pictureAspectRatio));
     const QRect page(0, 0, width, height);
@@ -63,15 +76,19 @@ PageImage PageImageSource::render(const PageImageKey &key, PageFrame *frame)
     }
     // Drawn premultiplied, the format the screen draws from: drawing into straight alpha
     // takes nearly twice as long, as every blended pixel is converted there and back.
-    QImage image(result.area.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image = key.isTile() ? TileBuffers::image(result.area.size())
+                                : QImage(result.area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        // A tile is the whole page drawn with its top-left corner moved out of the image: the
-        // painter skips the shapes that fall outside.
+        // A tile is the whole page drawn with its top-left corner moved out of the image: only
+        // the shapes that reach the tile are drawn.
         painter.translate(-result.area.topLeft());
-        _svg->render(&painter, QRectF(page));
+        if (drawing)
+            drawing->draw(painter, QRectF(page));
+        else
+            _svg->render(&painter, QRectF(page));
         if (frame)
             frame->drawOver(painter, page.size());
     }

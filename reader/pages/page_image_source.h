@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/pages/page_drawing.h"
 #include "reader/pages/page_image.h"
 
 #include <QMutex>
@@ -17,7 +18,11 @@ struct PageImageKey;
 // whole page at any width, or any tile of it. A page that cannot be read gives the same failed
 // image every time.
 //
-// Safe to use from several threads; draws of one source take turns.
+// Safe to use from several threads. From its second draw, or its first tile, the parsed file
+// is kept as a PageDrawing, which several threads draw at once and which draws of a tile walk
+// only for the shapes in the tile (a page shown once at its size is drawn by QtSvg, which costs
+// less than recording it first). A file that cannot be recorded is drawn by QtSvg throughout,
+// one draw at a time.
 class PageImageSource {
 public:
     explicit PageImageSource(QString file);
@@ -35,8 +40,14 @@ private:
     const QString _file;
     QMutex _mutex;
     bool _loaded = false;
-    std::unique_ptr<QSvgRenderer> _svg;
+    bool _drawn = false;
+    bool _recorded = false; // recording was tried
+    // Once loaded, never changed: read without the lock.
+    QRectF _viewBox;
     PageImage _failure; // the error when the file cannot be drawn
+    // Once made, the drawing replaces the parsed file and is never changed.
+    std::shared_ptr<const PageDrawing> _drawing;
+    std::unique_ptr<QSvgRenderer> _svg;
 };
 
 } // namespace lumara

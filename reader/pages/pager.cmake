@@ -3,6 +3,7 @@
 target_sources(lumara-pages PRIVATE
   highlight_overlay.cpp
   highlight_painter.cpp
+  page_drawing.cpp
   page_frame.cpp
   page_image.cpp
   page_image_key.cpp
@@ -12,6 +13,7 @@ target_sources(lumara-pages PRIVATE
   page_item.cpp
   press_tracker.cpp
   quran_page_view.cpp
+  tile_buffers.cpp
   verse_follower.cpp
   word_mask_layer.cpp
   word_masks.cpp

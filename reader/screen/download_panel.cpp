@@ -3,6 +3,7 @@
 #include "reader/platform/audio/recitation_downloads.h"
 #include "reader/platform/audio/size_text.h"
 #include "reader/recitation/reciter_catalogue.h"
+#include "reader/screen/interface_language.h"
 #include "reader/screen/menu_filter.h"
 
 #include <QEvent>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lumara {
 
@@ -28,23 +30,41 @@ QString reciterName(const QString &serverFolder)
     return serverFolder;
 }
 
+// Rich text lays tables out left to right: for a right-to-left interface the cells of a row go
+// in reversed, the first at the right.
+QString tableRow(QStringList cells)
+{
+    if (interfaceDirection() == Qt::RightToLeft)
+        std::reverse(cells.begin(), cells.end());
+    return QStringLiteral("<tr>") + cells.join(QString()) + QStringLiteral("</tr>");
+}
+
+// A line across the columns, at the start of the line.
+QString wholeRow(const QString &html, const QString &style = {})
+{
+    const QString start = interfaceDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left");
+    return QStringLiteral("<tr><td colspan='4' align='%1' style='%2'>%3</td></tr>").arg(start, style, html);
+}
+
+// A download's title on a line of its own, across the columns, and its figures below it: a
+// fifth column for the title made the table wider than a narrow window, which cut the title.
 QString row(const QString &title, const DownloadProgress &progress, bool bold)
 {
     const QString cell = bold ? QStringLiteral("<td style='padding:2px 8px'><b>%1</b></td>")
                               : QStringLiteral("<td style='padding:2px 8px'>%1</td>");
     const QString verses =
-        QStringLiteral("%1/%2").arg(arabicIndicNumber(progress.keptVerses), arabicIndicNumber(progress.verses));
+        QStringLiteral("%1/%2").arg(interfaceNumber(progress.keptVerses), interfaceNumber(progress.verses));
     const QString size = QStringLiteral("%1 / %2").arg(sizeText(progress.doneBytes), sizeText(progress.expectedBytes));
     const QString speed =
         progress.bytesPerSecond > 0 ? sizeText(progress.bytesPerSecond) + QStringLiteral("/s") : QStringLiteral("—");
     const QString left = progress.secondsLeft ? durationText(*progress.secondsLeft) : QStringLiteral("—");
-    // Rich text lays tables out left to right: the columns go in reversed, the first at the right,
-    // and the Latin sizes and speeds are kept as one left-to-right run each.
+    // The Latin sizes and speeds are kept as one left-to-right run each.
     const auto ltr = [](const QString &text) {
         return QChar(0x200e) + text + QChar(0x200e);
     };
-    return QStringLiteral("<tr>") + cell.arg(ltr(left)) + cell.arg(ltr(speed)) + cell.arg(ltr(size)) + cell.arg(verses)
-        + cell.arg(title.toHtmlEscaped()) + QStringLiteral("</tr>");
+    const QString heading = bold ? QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()) : title.toHtmlEscaped();
+    return wholeRow(heading, QStringLiteral("padding:6px 8px 0 8px"))
+        + tableRow({cell.arg(verses), cell.arg(ltr(size)), cell.arg(ltr(speed)), cell.arg(ltr(left))});
 }
 
 } // namespace
@@ -54,7 +74,7 @@ DownloadPanel::DownloadPanel(RecitationDownloads &downloads, QWidget *screen)
       _cancel(new QPushButton(tr("إلغاء"), this)), _close(new QPushButton(tr("إغلاق"), this))
 {
     setObjectName(QStringLiteral("downloadPanel"));
-    setLayoutDirection(Qt::RightToLeft);
+    setLayoutDirection(interfaceDirection());
     setAutoFillBackground(true);
     setFrameShape(QFrame::StyledPanel);
     auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(tr("التنزيلات")), this);
@@ -98,13 +118,15 @@ void DownloadPanel::place()
 
 void DownloadPanel::refresh()
 {
-    QString html = QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th>%5</th></tr>")
-                       .arg(tr("الوقت الباقي"), tr("السرعة"), tr("الحجم"), tr("الآيات"), tr("التنزيل"));
+    QStringList headings;
+    for (const QString &heading : {tr("الآيات"), tr("الحجم"), tr("السرعة"), tr("الوقت الباقي")})
+        headings << QStringLiteral("<th>%1</th>").arg(heading);
+    QString html = QStringLiteral("<table>") + tableRow(headings);
     const QList<DownloadProgress> items = _downloads.progress();
     for (const DownloadProgress &item : items)
         html += row(QStringLiteral("%1 — %2").arg(reciterName(item.serverFolder), item.label), item, false);
     if (items.isEmpty())
-        html += QStringLiteral("<tr><td colspan='5' align='right'>%1</td></tr>").arg(tr("لا تنزيلات"));
+        html += wholeRow(tr("لا تنزيلات"));
     else
         html += row(tr("المجموع"), _downloads.total(), true);
     _table->setText(html + QStringLiteral("</table>"));

@@ -53,9 +53,13 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
     auto *column = new QVBoxLayout(_panel);
     column->setContentsMargins(28, 20, 28, 20);
     column->setSpacing(14);
+    // A label that wraps takes the whole width of its place and aligns its text itself: placed
+    // with an alignment, it would wrap at a width of its own choosing while its row keeps the
+    // height of one line, and the lines would run into each other.
     QLabel *title = label(tr("اختصارات لوحة المفاتيح"), kTextColour, 20, true, _panel);
     title->setWordWrap(true);
-    column->addWidget(title, 0, Qt::AlignHCenter);
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
 
     auto *table = new QGridLayout;
     table->setHorizontalSpacing(24);
@@ -68,14 +72,16 @@ HelpOverlay::HelpOverlay(QWidget *screen) : QWidget(screen), _panel(new QFrame)
         // line's start.
         QLabel *descriptionLabel = label(shortcut.description, kTextColour, kTextPixels, false, _panel);
         descriptionLabel->setWordWrap(true);
-        table->addWidget(descriptionLabel, row, 0, Qt::AlignLeading | Qt::AlignVCenter);
+        descriptionLabel->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        table->addWidget(descriptionLabel, row, 0);
         QLabel *keysLabel = label(keys, kKeyColour, kTextPixels, true, _panel);
         // Key names are Latin: read left to right, placed at the line's end.
         keysLabel->setLayoutDirection(Qt::LeftToRight);
         keysLabel->setTextFormat(Qt::PlainText);
         keysLabel->setWordWrap(true);
         const Qt::Alignment lineEnd = interfaceDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
-        table->addWidget(keysLabel, row, 1, lineEnd | Qt::AlignAbsolute | Qt::AlignVCenter);
+        keysLabel->setAlignment(lineEnd | Qt::AlignAbsolute | Qt::AlignVCenter);
+        table->addWidget(keysLabel, row, 1);
         ++row;
     }
     column->addLayout(table);

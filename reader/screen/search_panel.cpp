@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -31,14 +32,22 @@ QString resultHeading(const IndexedVerse &verse)
              interfaceNumber(verse.page), partOfPage(verse.page - 1));
 }
 
-// A word as the panel's font can draw it: the Quranic sukun as the common one, and the marks
-// the font has no glyph for left out (the page shows them; copying keeps them).
+// A word as the panel's font can draw it: the Quranic sukun as the common one; the letters of
+// the mushaf's script that the font lacks as their common form (a letter left out would change
+// the word); the marks the font has no glyph for left out (the page shows them; copying keeps
+// them).
 QString drawable(const QString &word, const QFontMetrics &metrics)
 {
     QString shown;
     for (QChar c : word) {
         if (c == u'\u06E1')
             c = u'\u0652';
+        if (!metrics.inFont(c)) {
+            if (c == u'\u0671') // alef wasla
+                c = u'\u0627';
+            else if (c == u'\u06D2') // yeh barree, written without dots as a final yeh
+                c = u'\u0649';
+        }
         if (metrics.inFont(c))
             shown.append(c);
     }
@@ -74,6 +83,8 @@ SearchPanel::SearchPanel(QString assetsFolder, QWidget *parent)
     _field->setClearButtonEnabled(true);
     _field->installEventFilter(this);
     _list->setWordWrap(true);
+    // Rows wrap to the list's width (see showResults): nothing to scroll sideways.
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setFocusPolicy(Qt::NoFocus);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(_field, &QLineEdit::textChanged, this, &SearchPanel::runSearch);
@@ -201,7 +212,9 @@ void SearchPanel::showResults()
         label->setText(QStringLiteral("<div style=\"color:%1\"><small>%2</small><br>%3</div>")
                            .arg(text.name(), resultHeading(verse).toHtmlEscaped(),
                                 emphasised(verse, hit.words, emphasis, label->fontMetrics())));
-        const int width = _list->viewport()->width() - 8;
+        // Room is left for the vertical scroll bar, which the rows made here may bring.
+        const int width =
+            _list->contentsRect().width() - _list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _list) - 8;
         item->setSizeHint(QSize(width, label->heightForWidth(width) + 12));
     }
     if (listed > 0)

@@ -11,8 +11,8 @@
 
 namespace lumara {
 
-FirstPaintReporter::FirstPaintReporter(QuranPageView &pager, ProcessClock processClock, bool quit, QObject *parent)
-    : QObject(parent), _pager(pager), _processClock(processClock), _quit(quit)
+FirstPaintReporter::FirstPaintReporter(QuranPageView &pager, ProcessClock processClock, Output output, QObject *parent)
+    : QObject(parent), _pager(pager), _processClock(processClock), _output(output)
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -45,11 +45,14 @@ bool FirstPaintReporter::eventFilter(QObject *watched, QEvent *event)
 void FirstPaintReporter::report()
 {
     QCoreApplication::instance()->removeEventFilter(this);
-    std::printf("lumara: first page painted after %lld ms; pages shown: %d\n",
-                static_cast<long long>(_processClock.elapsedMilliseconds()), _pager.arrangement().pagesPerSlot());
-    std::fflush(stdout);
-    if (_quit)
-        QCoreApplication::quit();
+    if (_output != Output::none) {
+        std::printf("lumara: first page painted after %lld ms; pages shown: %d\n",
+                    static_cast<long long>(_processClock.elapsedMilliseconds()), _pager.arrangement().pagesPerSlot());
+        std::fflush(stdout);
+    }
+    emit firstPagePainted();
+    if (_output == Output::printAndQuit)
+        _pager.window()->close();
 }
 
 } // namespace lumara

@@ -9,16 +9,22 @@ namespace lumara {
 
 class QuranPageView;
 
-// Prints one line to stdout when the page shown at start (both pages of a spread) is first
-// painted with what it is to show (its rendered image, or the message that its file cannot be
-// drawn; not a blank or a stand-in): "lumara: first page painted after N ms; pages shown: P", N
-// counted from the process's start on `processClock`, P 2 for a spread, else 1. With `quit` the application then quits
-// (used to measure the start-up).
+// Tells when the page shown at start (both pages of a spread) is first painted with what it is
+// to show (its rendered image, or the message that its file cannot be drawn; not a blank or a
+// stand-in): emits firstPagePainted once, and with print prints one line to stdout, "lumara:
+// first page painted after N ms; pages shown: P", N counted from the process's start on
+// `processClock`, P 2 for a spread, else 1. With printAndQuit the window is then closed, which
+// ends the program as a person closing it does (used to measure the start-up and the quit).
 class FirstPaintReporter : public QObject {
     Q_OBJECT
 public:
-    FirstPaintReporter(QuranPageView &pager, ProcessClock processClock, bool quit, QObject *parent = nullptr);
+    enum class Output { none, print, printAndQuit };
+
+    FirstPaintReporter(QuranPageView &pager, ProcessClock processClock, Output output, QObject *parent = nullptr);
     ~FirstPaintReporter() override;
+
+signals:
+    void firstPagePainted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -28,7 +34,7 @@ private:
 
     QuranPageView &_pager;
     ProcessClock _processClock;
-    bool _quit;
+    Output _output;
     bool _reported = false;
     QSet<int> _painted;
 };

@@ -1,6 +1,7 @@
 #include "reader/start/reader_start.h"
 
 #include "reader/platform/audio/audio_player.h"
+#include "reader/platform/audio/deferred_audio_backend.h"
 #include "reader/platform/preferences_store.h"
 #include "reader/screen/mpris/media_player_service.h"
 #include "reader/screen/quran_app.h"
@@ -14,8 +15,18 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 
 namespace lumara {
+
+namespace {
+
+// The sound engine is made this long after the reader is shown should its page not be painted
+// before.
+constexpr int kLatestEngineStartMilliseconds = 2000;
+
+} // namespace
 
 void installLogFormat()
 {
@@ -28,11 +39,19 @@ StartView *startReader(QMainWindow &window, ProcessClock processClock)
     installPlatformServices();
     ReaderEnvironment environment;
     environment.assetsFolder = findAssetsFolder();
-    environment.createPlayer = [](const ReaderEnvironment &configured) {
-        std::unique_ptr<AudioPlayer> player = AudioPlayer::createDefault(nullptr, configured.verseCacheBytes);
-        if (player->engineFailure())
-            reportServiceFailure(QStringLiteral("audio playback"), *player->engineFailure());
-        return player;
+    // The sound engine (libmpv, its TLS set-up) is made once the first page is painted, not
+    // before it; what the player asks of it until then waits for it.
+    auto engine = std::make_shared<QPointer<DeferredAudioBackend>>();
+    environment.createPlayer = [engine](const ReaderEnvironment &configured) {
+        auto deferred = std::make_unique<DeferredAudioBackend>([cacheBytes = configured.verseCacheBytes] {
+            std::optional<QString> failure;
+            std::unique_ptr<AudioBackend> made = AudioPlayer::createDefaultEngine(cacheBytes, failure);
+            if (failure)
+                reportServiceFailure(QStringLiteral("audio playback"), *failure);
+            return made;
+        });
+        *engine = deferred.get();
+        return std::make_unique<AudioPlayer>(std::move(deferred));
     };
     new WindowGeometryKeeper(window);
     // The last preferences written (the page, the window's place at its close) reach the disk
@@ -50,16 +69,25 @@ StartView *startReader(QMainWindow &window, ProcessClock processClock)
     else
         QObject::connect(view, &StartView::readerShown, view, publish);
 
-    if (qEnvironmentVariableIsSet("LUMARA_REPORT_FIRST_PAINT")) {
-        const bool quit = qEnvironmentVariable("LUMARA_REPORT_FIRST_PAINT") == QLatin1String("quit");
-        auto watchPager = [view, processClock, quit](ReaderRoot *root) {
-            new FirstPaintReporter(root->app().pager(), processClock, quit, view);
+    auto output = FirstPaintReporter::Output::none;
+    if (qEnvironmentVariableIsSet("LUMARA_REPORT_FIRST_PAINT"))
+        output = qEnvironmentVariable("LUMARA_REPORT_FIRST_PAINT") == QLatin1String("quit")
+            ? FirstPaintReporter::Output::printAndQuit
+            : FirstPaintReporter::Output::print;
+    auto watchPager = [view, processClock, output, engine](ReaderRoot *root) {
+        const auto makeEngine = [engine] {
+            if (*engine)
+                (*engine)->makeEngine();
         };
-        if (view->root())
-            watchPager(view->root());
-        else
-            QObject::connect(view, &StartView::readerShown, view, watchPager);
-    }
+        auto *reporter = new FirstPaintReporter(root->app().pager(), processClock, output, view);
+        QObject::connect(reporter, &FirstPaintReporter::firstPagePainted, view, makeEngine, Qt::QueuedConnection);
+        // A window that is not painted (started minimized) gets its engine all the same.
+        QTimer::singleShot(kLatestEngineStartMilliseconds, view, makeEngine);
+    };
+    if (view->root())
+        watchPager(view->root());
+    else
+        QObject::connect(view, &StartView::readerShown, view, watchPager);
     return view;
 }
 

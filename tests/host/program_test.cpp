@@ -2,12 +2,16 @@
 // process's temporary home.
 #include "screen/screen_rig.h"
 
+#include "reader/platform/audio/kept_recitations.h"
 #include "reader/start/single_instance.h"
+#include "support/https_test_server.h"
+#include "support/tone_files.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace lumara {
@@ -82,6 +86,75 @@ TEST(ProgramTest, ASecondStartPassesItsPageToTheRunningReader)
             << argument << ": page " << savedPage();
     }
     EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// Asked to end while a download is under way (SIGTERM, as a desktop's logout sends; Ctrl+Q and
+// closing the window take the same way out), the reader ends by itself and loses nothing: the
+// page and the window's place are saved, and the download goes on at the next start from the
+// byte where it stopped.
+TEST(ProgramTest, QuittingEndsTheProcessAndLosesNothing)
+{
+    const QString folder = QStringLiteral("Quit_64kbps");
+    const QString file = QStringLiteral("001001.mp3");
+    QTemporaryDir served;
+    QDir().mkpath(served.filePath("data/" + folder));
+    const QString servedFile = served.filePath("data/" + folder + '/' + file);
+    writeToneMp3(servedFile, 440, 4);
+    const QByteArray servedContent = [&] {
+        QFile content(servedFile);
+        return content.open(QIODevice::ReadOnly) ? content.readAll() : QByteArray();
+    }();
+    HttpsTestServer server(served.path());
+
+    const QString root = KeptRecitations::defaultRoot();
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    const auto cleanUp = qScopeGuard([&] { QDir(root).removeRecursively(); });
+    {
+        QFile queue(root + "/downloads.queue");
+        ASSERT_TRUE(queue.open(QIODevice::WriteOnly));
+        queue.write((folder + "\tchapter 1\t" + file + '\n').toUtf8());
+    }
+    const QString kept = root + '/' + folder + '/' + file;
+    const QString partial = kept + ".part";
+    const auto start = [&](QProcess &reader, const QString &base) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LUMARA_AUDIO_BASE"), server.url(base).toString());
+        environment.insert(QStringLiteral("LUMARA_CA_FILE"), server.caFile());
+        reader.setProcessEnvironment(environment);
+        reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        reader.start(kProgram, {QStringLiteral("--page=301")});
+        return reader.waitForStarted(10000);
+    };
+    const auto quit = [](QProcess &reader) {
+        reader.terminate();
+        ASSERT_TRUE(reader.waitForFinished(30000));
+        EXPECT_EQ(reader.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(reader.exitCode(), 0);
+    };
+
+    // The server sends half of the file and then holds the connection open.
+    QProcess first;
+    ASSERT_TRUE(start(first, QStringLiteral("stall/")));
+    ASSERT_TRUE(ScreenRig::waitFor([&] { return QFileInfo(partial).size() > 0; }, 30000));
+    quit(first);
+    const QSettings preferences(qEnvironmentVariable("LUMARA_PREFERENCES"), QSettings::IniFormat);
+    EXPECT_EQ(preferences.value("page").toInt(), 300);
+    EXPECT_FALSE(preferences.value("window/geometry").toString().isEmpty());
+    EXPECT_TRUE(QFile::exists(root + "/downloads.queue"));
+    const qint64 partialBytes = QFileInfo(partial).size();
+    EXPECT_GT(partialBytes, 0);
+
+    QProcess second;
+    ASSERT_TRUE(start(second, QString()));
+    EXPECT_TRUE(ScreenRig::waitFor([&] { return !QFile::exists(root + "/downloads.queue"); }, 30000));
+    quit(second);
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(keptFile.readAll() == servedContent);
+    EXPECT_TRUE(
+        server.requestedPaths().contains("/data/" + folder + '/' + file + " from " + QString::number(partialBytes)))
+        << server.requestedPaths().join(' ').toStdString();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "reader/pages/page_image.h"
 #include "reader/pages/page_image_key.h"
+#include "reader/pages/page_image_source.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,38 @@ TEST(PageImageTest, InvertingTheColoursOfARenderMatchesARenderInTheOtherColours)
             ASSERT_EQ(qAlpha(a), qAlpha(b));
         }
     }
+}
+
+TEST(PageImageTest, LaterDrawsOfAPageLookLikeItsFirst)
+{
+    // The first draw is QtSvg's; later draws, and every tile, come from the page's recording.
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath("page.svg");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 160\">"
+              "<circle cx=\"30\" cy=\"25\" r=\"17.3\" fill=\"#2060a0\" stroke=\"#000\" stroke-width=\"1.5\"/>"
+              "<path d=\"M3.3 7.1L97.7 151.9L91 153z\" fill=\"#900\" opacity=\"0.7\"/></svg>");
+    out.close();
+    PageImageSource source(file);
+    const PageImageKey key {"hafs", 0, 700, 1.0, false};
+    const QImage first = source.render(key).image;
+    const QImage second = source.render(key).image;
+    const PageImage tile = source.render(key.tile(1, 1));
+    ASSERT_EQ(first.size(), second.size());
+    int largest = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb a = first.pixel(x, y);
+            const QRgb b = second.pixel(x, y);
+            const QRgb c = tile.area.contains(x, y) ? tile.image.pixel(x - tile.area.x(), y - tile.area.y()) : b;
+            for (const QRgb other : {b, c}) {
+                largest = std::max({largest, std::abs(qRed(a) - qRed(other)), std::abs(qGreen(a) - qGreen(other)),
+                                    std::abs(qBlue(a) - qBlue(other)), std::abs(qAlpha(a) - qAlpha(other))});
+            }
+        }
+    }
+    EXPECT_LE(largest, 1);
 }
 
 TEST(PageImageKeyTest, NamesTheReadingsPageImage)

@@ -1,6 +1,6 @@
 # The pager: page changes, rendering and highlight on tiny generated page images.
 lumara_add_test(pager_tests
-  SOURCES page_image_test.cpp page_frame_test.cpp pager_fixture.cpp pager_paging_test.cpp pager_rendering_test.cpp pager_highlight_test.cpp
+  SOURCES page_image_test.cpp page_drawing_test.cpp page_frame_test.cpp pager_fixture.cpp pager_paging_test.cpp pager_rendering_test.cpp pager_highlight_test.cpp
           pager_signals_test.cpp pager_spread_test.cpp pager_turns_test.cpp pager_tiles_test.cpp
   LIBS lumara-pages
   TIMEOUT 180 SERIAL)

@@ -104,6 +104,21 @@ TEST_F(OfflineRecitationsTest, AChapterIsKeptShownInThePanelMarkedAndRemovable)
     EXPECT_EQ(reciterMenu.entryNamed(reciter().displayName)->detail, "");
 }
 
+// In a window as narrow as a page, the panel's table is whole: the download's title and its
+// figures are nowhere cut off.
+TEST_F(OfflineRecitationsTest, ThePanelsTableIsWholeInANarrowWindow)
+{
+    screen.resize(427, 691);
+    screen.show();
+    emit offline.chapterMenu()->chosen(chapterName(112));
+    QLabel *table = offline.panel().table();
+    ASSERT_TRUE(offline.panel().isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(table->text().contains("سورة " + chapterName(112)));
+    EXPECT_LE(table->sizeHint().width(), table->width()) << table->text().toStdString();
+    EXPECT_LE(offline.panel().geometry().right(), screen.width());
+}
+
 TEST_F(OfflineRecitationsTest, APauseShowsInThePanelAndResumeFinishes)
 {
     emit offline.chapterMenu()->chosen(chapterName(112));

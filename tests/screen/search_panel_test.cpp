@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,68 @@ TEST(SearchPanel, ResultsAsTypedOpenedByKeys)
     QTest::keyClick(panel.field(), Qt::Key_Escape);
     EXPECT_EQ(closed.size(), 1);
     EXPECT_FALSE(panel.isVisible());
+}
+
+// With more results than the list shows at once, it scrolls up and down only: every row is
+// as wide as the list beside its scroll bar, and none is cut at the side.
+TEST(SearchPanel, ManyResultsScrollDownAndFitTheListsWidth)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("search");
+    std::vector<IndexedVerse> verses;
+    for (int number = 1; number <= 12; ++number)
+        verses.push_back(verse(2, number, 2 + number, u"وَأَقِيمُواْ ٱلصَّلَوٰةَ وَءَاتُواْ ٱلزَّكَوٰةَ وَٱرۡكَعُواْ مَعَ ٱلرَّٰكِعِينَ",
+                               u"وأقيموا|الصلاة|وآتوا|الزكاة|واركعوا|مع|الراكعين"));
+    QFile file(QDir(folder.path()).filePath(SearchIndex::assetPath("hafs")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(SearchIndex::write(verses));
+    file.close();
+
+    SearchPanel panel(folder.path());
+    panel.resize(SearchPanel::kWidth, 400);
+    panel.setReading("hafs");
+    panel.show();
+    panel.open();
+    type(panel.field(), QString::fromUtf16(u"الصلاة"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.list()->count() == 12; }));
+    QCoreApplication::processEvents();
+    QListWidget *list = panel.list();
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    for (int row = 0; row < list->count(); ++row)
+        EXPECT_LE(list->item(row)->sizeHint().width(), list->viewport()->width()) << row;
+}
+
+// The interface font lacks some letters of the mushaf's script (alef wasla, yeh barree): a
+// result shows them in their common form and never drops a letter.
+TEST(SearchPanel, AResultKeepsEveryLetterOfItsVerse)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("search");
+    const IndexedVerse shown = verse(2, 3, 2, u"ٱلَّذِينَ يُؤۡمِنُونَ بِٱلۡغَيۡبِ فِے ٱلصَّلَوٰةِ", u"الذين|يؤمنون|بالغيب|في|الصلاة");
+    QFile file(QDir(folder.path()).filePath(SearchIndex::assetPath("hafs")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(SearchIndex::write({shown}));
+    file.close();
+
+    SearchPanel panel(folder.path());
+    panel.resize(SearchPanel::kWidth, 400);
+    panel.setReading("hafs");
+    panel.open();
+    type(panel.field(), QString::fromUtf16(u"الغيب"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.list()->count() == 1; }));
+
+    const auto letters = [](const QString &text) {
+        QString kept;
+        for (const QChar c : text)
+            if (c.category() == QChar::Letter_Other)
+                kept.append(c == u'\u0671' ? u'\u0627' : c == u'\u06D2' ? u'\u0649' : c);
+        return kept;
+    };
+    const auto *label = qobject_cast<QLabel *>(panel.list()->itemWidget(panel.list()->item(0)));
+    ASSERT_NE(label, nullptr);
+    const QString labelText = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+    EXPECT_TRUE(letters(labelText).contains(letters(shown.words.join(u' ')))) << labelText.toStdString();
 }
 
 TEST(SearchPanel, AMissingIndexIsSaidInThePanel)

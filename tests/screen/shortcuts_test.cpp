@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace lumara {
@@ -396,6 +398,39 @@ TEST_F(HelpOverlayTest, CoversTheScreenRightToLeftOverADimmedScreen)
     const QColor dimmed = rig.grab().pixelColor(beside);
     EXPECT_NEAR(dimmed.red(), 102, 2);
     EXPECT_NEAR(dimmed.blue(), 97, 2);
+}
+
+// In a short window, a narrow one and a large one, every line of the list is whole: no text
+// given less height than its wrapped lines need, no label over another, and what does not fit
+// is reached by scrolling.
+TEST(HelpOverlaySizesTest, EveryLineIsWholeAndTheListScrollsWhenTheWindowIsShort)
+{
+    for (const QSize size : {QSize(620, 500), QSize(300, 280), QSize(900, 1000)}) {
+        ScreenRig rig(5, ViewFit::width, size);
+        rig.app->toggleHelp();
+        HelpOverlay *help = rig.app->helpOverlay();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(ScreenRig::waitFor([&] { return help->isVisible(); }));
+        ScreenRig::settle();
+        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height()) + ": ";
+        QWidget *panel = help->panel();
+        const QList<QLabel *> labels = panel->findChildren<QLabel *>();
+        ASSERT_GT(labels.size(), 10);
+        for (int i = 0; i < labels.size(); ++i) {
+            const QLabel *label = labels[i];
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << at << label->text().toStdString();
+            EXPECT_TRUE(panel->rect().contains(label->geometry())) << at << label->text().toStdString();
+            for (int j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(label->geometry().intersects(labels[j]->geometry()))
+                    << at << label->text().toStdString() << " / " << labels[j]->text().toStdString();
+        }
+        const auto *scroll = help->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        const bool taller = panel->height() > help->height();
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, taller) << at;
+        if (size.width() == 300)
+            EXPECT_TRUE(taller) << at;
+    }
 }
 
 TEST_F(HelpOverlayTest, AClickOnThePanelOrBesideItClosesIt)

@@ -16,12 +16,12 @@ constexpr int kSharingGlyphs = 3;
 
 // A shared part with this many points or more (the ornament of the verse-end marks, drawn for
 // every verse) is drawn as kStrips upright strips, overlapping by kStripOverlap outline units
-// each way: a pixel in all on a page drawn 1080 pixels wide, and on a page drawn half as wide
-// the pixels along the cut keep all but a few per cent of their ink. A mark then draws in
-// about two thirds of the time; more strips, or wider overlaps, measured slower.
+// each way: a pixel in all on a page drawn 320 pixels wide, so that at every size the reader
+// draws a page each pixel along the cut is wholly within one strip or the other and no seam
+// shows. A mark then draws in about two thirds of the time; more strips measured slower.
 constexpr int kStripPoints = 200;
 constexpr int kStrips = 2;
-constexpr double kStripOverlap = 4.0;
+constexpr double kStripOverlap = 12.0;
 
 // The path data of a shared part: one path, or one per strip for a complex part.
 std::vector<QByteArray> sharedPartPaths(const std::vector<const Contour *> &contours)
@@ -64,6 +64,8 @@ GlyphOutlines::GlyphOutlines(const GlyphShaper &shaper, const std::vector<PageLa
         for (const LaidLine &line : page.lines)
             addLine(line);
         addLine(page.pageNumber);
+        for (const LaidLine &line : page.furniture)
+            addLine(line);
     }
 
     // Which glyphs draw each contour; contours drawn by the same glyphs form one part.

@@ -325,4 +325,55 @@ QByteArray pageBorderSvg(double left, double top, double width, double height, d
     return svg;
 }
 
+QByteArray openingBorderSvg(double left, double top, double width, double height, double margin)
+{
+    // In the units of pageBorderSvg: the band's middle line, the corner tiles, and the tiles
+    // in the middle of the sides, a little smaller.
+    const double u = margin / 40.0;
+    const double band = 24.0 * u;
+    const double corner = 14.5 * u;
+    const double middle = 11.0 * u;
+    const double x0 = left - band;
+    const double y0 = top - band;
+    const double x1 = left + width + band;
+    const double y1 = top + height + band;
+    const double cx = (x0 + x1) / 2;
+    const double cy = (y0 + y1) / 2;
+
+    // Lozenges end to end along the band's middle line, between the tiles, as many as fit
+    // at about their length, so that each run ends on a point at its tile.
+    constexpr double halfLength = 5.0;
+    const double halfWidth = 2.4 * u;
+    PathData chain;
+    const auto addChain = [&](Point from, Point to) {
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        const int count = std::max(1, int(std::round(length / (2 * halfLength * u))));
+        const double step = length / count;
+        const bool across = from.y == to.y;
+        for (int i = 0; i < count; ++i) {
+            const double t = (i + 0.5) * step / length;
+            const Point at {from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
+            if (across)
+                addDiamond(chain, at, step / 2, halfWidth);
+            else
+                addDiamond(chain, at, halfWidth, step / 2);
+        }
+    };
+    addChain({x0 + corner, y0}, {cx - middle, y0});
+    addChain({cx + middle, y0}, {x1 - corner, y0});
+    addChain({x0 + corner, y1}, {cx - middle, y1});
+    addChain({cx + middle, y1}, {x1 - corner, y1});
+    addChain({x0, y0 + corner}, {x0, cy - middle});
+    addChain({x0, cy + middle}, {x0, y1 - corner});
+    addChain({x1, y0 + corner}, {x1, cy - middle});
+    addChain({x1, cy + middle}, {x1, y1 - corner});
+
+    QByteArray svg = pageBorderSvg(left, top, width, height, margin);
+    svg += "<g>\n" + pathElement(chain.text(), kDarkTone + " stroke=\"#000\" stroke-width=\"" + num(0.4 * u) + "\"");
+    for (const Point side : {Point {cx, y0}, Point {cx, y1}, Point {x0, cy}, Point {x1, cy}})
+        svg += tileUse(side.x, side.y, middle);
+    svg += "</g>\n";
+    return svg;
+}
+
 } // namespace lumara::typeset

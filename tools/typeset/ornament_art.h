@@ -19,6 +19,10 @@ QByteArray titleFrameSvg(double left, double top, double width, double height, d
 // same style, drawn in the margin outside that rectangle, within `margin` units of it.
 QByteArray pageBorderSvg(double left, double top, double width, double height, double margin);
 
+// The border of the opening pages: as pageBorderSvg, with a chain of lozenges along the band
+// and a tile in the middle of each side.
+QByteArray openingBorderSvg(double left, double top, double width, double height, double margin);
+
 // Definitions (for <defs>) the two functions' markup refers to, if any; written once per page.
 // Their ids start with "orn-", apart from the glyph ids of the page.
 QByteArray ornamentDefsSvg();

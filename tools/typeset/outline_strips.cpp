@@ -191,6 +191,33 @@ QPolygonF clipped(const QPolygonF &polygon, double x, bool keepRight)
     return out;
 }
 
+// The piece of a contour between two cuts as lines simplified within `tolerance`, every point
+// on a cut kept where it is: the runs along a cut that the pieces of a shape's contours make
+// there (where a contour leaves the strip and comes back, and where a hole's contour does)
+// then stay on the cut exactly and cancel out, as they must, instead of leaving slivers a
+// hairline wide where the simplified runs part.
+CurveContour simplifiedPiece(const QPolygonF &piece, double from, double to, double tolerance)
+{
+    const auto onCut = [&](QPointF p) {
+        return p.x() == from || p.x() == to;
+    };
+    const auto first = std::find_if(piece.begin(), piece.end(), onCut);
+    const qsizetype start = first == piece.end() ? 0 : first - piece.begin();
+    const qsizetype count = piece.size();
+    CurveContour simplified {piece.at(start), {}};
+    CurveContour run {piece.at(start), {}};
+    for (qsizetype i = 1; i <= count; ++i) {
+        const QPointF p = piece.at((start + i) % count);
+        run.segments.push_back({CurveContour::Segment::Kind::line, {}, {}, p});
+        if (onCut(p) || i == count) {
+            const CurveContour lines = simplifiedContour(run, tolerance);
+            simplified.segments.insert(simplified.segments.end(), lines.segments.begin(), lines.segments.end());
+            run = {p, {}};
+        }
+    }
+    return simplified;
+}
+
 } // namespace
 
 int commandPoints(const Contour &contour)
@@ -230,10 +257,7 @@ std::vector<std::vector<Contour>> verticalStrips(const std::vector<const Contour
             const QPolygonF piece = clipped(clipped(polygon, from, true), to, false);
             if (piece.size() < 3)
                 continue;
-            CurveContour lines {piece.first(), {}};
-            for (qsizetype i = 1; i <= piece.size(); ++i)
-                lines.segments.push_back({CurveContour::Segment::Kind::line, {}, {}, piece.at(i % piece.size())});
-            Contour encoded = encodedContour(simplifiedContour(lines, tolerance));
+            Contour encoded = encodedContour(simplifiedPiece(piece, from, to, tolerance));
             if (encoded.commands != "z")
                 strips[k].push_back(std::move(encoded));
         }

@@ -1,5 +1,7 @@
 #include "tools/typeset/page_composer.h"
 
+#include "tools/typeset/chapter_title.h"
+#include "tools/typeset/division_builder.h"
 #include "tools/typeset/font_em.h"
 
 #include "tools/typeset/page_geometry.h"
@@ -16,11 +18,16 @@ namespace {
 constexpr int kPageCount = 604;
 constexpr int kOpeningPages = 2;
 constexpr double kPageNumberScale = 0.9;
-// Chapter names stand larger than the running text in their frames.
-constexpr double kTitleScale = 1.2;
+// Chapter names stand larger than the running text in their frames, their words set wider
+// apart than the verses' by this many spaces.
+constexpr double kTitleScale = 1.3;
+constexpr double kTitleSpaces = 2.0;
 // The opening pages' few words per line are set larger, as far as their fullest line allows
 // and their line bands leave room.
 constexpr double kLargestOpeningScale = 1.25;
+static_assert(kTitleScale >= kLargestOpeningScale, "chapter names stand no smaller than the opening pages' verses");
+// The basmala of an opening page is printed this wide, as a share of the text width.
+constexpr double kOpeningBasmalaShare = 0.4275;
 // The running text is set this much larger than the size at which every line fits at its
 // narrowest spaces: less of each line is lengthened, and the tightest lines are set smaller,
 // by at most as much (within the 3% a line may be scaled down).
@@ -31,6 +38,29 @@ constexpr double kTextEnlargement = 1.03;
 constexpr double kWidthPrecision = 0.5;
 
 const QString kChapterWord = QStringLiteral("سورة");
+const QString kPartWord = QStringLiteral("الجزء");
+const QString kHizbWord = QStringLiteral("الحزب");
+// The sign the print sets where a division of a hizb begins, and the sign of prostration.
+const QString kDivisionSign = QStringLiteral("۞");
+const QChar kProstrationSign = QChar(0x06E9);
+const QString kProstrationLabel = QStringLiteral("سجدة");
+
+// The label of a division after the first of its hizb, which is labelled with the hizb.
+QString divisionLabel(DivisionKind kind, int division)
+{
+    static const QStringList quarters {QString(), QStringLiteral("ربع"), QStringLiteral("نصف"),
+                                       QStringLiteral("ثلاثة أرباع")};
+    static const QStringList eighths {QString(),
+                                      QStringLiteral("ثمن"),
+                                      QStringLiteral("ربع"),
+                                      QStringLiteral("ثلاثة أثمان"),
+                                      QStringLiteral("نصف"),
+                                      QStringLiteral("خمسة أثمان"),
+                                      QStringLiteral("ثلاثة أرباع"),
+                                      QStringLiteral("سبعة أثمان")};
+    const QStringList &labels = kind == DivisionKind::quarter ? quarters : eighths;
+    return labels.value(division - 1);
+}
 
 QString arabicDigits(int number)
 {
@@ -89,6 +119,7 @@ PageComposer::PageComposer(const ReadingSource &source, ComposerOptions options)
         setPage(page, text, assignLines(page, text, lineSlots));
         _pageNumbers.push_back(&_shaper->shapeDigits(arabicDigits(page)));
     }
+    shapeFurniture(source);
     _textWidth = fittingWidth / kTextEnlargement;
     _fontScale = geometry::kBlockWidth / _textWidth;
     for (int page = 1; page <= kOpeningPages; ++page) {
@@ -280,7 +311,7 @@ void PageComposer::setPage(int page, const PageText &text, const std::vector<int
                 throw TypesetError(
                     QStringLiteral("%1: no free line %2 for the chapter opening").arg(where(chapter, 1)).arg(line));
         }
-        const QString title = kChapterWord + u' ' + _chapterNames.at(chapter - 1);
+        const QString title = kChapterWord + u' ' + titleChapterName(_chapterNames.at(chapter - 1));
         setLines[titleLine] = {titleLine, LineRole::chapterTitle, chapter, setWords(title, chapter)};
         if (!titleOnly)
             setLines[titleLine + 1] = {titleLine + 1, LineRole::basmala, chapter, setWords(_basmala, chapter)};
@@ -293,6 +324,7 @@ void PageComposer::setPage(int page, const PageText &text, const std::vector<int
         const ShapedWord &shape = _shaper->shape(word.text);
         line.words.push_back({&shape, &kashidasOf(word.text, shape), word.ref});
         line.endsChapter = word.endsVerse && word.ref.verse == _lastVerses[word.ref.chapter];
+        line.holdsProstration = line.holdsProstration || word.text.contains(kProstrationSign);
     }
 
     const int lastLine = setLines.empty() ? 0 : setLines.rbegin()->first;
@@ -306,6 +338,57 @@ void PageComposer::setPage(int page, const PageText &text, const std::vector<int
     }
     for (auto &[number, line] : setLines)
         _pages[std::size_t(page - 1)].push_back(std::move(line));
+}
+
+void PageComposer::shapeFurniture(const ReadingSource &source)
+{
+    const auto shapeWords = [&](const QString &text) {
+        std::vector<const ShapedWord *> words;
+        for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+            words.push_back(&_shaper->shape(word));
+        return words;
+    };
+    const DivisionTable divisions = buildDivisions(source);
+    _furniture.resize(kPageCount);
+    for (int page = 1; page <= kPageCount; ++page) {
+        PageFurniture &furniture = _furniture[std::size_t(page - 1)];
+        const std::vector<SetLine> &lines = _pages[std::size_t(page - 1)];
+        std::vector<int> chapters;
+        for (const SetLine &line : lines) {
+            for (const SetWord &word : line.words) {
+                const int chapter = line.role == LineRole::verses ? word.ref.chapter : line.chapter;
+                if (std::find(chapters.begin(), chapters.end(), chapter) == chapters.end())
+                    chapters.push_back(chapter);
+            }
+            if (line.holdsProstration)
+                furniture.marks.push_back(
+                    {line.number, &_shaper->shape(QString(kProstrationSign)), shapeWords(kProstrationLabel)});
+        }
+        if (page <= kOpeningPages)
+            continue;
+        for (const int chapter : chapters) {
+            const std::vector<const ShapedWord *> name = shapeWords(titleChapterName(_chapterNames.at(chapter - 1)));
+            furniture.chapters.insert(furniture.chapters.end(), name.begin(), name.end());
+        }
+        const Division division = divisions.ofPage(page);
+        if (division.part > 0)
+            furniture.part = {&_shaper->shape(kPartWord), &_shaper->shapeDigits(arabicDigits(division.part))};
+    }
+    for (const DivisionStart &start : divisions.starts()) {
+        PageFurniture &furniture = _furniture[std::size_t(start.page - 1)];
+        for (const SetLine &line : _pages[std::size_t(start.page - 1)]) {
+            const bool opens = std::any_of(line.words.begin(), line.words.end(), [&](const SetWord &word) {
+                return line.role == LineRole::verses && word.ref == WordRef {start.chapter, start.verse, 1};
+            });
+            if (!opens)
+                continue;
+            const std::vector<const ShapedWord *> label = start.division == 1
+                ? std::vector<const ShapedWord *> {&_shaper->shape(kHizbWord),
+                                                   &_shaper->shapeDigits(arabicDigits(start.hizb))}
+                : shapeWords(divisionLabel(divisions.kind(), start.division));
+            furniture.marks.push_back({line.number, &_shaper->shape(kDivisionSign), label});
+        }
+    }
 }
 
 std::vector<PrintedLine> PageComposer::verseLines(int page) const
@@ -333,7 +416,8 @@ LaidLine PageComposer::layLine(int page, const SetLine &set, double blockLeft, d
     line.scale *= textScale;
 
     const double space = _shaper->spaceAdvance();
-    std::vector<double> gaps(set.words.empty() ? 0 : set.words.size() - 1, space);
+    std::vector<double> gaps(set.words.empty() ? 0 : set.words.size() - 1,
+                             set.role == LineRole::chapterTitle ? kTitleSpaces * space : space);
     double total = 0;
     for (const SetWord &word : set.words)
         total += word.shape->advance;
@@ -357,6 +441,8 @@ LaidLine PageComposer::layLine(int page, const SetLine &set, double blockLeft, d
         total = justified.width;
         line.scale *= justified.scale;
     }
+    if (page <= kOpeningPages && set.role == LineRole::basmala && total > 0)
+        line.scale = _fontScale * kOpeningBasmalaShare * _textWidth / total;
     // Lines are centred in the block: a justified line fills its width, which is the block's
     // for all but the opening pages' and the few short lines.
     line.originX = blockLeft + (blockWidth - total * line.scale) / 2;
@@ -408,6 +494,8 @@ PageLayout PageComposer::compose(int page) const
     pageNumber.baseline = layout.blockTop + layout.blockHeight + geometry::kPageNumberGap;
     pageNumber.originX = geometry::kPageWidth / 2.0 - number->advance * pageNumber.scale / 2;
     pageNumber.words.push_back({number, 0, 0, 0, {}});
+
+    layFurniture(layout, _furniture[std::size_t(page - 1)], _fontScale, _shaper->spaceAdvance());
     return layout;
 }
 

@@ -4,6 +4,7 @@
 #include "tools/typeset/kashida_points.h"
 #include "tools/typeset/line_breaker.h"
 #include "tools/typeset/line_justifier.h"
+#include "tools/typeset/page_furniture.h"
 #include "tools/typeset/page_layout.h"
 #include "tools/typeset/page_words.h"
 #include "tools/typeset/printed_lines.h"
@@ -48,7 +49,8 @@ private:
         LineRole role = LineRole::verses;
         int chapter = 0;
         std::vector<SetWord> words;
-        bool endsChapter = false; // its last word ends its chapter
+        bool endsChapter = false;      // its last word ends its chapter
+        bool holdsProstration = false; // a word on it carries the sign of prostration
     };
 
     // The word ranges [first, end) of the page's printed lines that agree with its words, by
@@ -63,6 +65,7 @@ private:
     LaidLine layLine(int page, const SetLine &line, double blockLeft, double blockTop, double blockWidth) const;
     std::vector<SetWord> setWords(const QString &text, int chapter);
     const std::vector<KashidaPoint> &kashidasOf(const QString &word, const ShapedWord &shape);
+    void shapeFurniture(const ReadingSource &source);
 
     QString _reading;
     QStringList _chapterNames;
@@ -75,6 +78,7 @@ private:
     std::unordered_map<QString, std::vector<KashidaPoint>> _kashidas;
     std::vector<std::vector<SetLine>> _pages; // index: page number - 1
     std::vector<const ShapedWord *> _pageNumbers;
+    std::vector<PageFurniture> _furniture; // index: page number - 1
     double _fontScale = 1;
     std::vector<double> _openingScales; // the verse text's size on the opening pages, relative
     // Font units of the full text width.

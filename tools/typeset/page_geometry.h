@@ -23,6 +23,8 @@ inline constexpr double kOpeningBlockMinWidth = 560.0;
 inline constexpr double kBaselineInBand = 0.60;
 // Room around the text block for the ornamented border drawn in it.
 inline constexpr double kBorderMargin = 40.0;
+// How far the border's outer rule reaches out from the text block.
+inline constexpr double kBorderReach = 29.0;
 // Baseline of the page number, below the text block.
 inline constexpr double kPageNumberGap = 84.0;
 

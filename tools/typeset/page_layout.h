@@ -63,6 +63,9 @@ struct PageLayout {
     double blockHeight = 0;
     std::vector<LaidLine> lines; // top to bottom
     LaidLine pageNumber;         // the page number below the frame (role Verses, no verse)
+    // Runs of words around the block: the running header and the labelled marks in the margin
+    // (role verses, no verse).
+    std::vector<LaidLine> furniture;
 };
 
 } // namespace lumara::typeset

@@ -13,7 +13,9 @@ add_library(lumara-typeset STATIC
   ${typeset_dir}/kashida_points.cpp
   ${typeset_dir}/line_justifier.cpp
   ${typeset_dir}/page_layout.cpp
+  ${typeset_dir}/chapter_title.cpp
   ${typeset_dir}/page_composer.cpp
+  ${typeset_dir}/page_furniture.cpp
   ${typeset_dir}/glyph_outlines.cpp
   ${typeset_dir}/outline_simplifier.cpp
   ${typeset_dir}/outline_strips.cpp

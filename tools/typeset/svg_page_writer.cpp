@@ -158,6 +158,8 @@ QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
     for (const LaidLine &line : layout.lines)
         collect(line);
     collect(layout.pageNumber);
+    for (const LaidLine &line : layout.furniture)
+        collect(line);
     std::set<int> parts;
     for (const std::uint32_t glyph : glyphs) {
         const GlyphOutlines::Drawing &drawing = outlines.drawing(glyph);
@@ -173,12 +175,12 @@ QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
         svg += ornamentDefsSvg();
     svg += "</defs>\n";
 
-    // Furniture: the ornamented border around the text block, unless it is the one common to
-    // the pages in frame.svg, and the frames of the chapter titles, each name centred in its
-    // frame.
+    // Furniture: the richer border of the opening pages around their own text block (the
+    // other pages share the one in frame.svg), and the frames of the chapter titles, each name
+    // centred in its frame.
     if (!hasCommonFrame(layout))
-        svg += pageBorderSvg(layout.blockLeft, layout.blockTop, layout.blockWidth, layout.blockHeight,
-                             geometry::kBorderMargin);
+        svg += openingBorderSvg(layout.blockLeft, layout.blockTop, layout.blockWidth, layout.blockHeight,
+                                geometry::kBorderMargin);
     for (const LaidLine &line : layout.lines) {
         if (line.role != LineRole::chapterTitle)
             continue;
@@ -201,6 +203,8 @@ QByteArray writePageSvg(const PageLayout &layout, const GlyphOutlines &outlines)
         }
     }
     writeWords(svg, "n", layout.pageNumber, 0, layout.pageNumber.words.size(), outlines);
+    for (const LaidLine &line : layout.furniture)
+        writeWords(svg, "f", line, 0, line.words.size(), outlines);
     svg += "</svg>\n";
     return svg;
 }

@@ -59,6 +59,9 @@ public:
     // (VerseCache::defaultFolder()), `verseCacheBytes` at most.
     static std::unique_ptr<AudioPlayer> createDefault(QObject *parent = nullptr,
                                                       qint64 verseCacheBytes = preferences::kDefaultVerseCacheBytes);
+    // The engine createDefault stands on; when libmpv cannot start, the engine whose every
+    // attempt to play fails, and libmpv's error in failure.
+    static std::unique_ptr<AudioBackend> createDefaultEngine(qint64 verseCacheBytes, std::optional<QString> &failure);
     // Why the default engine could not start; nullopt when it did (or for any other engine).
     const std::optional<QString> &engineFailure() const { return _engineFailure; }
 

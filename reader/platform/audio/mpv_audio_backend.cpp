@@ -280,6 +280,10 @@ QCoro::Task<> MpvAudioBackend::shutdown()
     _notices.clear();
     // Requests still waiting are abandoned with the engine; their callers go on as if done.
     abandonRequests();
+    // At the program's end this engine is never destroyed (no event loop resumes this
+    // coroutine), and the application waits for the work of its threads: a listing of a
+    // large verse cache would hold the quit for as long as it takes.
+    _fetcher->cache().stopIndexing();
     // Stopping mpv may wait for network reads to give up: keep it off the UI thread.
     co_await QtConcurrent::run([mpv] { mpv_terminate_destroy(mpv); });
 }

@@ -111,10 +111,14 @@ VerseCache::VerseCache(QString folder, qint64 limitBytes) : _folder(std::move(fo
 
 VerseCache::~VerseCache()
 {
-    // A listing still under way stops at the next file: the index it was building is not
-    // needed any more, and the program's end must not wait for a large folder.
-    _closing = true;
+    // The index a listing still under way was building is not needed any more.
+    stopIndexing();
     _indexing.waitForFinished();
+}
+
+void VerseCache::stopIndexing()
+{
+    _closing = true;
 }
 
 void VerseCache::waitUntilIndexed()

@@ -55,6 +55,9 @@ public:
     QString folder() const { return _folder; }
     // Waits until the folder has been listed (for tests and benchmarks).
     void waitUntilIndexed();
+    // Ends a listing still under way at its next file, leaving the index as it was: for an
+    // engine that is ending, whose program must not wait for a large folder to be listed.
+    void stopIndexing();
 
 private:
     struct Entry {

@@ -376,10 +376,6 @@
         <translation>Verses</translation>
     </message>
     <message>
-        <source>التنزيل</source>
-        <translation>Download</translation>
-    </message>
-    <message>
         <source>لا تنزيلات</source>
         <translation>No downloads</translation>
     </message>

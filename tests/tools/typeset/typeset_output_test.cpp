@@ -162,9 +162,10 @@ TEST_F(TypesetOutputTest, TheCommonBorderIsDrawnByTheFrameImageOnly)
         EXPECT_EQ(qAlpha(drawn(file).pixel(side)), 0) << qPrintable(file);
         EXPECT_FALSE(svgText(path(file)).contains(QStringLiteral("href=\"#orn-tile\""))) << qPrintable(file);
     }
-    // Four corner tiles of the border, and the two ending the chapter title's band.
+    // The opening border's four corner tiles and four in the middle of its sides, and the two
+    // ending the chapter title's band.
     for (const QString file : {"hafs/1.svg", "hafs/2.svg"})
-        EXPECT_EQ(svgText(path(file)).count(QStringLiteral("href=\"#orn-tile\"")), 4 + 2) << qPrintable(file);
+        EXPECT_EQ(svgText(path(file)).count(QStringLiteral("href=\"#orn-tile\"")), 4 + 4 + 2) << qPrintable(file);
 }
 
 TEST_F(TypesetOutputTest, AVerseRunningOverThePageBreakIsDrawnOnBothPages)
