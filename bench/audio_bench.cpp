@@ -8,14 +8,15 @@
 //   length asked for;
 // - the time from play to the first audio frame of an item already opened (preloaded): from
 //   the play command to the first samples reaching the PCM output;
-// - how far the player's report of each new item is from the moment it is heard, on the null
-//   output, which plays in real time through a buffer as a sound card does (the PCM output
-//   writes as fast as mpv decodes, so it has no moment of hearing), at speeds 0.5, 1 and 2;
+// - how far the player's report of each new item is from the moment it is heard, at speeds 0.5,
+//   1 and 2, from the sound a real-time output plays (the PCM output writes as fast as mpv
+//   decodes, so it has no moment of hearing);
 // - how long after a change of speed the new speed is heard, and whether the sound stops or
-//   goes back meanwhile, on the null output from the position the engine says is heard.
+//   goes back meanwhile, from the sound a real-time output plays (see BM_SpeedChangeHeard).
 
 #include "bench_start.h"
 #include "audio_pcm_file.h"
+#include "heard_output.h"
 #include "reader/platform/audio/audio_player.h"
 #include "https_test_server.h"
 #include "temporary_home.h"
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <vector>
 #include <memory>
+#include <numbers>
 
 namespace lumara::bench {
 
@@ -48,12 +50,16 @@ public:
         writeToneMp3(_files.filePath("b.mp3"), 660, 1.0);
         writeToneMp3(_files.filePath("short-a.mp3"), 440, 0.5);
         writeToneMp3(_files.filePath("short-b.mp3"), 660, 0.5);
-        writeToneMp3(_files.filePath("long.mp3"), 440, 4.0);
+        writeRisingToneWav(_files.filePath("rising.wav"), 1000, 6.0, 0.1, 0.9);
         _server = std::make_unique<HttpsTestServer>(_files.path());
         qputenv("LUMARA_CA_FILE", _server->caFile().toUtf8());
     }
 
     PlaylistItem item(const QString &name) const { return makePlaylistItem(_server->url(name).toString()); }
+    PlaylistItem localItem(const QString &name) const
+    {
+        return makePlaylistItem(QUrl::fromLocalFile(_files.filePath(name)).toString());
+    }
 
 private:
     QTemporaryDir _files;
@@ -187,15 +193,53 @@ void BM_PlayToFirstAudioFrame(benchmark::State &state)
 }
 BENCHMARK(BM_PlayToFirstAudioFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// Five half-second tones in a row at the speed of the argument (in hundredths): item k is heard
-// from (play + k x 0.5 s / speed); its report comes when the player announces it as current.
+// The power of one frequency in samples [from, from + length) (Goertzel).
+double powerAt(const std::vector<float> &samples, int from, int length, double frequency, int rate)
+{
+    const double coefficient = 2 * std::cos(2 * std::numbers::pi * frequency / rate);
+    double previous = 0, beforePrevious = 0;
+    for (int i = std::max(from, 0); i < std::min(from + length, int(samples.size())); ++i) {
+        const double current = samples[size_t(i)] + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
+        previous = current;
+    }
+    return previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+}
+
+// The first sample from `from` on where a 10 ms window holds more of `to` than of the other
+// tone and is not silent: where the sound switched to the tone of `to` Hz; -1 when it never does.
+int switchTo(const std::vector<float> &samples, int from, double to, int rate)
+{
+    const double other = to == 440 ? 660 : 440;
+    const int window = rate / 100;
+    for (int at = std::max(from, 0); at + window <= int(samples.size()); at += rate / 2000) {
+        const double wanted = powerAt(samples, at, window, to, rate);
+        if (wanted > powerAt(samples, at, window, other, rate) && wanted > 1e-3 * window * window)
+            return at + window / 2;
+    }
+    return -1;
+}
+
+// Five half-second tones in a row (440 and 660 Hz by turns, MP3 over local HTTPS) at the speed of
+// the argument (in hundredths), through a real-time sound output (HeardOutput). Item k's start
+// is where its tone is first heard in the recording; its report is when the player announces
+// it as current. Also: how long the items were heard, against half a second / speed, and the
+// longest silence from the first item's start to near the last one's end (a gap at a join, or
+// the output running dry).
 void BM_ItemReportAgainstHearing(benchmark::State &state)
 {
     constexpr int items = 5;
+    constexpr int rate = HeardOutput::kSampleRate;
     const double speed = double(state.range(0)) / 100.0;
-    const double itemSeconds = 0.5 / speed;
     tones();
-    qputenv("LUMARA_AUDIO_OUTPUT", "null");
+    std::unique_ptr<HeardOutput> output;
+    try {
+        output = std::make_unique<HeardOutput>();
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    qunsetenv("LUMARA_AUDIO_OUTPUT"); // the system's output: the private server
     for (auto _ : state) {
         auto player = AudioPlayer::createDefault();
         run(player->setSpeed(speed));
@@ -209,96 +253,169 @@ void BM_ItemReportAgainstHearing(benchmark::State &state)
             state.SkipWithError("the first item did not open");
             return;
         }
-        std::vector<double> reportedAt(items, -1);
-        const auto start = std::chrono::steady_clock::now();
+        std::vector<HeardOutput::Clock::time_point> reportedAt(items);
+        std::vector<bool> reported(items, false);
         QObject::connect(player.get(), &AudioPlayer::currentIndexReported, player.get(), [&](std::optional<int> item) {
-            if (item && *item > 0 && *item < items && reportedAt[*item] < 0)
-                reportedAt[*item] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (item && *item > 0 && *item < items && !reported[size_t(*item)]) {
+                reported[size_t(*item)] = true;
+                reportedAt[size_t(*item)] = HeardOutput::Clock::now();
+            }
         });
+        output->startRecording();
         run(player->play());
-        if (!QTest::qWaitFor([&] { return reportedAt[items - 1] >= 0; }, playTimeoutMs)) {
+        const bool allReported = QTest::qWaitFor([&] { return reported[items - 1]; }, playTimeoutMs);
+        QTest::qWait(int(1000 / speed));
+        const std::vector<float> heard = output->stopRecording();
+        if (!allReported) {
             state.SkipWithError("the last item was never reported");
             return;
         }
-        double worst = 0;
-        double sum = 0;
-        for (int item = 1; item < items; ++item) {
-            const double skew = (reportedAt[item] - item * itemSeconds) * 1000.0;
+        double worst = 0, sum = 0;
+        int start = switchTo(heard, 0, 440, rate);
+        const int firstStart = start;
+        for (int item = 1; item < items && start >= 0; ++item) {
+            start = switchTo(heard, start + int(0.25 / speed * rate), item % 2 ? 660 : 440, rate);
+            const double skew = milliseconds(int(output->sampleHeardAt(reportedAt[size_t(item)])) - start, rate);
             sum += skew;
             if (std::abs(skew) > std::abs(worst))
                 worst = skew;
         }
+        if (start < 0) {
+            state.SkipWithError("an item's tone was not heard");
+            return;
+        }
+        // Silence amid the items: a gap at a join or an underrun of the output.
+        const int end = start + int(0.5 / speed * rate) - rate / 50;
+        state.counters["longest_gap_ms"] = milliseconds(longestSilence(heard, firstStart, end), rate);
         state.counters["mean_skew_ms"] = sum / (items - 1);
         state.counters["worst_skew_ms"] = worst;
+        state.counters["item_heard_ms"] = milliseconds(start - firstStart, rate) / (items - 1);
+        state.counters["item_asked_ms"] = 500 / speed;
     }
 }
-BENCHMARK(BM_ItemReportAgainstHearing)->Arg(50)->Arg(100)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemReportAgainstHearing)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
-// A four-second tone plays at 1; half a second in, the speed goes to 2 (or back from 2 to 1).
-// The position heard is sampled until 0.8 s after the change; the line through its last 0.3 s
-// (slope: the new speed) meets the line of the old speed where the change was heard. Also:
-// the longest stall of the position (a gap) and its largest step back (a repeated sound).
+// The level of a 1000 Hz tone in 10 ms windows (ten whole periods) from sample `from` on: the
+// windows' root mean square x sqrt(2).
+std::vector<double> levels(const std::vector<float> &samples, int from, int windows)
+{
+    constexpr int window = HeardOutput::kSampleRate / 100;
+    std::vector<double> result;
+    for (int w = 0; w < windows; ++w) {
+        double sum = 0;
+        for (int i = from + w * window; i < from + (w + 1) * window; ++i) {
+            const double value = i >= 0 && i < int(samples.size()) ? samples[size_t(i)] : 0.0;
+            sum += value * value;
+        }
+        result.push_back(std::sqrt(2 * sum / window));
+    }
+    return result;
+}
+
+// The line a + b x t through (t, v) points by least squares: {a, b}.
+std::pair<double, double> fitLine(const std::vector<std::pair<double, double>> &points)
+{
+    double n = 0, st = 0, sv = 0, stt = 0, stv = 0;
+    for (const auto &[t, v] : points) {
+        n += 1;
+        st += t;
+        sv += v;
+        stt += t * t;
+        stv += t * v;
+    }
+    const double b = (n * stv - st * sv) / (n * stt - st * st);
+    return {(sv - b * st) / n, b};
+}
+
+// A six-second 1000 Hz tone whose level rises evenly from 0.1 to 0.9, so that the level heard
+// tells the position in the file, plays through a real-time sound output (a private PulseAudio
+// server's null sink, recorded from its monitor). One second in (of the file), the speed goes
+// from the first argument to the second (in hundredths). The level heard rises at a rate
+// proportional to the speed: the line through the half second before the change and the line
+// through 0.7..1.1 s after it meet where the new speed was first heard. Also: the longest
+// silence after the change (a gap), and the largest fall of the level (a sound repeated), in
+// milliseconds of the file.
 void BM_SpeedChangeHeard(benchmark::State &state)
 {
-    tones();
-    qputenv("LUMARA_AUDIO_OUTPUT", "null");
+    constexpr int rate = HeardOutput::kSampleRate;
     const double from = state.range(0) / 100.0;
     const double to = state.range(1) / 100.0;
-    using Clock = std::chrono::steady_clock;
+    std::unique_ptr<HeardOutput> output;
+    try {
+        output = std::make_unique<HeardOutput>();
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    qunsetenv("LUMARA_AUDIO_OUTPUT"); // the system's output: the private server
+    using Clock = HeardOutput::Clock;
     for (auto _ : state) {
         auto player = AudioPlayer::createDefault();
         ConcatenatingPlaylist playlist;
-        run(playlist.addAll({tones().item("long.mp3")}));
+        run(playlist.addAll({tones().localItem("rising.wav")}));
         run(player->setAudioSource(playlist));
         run(player->setSpeed(from));
+        output->startRecording();
         run(player->play());
-        if (!QTest::qWaitFor([&] { return player->positionMs().value_or(0) >= 500; }, playTimeoutMs)) {
+        if (!QTest::qWaitFor([&] { return player->positionMs().value_or(0) >= 1000; }, playTimeoutMs)) {
             state.SkipWithError("the tone was not heard");
             return;
         }
-        // Where the old speed had the sound when the change was asked.
-        std::vector<std::pair<double, double>> samples; // seconds since the change, position in seconds
         const Clock::time_point changed = Clock::now();
-        const double heardAtChange = *player->positionMs() / 1000.0;
         QCoro::Task<> change = player->setSpeed(to);
-        double lastPosition = heardAtChange;
-        double stepBack = 0;
-        double longestStall = 0;
-        double lastMove = 0;
-        while (Clock::now() - changed < std::chrono::milliseconds(800)) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            const double at = std::chrono::duration<double>(Clock::now() - changed).count();
-            const double position = player->positionMs().value_or(0) / 1000.0;
-            if (position > lastPosition) {
-                longestStall = std::max(longestStall, at - lastMove);
-                lastMove = at;
-            }
-            stepBack = std::max(stepBack, lastPosition - position);
-            lastPosition = std::max(lastPosition, position);
-            samples.emplace_back(at, position);
+        QTest::qWait(1300);
+        const std::vector<float> heard = output->stopRecording();
+        const int request = int(output->sampleHeardAt(changed));
+        run(player->stop());
+
+        // Windows from 0.6 s before the request to 1.2 s after it; t in seconds from it.
+        const int first = request - rate * 6 / 10;
+        const std::vector<double> level = levels(heard, first, 180);
+        const auto windowTime = [&](int w) {
+            return (first + w * rate / 100 + rate / 200 - request) / double(rate);
+        };
+        std::vector<std::pair<double, double>> before, after;
+        for (int w = 0; w < int(level.size()); ++w) {
+            const double t = windowTime(w);
+            if (t >= -0.5 && t <= -0.02)
+                before.emplace_back(t, level[size_t(w)]);
+            else if (t >= 0.7 && t <= 1.1)
+                after.emplace_back(t, level[size_t(w)]);
         }
-        // Least squares over the last 0.3 s.
-        double n = 0, st = 0, sp = 0, stt = 0, stp = 0;
-        for (const auto &[at, position] : samples) {
-            if (at < 0.5)
-                continue;
-            n += 1;
-            st += at;
-            sp += position;
-            stt += at * at;
-            stp += at * position;
+        const auto [oldAt, oldSlope] = fitLine(before);
+        const auto [newAt, newSlope] = fitLine(after);
+        // The level rises by oldSlope / from per second of the file.
+        const double levelPerFileSecond = oldSlope / from;
+        // A fall of the level for three windows in a row is sound played again; a fall in one
+        // window alone is part of a window silent (a gap, counted apart).
+        double highest = 0, fall = 0;
+        const int recorded = (int(heard.size()) - first) / (rate / 100);
+        for (int w = 60; w + 2 < std::min(int(level.size()), recorded); ++w) {
+            const double held = std::max({level[size_t(w)], level[size_t(w) + 1], level[size_t(w) + 2]});
+            fall = std::max(fall, highest - held);
+            highest = std::max(highest, level[size_t(w)]);
         }
-        const double slope = (n * stp - st * sp) / (n * stt - st * st);
-        const double intercept = (sp - slope * st) / n;
-        // heardAtChange + from x t = intercept + slope x t
-        const double heardAfter = (intercept - heardAtChange) / (from - slope);
-        state.counters["heard_after_ms"] = heardAfter * 1000.0;
-        state.counters["new_speed"] = slope;
-        state.counters["longest_stall_ms"] = longestStall * 1000.0;
-        state.counters["step_back_ms"] = stepBack * 1000.0;
+        state.counters["heard_after_ms"] = (newAt - oldAt) / (oldSlope - newSlope) * 1000.0;
+        state.counters["speed_heard"] = newSlope / levelPerFileSecond;
+        state.counters["longest_gap_ms"] = milliseconds(longestSilence(heard, request, request + rate * 12 / 10), rate);
+        state.counters["repeated_ms"] = fall / levelPerFileSecond * 1000.0;
     }
 }
-BENCHMARK(BM_SpeedChangeHeard)->Args({100, 200})->Args({200, 100})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeedChangeHeard)
+    ->Args({100, 200})
+    ->Args({200, 100})
+    ->Args({100, 50})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

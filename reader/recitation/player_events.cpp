@@ -108,6 +108,12 @@ void PlayerEvents::sleepTimerRanOut()
         _context.plan.setStopPoint(StopPoint::none);
 }
 
+void PlayerEvents::itemFailed()
+{
+    if (std::exchange(_context.plan.sleepDue, false))
+        _context.plan.setStopPoint(StopPoint::none);
+}
+
 QCoro::Task<> PlayerEvents::attach()
 {
     AudioPlayer &player = _context.player;
@@ -120,6 +126,7 @@ QCoro::Task<> PlayerEvents::attach()
     connect(&player, &AudioPlayer::playerStateChanged, this, &PlayerEvents::playerStateReported);
     connect(&player, &AudioPlayer::playingChanged, this, &PlayerEvents::playingReported);
     connect(&player, &AudioPlayer::currentIndexReported, this, &PlayerEvents::currentItemReported);
+    connect(&player, &AudioPlayer::playbackFailed, this, &PlayerEvents::itemFailed);
     // Reports made before this point: what the player holds now.
     playerStateReported({player.playing(), player.processingState()});
     playingReported(player.playing());

@@ -54,6 +54,9 @@ public:
     void stopSleepTimer();
     // The sleep timer ran out: while playing, the recitation ends when the verse heard ends.
     void sleepTimerRanOut();
+    // An item failed and the player stopped there: a verse the sleep timer let finish never
+    // will, and the timer is spent.
+    void itemFailed();
 
     void currentItemReported(std::optional<int> item);
     void playingReported(bool playing);

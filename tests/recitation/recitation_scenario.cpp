@@ -7,6 +7,7 @@
 #include "reader/state/mushaf_tables.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <random>
 
 namespace lumara {
@@ -86,7 +87,7 @@ private:
             if (!player.playing() && state.locationIndex == -1)
                 _intent = Intent::any;
         };
-        switch (below(23)) {
+        switch (below(24)) {
             case 0:
                 if (!belowLastPages)
                     return QStringLiteral("(no next page)");
@@ -192,6 +193,13 @@ private:
             case 18:
                 recitation.sleepTimerRanOut();
                 return QStringLiteral("sleep timer runs out");
+            case 19: {
+                // The speed dial's steps, and the keys' 0.05 steps past its ends.
+                const double speed = 0.45 + 0.05 * below(33);
+                _speedAsked = std::clamp(speed, AudioPlayer::kLeastSpeed, AudioPlayer::kMostSpeed);
+                runDetached(player.setSpeed(speed), QStringLiteral("speed"));
+                return QStringLiteral("speed %1").arg(speed);
+            }
             default:
                 if (!belowLastPages)
                     return QStringLiteral("(no finishing on the last pages)");
@@ -309,12 +317,18 @@ private:
         }
         if (_intent == Intent::playing && !playing)
             return QStringLiteral("the recitation stopped by itself");
+        if (_rig.player.speed() != _speedAsked || _rig.fake->speed() != _speedAsked)
+            return QStringLiteral("the speed is %1 (the engine's %2) where %3 was asked last")
+                .arg(_rig.player.speed())
+                .arg(_rig.fake->speed())
+                .arg(_speedAsked);
         return {};
     }
 
     std::mt19937_64 _random;
     RecitationRig _rig;
     Intent _intent = Intent::any;
+    double _speedAsked = 1.0;
     QStringList _log;
     QObject _listening;
 };

@@ -205,4 +205,27 @@ TEST(StudyRecitation, TheSleepTimerLetsTheVerseHeardFinish)
     EXPECT_EQ(recite(rig, 3), QStringList({"2:3", "2:4", "2:5"}));
 }
 
+// The verse the timer let finish fails instead: the timer is spent, and playing again goes on
+// past the next verse.
+TEST(StudyRecitation, AVerseThatFailsAfterTheSleepTimerSpendsTheTimer)
+{
+    RecitationRig rig;
+    rig.writePage(10, 5);
+    rig.start(10);
+    rig.recitation.setStopPoint(StopPoint::sleep, 5);
+    rig.playAt(1);
+    rig.recitation.sleepTimerRanOut();
+    rig.settleUntilQuiet();
+
+    rig.fake->failCurrent(QStringLiteral("HTTP 404"));
+    rig.settleUntilQuiet();
+    EXPECT_FALSE(rig.player.playing());
+    EXPECT_EQ(rig.plan.stopPoint(), StopPoint::none);
+
+    rig.recitation.playPause();
+    rig.settleUntilQuiet();
+    EXPECT_TRUE(rig.player.playing());
+    EXPECT_EQ(recite(rig, 2), QStringList({"2:2", "2:3"}));
+}
+
 } // namespace

@@ -29,10 +29,16 @@ QByteArray littleEndian16(quint16 value)
 
 bool writeToneWav(const QString &path, double frequencyHz, double seconds)
 {
+    return writeRisingToneWav(path, frequencyHz, seconds, 0.8, 0.8);
+}
+
+bool writeRisingToneWav(const QString &path, double frequencyHz, double seconds, double fromLevel, double toLevel)
+{
     const int frames = int(std::lround(seconds * toneSampleRate));
     QByteArray samples(frames * 2, '\0');
     for (int i = 0; i < frames; ++i) {
-        const double value = 0.8 * std::sin(2 * std::numbers::pi * frequencyHz * i / toneSampleRate);
+        const double level = fromLevel + (toLevel - fromLevel) * i / frames;
+        const double value = level * std::sin(2 * std::numbers::pi * frequencyHz * i / toneSampleRate);
         qToLittleEndian(qint16(std::lround(value * 32767)), samples.data() + 2 * i);
     }
     QByteArray wav;

@@ -11,6 +11,10 @@ constexpr int toneSampleRate = 44100;
 // nearly full scale from the first sample to the last. Returns false on a write error.
 bool writeToneWav(const QString &path, double frequencyHz, double seconds);
 
+// The same with a level that rises evenly from fromLevel at the first sample to toLevel at the
+// last (fractions of full scale): the level heard tells how far into the file the sound is.
+bool writeRisingToneWav(const QString &path, double frequencyHz, double seconds, double fromLevel, double toLevel);
+
 // Writes a tone as an MP3 file (through a WAV file encoded with the lame command, which
 // records its encoder delay and padding in the file). Throws std::runtime_error on failure.
 void writeToneMp3(const QString &path, double frequencyHz, double seconds);

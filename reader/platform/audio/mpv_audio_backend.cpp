@@ -22,7 +22,10 @@ constexpr int quotedLogLines = 3;
 // How long a failure notice waits for the log lines that explain it: mpv writes its log from
 // several threads and hands the lines out after the events.
 constexpr int failureExplanationMs = 150;
-// The audio output plays what mpv decoded this long after at most (its buffer is about 0.4 s):
+// The sound waiting to be heard in mpv's buffer, and in the sound device's, in milliseconds.
+constexpr int kOutputBufferMs = 100;
+// The audio output plays what mpv decoded this long after at most (its buffers hold about
+// 2 x kOutputBufferMs, a slow device more):
 // a switch between items whose start the output's position has not dated is told after it.
 constexpr int longestOutputDelayMs = 1500;
 // Requests given to mpv at once at most: its queue of events and replies holds 1,000 in all,
@@ -33,6 +36,17 @@ void setOption(mpv_handle *mpv, const char *name, const QString &value)
 {
     const int status = mpv_set_option_string(mpv, name, value.toUtf8().constData());
     if (status < 0)
+        throw PlayerException(PlayerException::engineUnavailable,
+                              QStringLiteral("libmpv refused %1=%2: %3")
+                                  .arg(QLatin1String(name), value, QLatin1String(mpv_error_string(status))));
+}
+
+// An option of one audio output: a libmpv built without that output does not know it, and
+// goes on without it.
+void setOutputOption(mpv_handle *mpv, const char *name, const QString &value)
+{
+    const int status = mpv_set_option_string(mpv, name, value.toUtf8().constData());
+    if (status < 0 && status != MPV_ERROR_OPTION_NOT_FOUND)
         throw PlayerException(PlayerException::engineUnavailable,
                               QStringLiteral("libmpv refused %1=%2: %3")
                                   .arg(QLatin1String(name), value, QLatin1String(mpv_error_string(status))));
@@ -60,6 +74,16 @@ void configure(mpv_handle *mpv, const MpvAudioBackend::Settings &settings)
     setOption(mpv, "prefetch-playlist", "yes");
     // Another speed keeps the reciter's voice at its pitch.
     setOption(mpv, "audio-pitch-correction", "yes");
+    // A new speed is heard once the sound made at the old one has played: what waits in mpv's
+    // own buffer (0.2 s unless told) and in the sound device's (0.1 s and more). Both are kept
+    // to kOutputBufferMs, about a quarter of a second in all (0.35 s before). Shorter buffers
+    // (40 ms each) are heard in about 0.13 s, but a loaded machine then lets the output run
+    // dry at joins (gaps of 4 ms at speed 1, 45 ms at 0.5, where 100 ms leaves none).
+    setOption(mpv, "audio-buffer", QString::number(kOutputBufferMs / 1000.0));
+    setOutputOption(mpv, "pulse-buffer", QString::number(kOutputBufferMs));
+    setOutputOption(mpv, "pipewire-buffer", QString::number(kOutputBufferMs));
+    setOutputOption(mpv, "alsa-buffer-time", QString::number(kOutputBufferMs * 1000));
+    setOutputOption(mpv, "ao-null-buffer", QString::number(kOutputBufferMs / 1000.0));
     // Verse files come through VerseFetcher; should mpv ever fetch by itself, verified HTTPS.
     setOption(mpv, "tls-verify", "yes");
     if (!settings.caFile.isEmpty())
