@@ -148,8 +148,12 @@ void PlayerEvents::currentItemReported(std::optional<int> item)
         return;
     const int finished = state.locationIndex;
     _highlight.followItem(state.track, _editor.layoutCount());
-    // The engine went on to the next item by itself: the item before it was heard to its end.
-    if (state.isPlaying && *item == previous + 1)
+    // The engine went on from one item to the next by itself, not by a step of the user's: the
+    // item before it was heard to its end. (From no item to the first is a start, not an end.)
+    const bool stepped = *item == _context.plan.steppedTo;
+    if (stepped)
+        _context.plan.steppedTo = -1;
+    if (state.isPlaying && previous >= 0 && *item == previous + 1 && !stepped)
         itemFinished(finished, state.locationIndex);
 }
 

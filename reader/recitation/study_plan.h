@@ -85,6 +85,9 @@ public:
 
     // Set when the sleep timer ran out: the recitation ends when the verse heard ends.
     bool sleepDue = false;
+    // The item a step of the user's (next or previous verse) goes to, until the player reports
+    // it: reaching it is not the verse before heard to its end, so no stop point ends there.
+    int steppedTo = -1;
     // The verse the next carried-over page load starts at (the first verse of a pass).
     std::optional<VersePlace> startAt;
 

@@ -62,6 +62,7 @@ void TransportControls::stepEntry(int step)
     if (state.locationIndex == -1 || state.track == -1)
         return;
     const int count = _editor.layoutCount();
+    _context.plan.steppedTo = count == 1 ? state.track + step : firstItemOfEntry(state.track, count) + step * count;
     if (count == 1) {
         AudioPlayer &player = _context.player;
         runDetached(step < 0 ? player.seekToPrevious() : player.seekToNext(),
@@ -87,6 +88,7 @@ QCoro::Task<> TransportControls::stop()
     _editor.takeStoppedPlayback(); // nothing stopped by a rebuild goes on after a stop
     // A stop ends the recitation of a range; the range stays set for the next play.
     _context.plan.setPass(0);
+    _context.plan.steppedTo = -1;
     _context.plan.startAt.reset();
     co_await _context.player.stop();
     VerseHighlight(state).clear();

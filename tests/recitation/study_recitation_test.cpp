@@ -228,4 +228,28 @@ TEST(StudyRecitation, AVerseThatFailsAfterTheSleepTimerSpendsTheTimer)
     EXPECT_EQ(recite(rig, 2), QStringList({"2:2", "2:3"}));
 }
 
+// A step to the next verse after the timer ran out is the user's, not the verse heard to its
+// end: the verse stepped to is heard to its end, then the recitation stops.
+TEST(StudyRecitation, AStepAfterTheSleepTimerLetsTheVerseSteppedToFinish)
+{
+    RecitationRig rig;
+    rig.writePage(10, 5);
+    rig.start(10);
+    rig.recitation.setStopPoint(StopPoint::sleep, 5);
+    rig.playAt(1);
+    rig.recitation.sleepTimerRanOut();
+    rig.settleUntilQuiet();
+
+    rig.recitation.nextVerse();
+    rig.settleUntilQuiet();
+    EXPECT_TRUE(rig.player.playing());
+    EXPECT_EQ(heardNow(rig), "2:3");
+
+    rig.fake->finishCurrent();
+    rig.settleUntilQuiet();
+    EXPECT_FALSE(rig.player.playing());
+    EXPECT_EQ(heardNow(rig), "2:4");
+    EXPECT_EQ(rig.plan.stopPoint(), StopPoint::none);
+}
+
 } // namespace

@@ -43,7 +43,9 @@ TEST(SpreadTest, RecitationCarriesFromTheRightPageToTheLeftOneThenToTheNextSprea
     ScreenRig rig(10, ViewFit::page, kWide);
     ASSERT_TRUE(rig.pager().arrangement().spread);
     ASSERT_EQ(rig.pager().scrollPosition(), 5.0);
-    EXPECT_EQ(rig.pager().pageWidth(), 525.0);
+    EXPECT_EQ(rig.pager().pageWidth(), 525.0)
+        << "pager " << rig.pager().width() << "x" << rig.pager().height() << " window " << rig.app->width() << "x"
+        << rig.app->height() << " aspect " << rig.pager().pageItem(10)->imageRect().height() / 525.0;
 
     // The end of the right page: the left page becomes current, the view does not move.
     reciteToTheEndOf(rig, TinyBook::kEntriesPerPage - 1);
