@@ -179,16 +179,21 @@ TEST(StudyRecitation, AStopPointEndsTheRecitationAfterTheVerseThatEndsThere)
     }
 }
 
-TEST(StudyRecitation, TheSleepTimerLetsTheVerseHeardFinish)
+// Page 10 of five verses recited from verse 2 with the sleep timer set, until it runs out.
+void playUntilTheSleepTimerRunsOut(RecitationRig &rig)
 {
-    RecitationRig rig;
     rig.writePage(10, 5);
     rig.start(10);
     rig.recitation.setStopPoint(StopPoint::sleep, 5);
     rig.playAt(1);
-
     rig.recitation.sleepTimerRanOut();
     rig.settleUntilQuiet();
+}
+
+TEST(StudyRecitation, TheSleepTimerLetsTheVerseHeardFinish)
+{
+    RecitationRig rig;
+    playUntilTheSleepTimerRunsOut(rig);
     EXPECT_TRUE(rig.player.playing()); // verse 2 still heard to its end
     EXPECT_EQ(heardNow(rig), "2:2");
 
@@ -210,12 +215,7 @@ TEST(StudyRecitation, TheSleepTimerLetsTheVerseHeardFinish)
 TEST(StudyRecitation, AVerseThatFailsAfterTheSleepTimerSpendsTheTimer)
 {
     RecitationRig rig;
-    rig.writePage(10, 5);
-    rig.start(10);
-    rig.recitation.setStopPoint(StopPoint::sleep, 5);
-    rig.playAt(1);
-    rig.recitation.sleepTimerRanOut();
-    rig.settleUntilQuiet();
+    playUntilTheSleepTimerRunsOut(rig);
 
     rig.fake->failCurrent(QStringLiteral("HTTP 404"));
     rig.settleUntilQuiet();
@@ -233,12 +233,7 @@ TEST(StudyRecitation, AVerseThatFailsAfterTheSleepTimerSpendsTheTimer)
 TEST(StudyRecitation, AStepAfterTheSleepTimerLetsTheVerseSteppedToFinish)
 {
     RecitationRig rig;
-    rig.writePage(10, 5);
-    rig.start(10);
-    rig.recitation.setStopPoint(StopPoint::sleep, 5);
-    rig.playAt(1);
-    rig.recitation.sleepTimerRanOut();
-    rig.settleUntilQuiet();
+    playUntilTheSleepTimerRunsOut(rig);
 
     rig.recitation.nextVerse();
     rig.settleUntilQuiet();
