@@ -220,6 +220,21 @@ int switchTo(const std::vector<float> &samples, int from, double to, int rate)
     return -1;
 }
 
+// The private sound server the player's output is heard through, made the system's output;
+// null, with the benchmark skipped, when it cannot start.
+std::unique_ptr<HeardOutput> startHeardOutput(benchmark::State &state)
+{
+    std::unique_ptr<HeardOutput> output;
+    try {
+        output = std::make_unique<HeardOutput>();
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+        return nullptr;
+    }
+    qunsetenv("LUMARA_AUDIO_OUTPUT"); // the system's output: the private server
+    return output;
+}
+
 // Five half-second tones in a row (440 and 660 Hz by turns, MP3 over local HTTPS) at the speed of
 // the argument (in hundredths), through a real-time sound output (HeardOutput). Item k's start
 // is where its tone is first heard in the recording; its report is when the player announces
@@ -232,14 +247,9 @@ void BM_ItemReportAgainstHearing(benchmark::State &state)
     constexpr int rate = HeardOutput::kSampleRate;
     const double speed = double(state.range(0)) / 100.0;
     tones();
-    std::unique_ptr<HeardOutput> output;
-    try {
-        output = std::make_unique<HeardOutput>();
-    } catch (const std::exception &error) {
-        state.SkipWithError(error.what());
+    const std::unique_ptr<HeardOutput> output = startHeardOutput(state);
+    if (!output)
         return;
-    }
-    qunsetenv("LUMARA_AUDIO_OUTPUT"); // the system's output: the private server
     for (auto _ : state) {
         auto player = AudioPlayer::createDefault();
         run(player->setSpeed(speed));
@@ -347,14 +357,9 @@ void BM_SpeedChangeHeard(benchmark::State &state)
     constexpr int rate = HeardOutput::kSampleRate;
     const double from = state.range(0) / 100.0;
     const double to = state.range(1) / 100.0;
-    std::unique_ptr<HeardOutput> output;
-    try {
-        output = std::make_unique<HeardOutput>();
-    } catch (const std::exception &error) {
-        state.SkipWithError(error.what());
+    const std::unique_ptr<HeardOutput> output = startHeardOutput(state);
+    if (!output)
         return;
-    }
-    qunsetenv("LUMARA_AUDIO_OUTPUT"); // the system's output: the private server
     using Clock = HeardOutput::Clock;
     for (auto _ : state) {
         auto player = AudioPlayer::createDefault();
