@@ -5,9 +5,6 @@
 #include <QDir>
 #include <QtConcurrent/QtConcurrent>
 #include <cmath>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace lumara {
 
@@ -28,15 +25,6 @@ PageImageRenderer::PageImageRenderer(QString assetsFolder, QObject *parent)
     // Two renders at once: the two pages of a spread, two tiles of a page, or a page and a
     // neighbour; the machines this runs on rarely have cores to spare for more.
     _pool.setMaxThreadCount(2);
-#ifdef __GLIBC__
-    // Images and tiles are large buffers, made and freed on every turn by several threads.
-    // glibc raises its threshold for mapping a buffer of its own once one such buffer is
-    // freed, and then serves them from its heaps, whose freed gaps it keeps: memory would
-    // climb turn after turn (by about 80 MB over 100 turns of a zoomed 4K spread). A fixed
-    // threshold keeps them mapped, given back to the system when freed (tiles reuse their
-    // buffers instead, see TileBuffers).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
 }
 
 PageImageRenderer::~PageImageRenderer()
