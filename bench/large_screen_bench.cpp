@@ -10,8 +10,8 @@
 //   renders during the idle time, target 0 for both);
 // - ResizeStep: one live resize step of 24 px of the spread until its visible pages are sharp
 //   again, the next step right after (cpu_ms, faults; renders per step, draws, every render of
-//   the run counted); then, once, what the last size costs until the neighbours are prepared
-//   too (settle_cpu_ms);
+//   the run counted); then a last step to a size not seen before, until the neighbours are
+//   prepared too (last_step_cpu_ms);
 // - ZoomStepAtThree: from zoom 2.4 to 3 until the visible area is sharp (cpu_ms, wall_ms,
 //   faults);
 // - SpreadTurnsAtZoomThree: 100 turns of the zoomed spread, each waited for until its pages
@@ -213,10 +213,12 @@ void ResizeStep(benchmark::State &state)
     state.counters["least_cpu_ms"] = percentile(cpu, 0.0);
     state.counters["faults"] = percentile(faults, 0.5);
     state.counters["draws"] = double(spread.view->renderer().renderedCount() - rendersBefore) / double(cpu.size());
-    // The size the window was left at, until everything the pager prepares is ready.
-    Measured settling;
-    const bool prepared = spread.waitUntilPrepared();
-    state.counters["settle_cpu_ms"] = settling.stop();
+    // A last step, to a size not seen before, until everything the pager prepares at a size
+    // is ready: the neighbours too.
+    Measured last;
+    spread.view->resize(kLargeWindow.width() - 12, kLargeWindow.height() - 6);
+    const bool prepared = waitUntilSharp(*spread.view) && spread.waitUntilPrepared();
+    state.counters["last_step_cpu_ms"] = last.stop();
     if (!prepared)
         state.SkipWithError("the neighbours were not prepared in time");
 }
