@@ -113,7 +113,7 @@ void PageImageRenderer::request(const PageImageKey &key, Priority priority)
         });
 }
 
-void PageImageRenderer::keepOnly(const QList<PageImageKey> &keys)
+void PageImageRenderer::keepOnly(const QList<PageImageKey> &keys, const QList<PageImageKey> &pages)
 {
     _wanted = QSet<PageImageKey>(keys.begin(), keys.end());
     for (auto it = _pending.begin(); it != _pending.end();) {
@@ -124,9 +124,11 @@ void PageImageRenderer::keepOnly(const QList<PageImageKey> &keys)
         it.value()->store(true);
         it = _pending.erase(it);
     }
-    QSet<QString> pages;
+    QSet<QString> parsed;
     for (const PageImageKey &key : keys)
-        pages.insert(key.assetPath());
+        parsed.insert(key.assetPath());
+    for (const PageImageKey &key : pages)
+        parsed.insert(key.assetPath());
     for (auto it = _kept.begin(); it != _kept.end();) {
         if (_wanted.contains(it.key())) {
             ++it;
@@ -139,7 +141,7 @@ void PageImageRenderer::keepOnly(const QList<PageImageKey> &keys)
     }
     // Tasks on the way hold the sources they draw from.
     for (auto it = _sources.begin(); it != _sources.end();)
-        it = pages.contains(it.key()) ? std::next(it) : _sources.erase(it);
+        it = parsed.contains(it.key()) ? std::next(it) : _sources.erase(it);
 }
 
 void PageImageRenderer::finished(const PageImageKey &key, const CancelFlag &flag, std::optional<PageImage> image)
