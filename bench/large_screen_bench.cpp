@@ -3,8 +3,8 @@
 // CPU figures are the process's CPU time (every thread), which other work on a shared machine
 // disturbs less than the time on the clock; page faults are the process's minor faults, which
 // cost much of that time on some machines. Under callgrind (`valgrind --tool=callgrind
-// --instr-atstart=no`) only the measured parts are instrumented, so its total is their
-// instruction count, every thread included.
+// --instr-atstart=no`) only the measured steps are instrumented (of resizes and zooms, not a
+// resize's last step), so its total is their instruction count, every thread included.
 // - IdleOnZoomedPage: CPU used over two seconds of doing nothing once a zoomed spread (and a
 //   page in fit width zoomed by 1.25^4 in a 1920 x 1080 window) is drawn (cpu_percent, and
 //   renders during the idle time, target 0 for both);
@@ -66,12 +66,14 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
-// The CPU time and page faults of a measured part, which alone callgrind instruments.
+// The CPU time and page faults of a measured part; callgrind instruments the steps alone.
 class Measured {
 public:
-    Measured()
+    enum class Instrumented { no, yes };
+    explicit Measured(Instrumented instrumented = Instrumented::yes) : _instrumented(instrumented)
     {
-        CALLGRIND_START_INSTRUMENTATION;
+        if (_instrumented == Instrumented::yes)
+            CALLGRIND_START_INSTRUMENTATION;
         _faults = minorFaults();
         _cpu = processCpuMilliseconds();
     }
@@ -80,12 +82,14 @@ public:
     {
         _cpu = processCpuMilliseconds() - _cpu;
         _faults = minorFaults() - _faults;
-        CALLGRIND_STOP_INSTRUMENTATION;
+        if (_instrumented == Instrumented::yes)
+            CALLGRIND_STOP_INSTRUMENTATION;
         return _cpu;
     }
     double faults() const { return double(_faults); }
 
 private:
+    Instrumented _instrumented;
     double _cpu = 0.0;
     long _faults = 0;
 };
@@ -215,7 +219,7 @@ void ResizeStep(benchmark::State &state)
     state.counters["draws"] = double(spread.view->renderer().renderedCount() - rendersBefore) / double(cpu.size());
     // A last step, to a size not seen before, until everything the pager prepares at a size
     // is ready: the neighbours too.
-    Measured last;
+    Measured last(Measured::Instrumented::no);
     spread.view->resize(kLargeWindow.width() - 12, kLargeWindow.height() - 6);
     const bool prepared = waitUntilSharp(*spread.view) && spread.waitUntilPrepared();
     state.counters["last_step_cpu_ms"] = last.stop();
