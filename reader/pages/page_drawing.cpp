@@ -64,8 +64,8 @@ private:
         const bool stroked = _pen.style() != Qt::NoPen && _pen.brush().style() != Qt::NoBrush;
         if (!stroked && brush.style() == Qt::NoBrush)
             return;
-        PageDrawing::Shape shape {path,         _transform, stroked ? _pen : QPen(Qt::NoPen), brush, _opacity,
-                                  _composition, QRectF()};
+        PageDrawing::Shape shape {
+            path, _transform, stroked ? _pen : QPen(Qt::NoPen), brush, _opacity, _composition, QRectF(), std::nullopt};
         QRectF bounds = path.controlPointRect();
         if (stroked) {
             // Wide enough for any join and cap; a cosmetic pen's width is in device pixels,
