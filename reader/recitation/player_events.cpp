@@ -232,6 +232,11 @@ void PlayerEvents::editEnded()
 
 void PlayerEvents::playlistCompleted()
 {
+    // The playlist of a page the user has left ended (its end met during an edit is looked at
+    // only now): the new page's load, whose rebuild is still to come, carries the recitation
+    // over. Its entries say nothing of where the recitation ended.
+    if (!_editor.builtForShownEntries())
+        return;
     ReaderState &state = _context.state;
     StudyPlan &plan = _context.plan;
     const int entries = state.entryCount();

@@ -85,6 +85,7 @@ QCoro::Task<> PlaylistEditor::rebuildFor(std::uint64_t rebuild, PageEntries entr
     // the player first.
     _layoutCount = std::max(1, _context.state.repetitionCount.value());
     _stoppedPlayback = _stoppedPlayback || _context.player.playing();
+    _builtFor = entries;
     co_await lumara::prepareList(_context, _context.plan, std::move(entries));
     if (then)
         co_await then();
@@ -105,8 +106,15 @@ QCoro::Task<> PlaylistEditor::rebuildNow(std::function<QCoro::Task<>(int entry)>
     _layoutCount = std::max(1, state.repetitionCount.value());
     _stoppedPlayback = _stoppedPlayback || _context.player.playing();
     PageEntries entries {state.chapters, state.verses};
+    _builtFor = entries;
     co_await lumara::prepareList(_context, _context.plan, std::move(entries));
     co_await then(entry);
+}
+
+bool PlaylistEditor::builtForShownEntries() const
+{
+    const ReaderState &state = _context.state;
+    return _builtFor.chapters == state.chapters && _builtFor.verses == state.verses;
 }
 
 QCoro::Task<> PlaylistEditor::updatePlaylist()

@@ -37,6 +37,10 @@ public:
     // edits asked for have run, the count of the last layout until then.
     int layoutCount() const { return _layoutCount; }
 
+    // Whether the playlist was last rebuilt for the entries the shared state holds now: false
+    // while a page load has replaced (or emptied) them and its own rebuild is still to come.
+    bool builtForShownEntries() const;
+
     // Called at the end of every in-place edit, after editingPlaylist went back to false.
     void setEditEnded(std::function<void()> ended) { _editEnded = std::move(ended); }
 
@@ -64,6 +68,8 @@ private:
     PlaylistEditQueue _queue;
     // The number of items per run of the playlist as it stands.
     int _layoutCount = 1;
+    // The entries of the last rebuild.
+    PageEntries _builtFor;
     // Numbers the rebuilds in the order they were asked for.
     std::uint64_t _latestRebuild = 0;
     bool _stoppedPlayback = false;

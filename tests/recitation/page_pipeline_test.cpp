@@ -279,4 +279,43 @@ TEST(RepeatEditTest, ThePageEndingDuringAnEditStillTurnsThePage)
     EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join('\n').toStdString();
 }
 
+// The page's last verse ends while a repeat press is still laying out the playlist, and before
+// that edit is over the user goes to another page: the recitation goes on there, and the end of
+// the page left, looked at after the edit, neither turns the new page (as long as the page left)
+// nor takes the highlight that makes a chosen chapter play.
+TEST(RepeatEditTest, APageChosenAfterThePageEndedDuringAnEditIsWhereTheRecitationGoesOn)
+{
+    struct Case {
+        const char *name;
+        bool chapter;
+    };
+    for (const Case c : {Case {"the next page", false}, Case {"a chapter", true}}) {
+        SCOPED_TRACE(c.name);
+        Pipeline fixture;
+        RecitationRig &rig = fixture.rig;
+        rig.writePage(43, 3, 7); // as many verses as page 42
+        rig.start(42);
+        rig.playAt(2); // page 42's last verse
+
+        auto press = rig.recitation.repetitionStep(); // count 2: copies go in one by one
+        ASSERT_TRUE(rig.state.editingPlaylist);
+        rig.fake->startCurrent();
+        rig.fake->finishCurrent(); // the page's playlist has ended; the edit goes on
+        const std::int64_t page = c.chapter ? fixture.chapterPage : 43;
+        if (c.chapter)
+            rig.setting.pendingChapterRow = fixture.chapterRow;
+        rig.pageChanges.pageChanged(page);
+        rig.await(std::move(press));
+        fixture.settleAll();
+
+        fixture.expectNoErrors();
+        EXPECT_EQ(rig.setting.page, page);
+        EXPECT_TRUE(rig.pager.turns.isEmpty()) << rig.pager.turns.join(", ").toStdString();
+        const int firstEntry = c.chapter ? fixture.chapterFirstEntry : 0;
+        EXPECT_EQ(rig.state.locationIndex, firstEntry);
+        EXPECT_EQ(rig.player.currentIndex(), firstEntry * 2);
+        EXPECT_TRUE(rig.player.playing()) << "the recitation stopped by itself";
+    }
+}
+
 } // namespace
