@@ -191,6 +191,11 @@ private:
                 return QStringLiteral("stop point %1").arg(stopPointName(point));
             }
             case 18:
+                // The page's last verse has ended and that end is still to be dealt with (an edit
+                // defers it): the verse the timer lets finish has finished, and the recitation
+                // ends there.
+                if (player.processingState() == ProcessingState::completed)
+                    _intent = Intent::any;
                 recitation.sleepTimerRanOut();
                 return QStringLiteral("sleep timer runs out");
             case 19: {
