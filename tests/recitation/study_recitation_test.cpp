@@ -179,6 +179,23 @@ TEST(StudyRecitation, AStopPointEndsTheRecitationAfterTheVerseThatEndsThere)
     }
 }
 
+// A range of one pass set while the page is recited: the recitation goes on into it without a
+// pass begun, and once the range's last verse is heard that pass was the only one asked for.
+TEST(StudyRecitation, ARangeSetWhileRecitingEndsAfterThePassesAskedFor)
+{
+    RecitationRig rig;
+    rig.writePage(10, 5);
+    rig.start(10);
+    rig.playAt(0);
+    rig.await(rig.recitation.setRange(VerseRange {{2, 2}, {2, 3}, 10}, 1));
+    ASSERT_TRUE(rig.player.playing());
+    ASSERT_EQ(rig.plan.pass(), 0);
+
+    EXPECT_EQ(recite(rig), QStringList({"2:1", "2:2", "2:3"}));
+    EXPECT_FALSE(rig.player.playing());
+    EXPECT_EQ(rig.plan.pass(), 0);
+}
+
 // Page 10 of five verses recited from verse 2 with the sleep timer set, until it runs out.
 void playUntilTheSleepTimerRunsOut(RecitationRig &rig)
 {
