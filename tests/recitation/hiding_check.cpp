@@ -27,7 +27,10 @@ std::vector<IndexedVerse> indexedVerses(const QList<QList<RecitationRig::Entry>>
     for (int page = 0; page < pages.size(); ++page) {
         for (int entry = 0; entry < pages[page].size(); ++entry) {
             const auto [chapter, verse] = pages[page][entry];
-            IndexedVerse indexed {.chapter = chapter, .verse = verse, .page = page + 1};
+            IndexedVerse indexed;
+            indexed.chapter = chapter;
+            indexed.verse = verse;
+            indexed.page = page + 1;
             const int words = 1 + verse % 3;
             const bool endsOnNextPage = page % 3 == 2 && entry == pages[page].size() - 1 && words > 1;
             for (int word = 0; word < words; ++word) {

@@ -225,8 +225,9 @@ TEST(PageTurnBehindAnEditTest, AChangeOfThePlaylistMeanwhileGoesOnAtTheNewPagesF
         ASSERT_FALSE(rig.versesHighlighted.isEmpty());
         EXPECT_EQ(rig.versesHighlighted.last(), "5:1") << "reported last";
         for (const QUrl &url : rig.fake->loadedUrls()) {
-            if (url.toString().contains("/005"))
+            if (url.toString().contains("/005")) {
                 EXPECT_EQ(url.toString(), rig.address(5, 1)) << "a verse of page 41 opened";
+            }
         }
     }
 }
