@@ -12,6 +12,8 @@ namespace {
 // border's corner tiles.
 constexpr double kHeaderScale = 0.62;
 constexpr double kHeaderAboveBlock = 52.0;
+constexpr double kNumberHeight = 0.5;
+constexpr double kNumberMaxGrowth = 2.5;
 // The margin marks: the sign, and its label under it, no wider than the margin leaves.
 constexpr double kSignScale = 0.7;
 constexpr double kLabelScale = 0.45;
@@ -44,6 +46,19 @@ double runWidth(const std::vector<const ShapedWord *> &words, double space)
     return words.empty() ? 0 : width - space;
 }
 
+// How much larger than its words a header number is set, so that its digits' ink stands
+// kNumberHeight as tall as the ink of the words beside it.
+double numberGrowth(const std::vector<const ShapedWord *> &words, const ShapedWord &number)
+{
+    double wordsHeight = 0;
+    for (const ShapedWord *word : words)
+        wordsHeight = std::max(wordsHeight, word->ink.bottom - word->ink.top);
+    const double numberHeight = number.ink.bottom - number.ink.top;
+    if (wordsHeight <= 0 || numberHeight <= 0)
+        return 1.0;
+    return std::clamp(kNumberHeight * wordsHeight / numberHeight, 1.0, kNumberMaxGrowth);
+}
+
 } // namespace
 
 void layFurniture(PageLayout &layout, const PageFurniture &furniture, double scale, double space)
@@ -54,9 +69,17 @@ void layFurniture(PageLayout &layout, const PageFurniture &furniture, double sca
     if (!furniture.chapters.empty())
         layout.furniture.push_back(runOfWords(furniture.chapters, headerScale, headerBaseline, blockRight, 2 * space));
     if (!furniture.part.empty()) {
-        const double width = runWidth(furniture.part, space) * headerScale;
-        layout.furniture.push_back(
-            runOfWords(furniture.part, headerScale, headerBaseline, layout.blockLeft + width, space));
+        // The part's word, and its number on the left set larger: the fonts draw their digits
+        // small, for the verse-end mark, and a header number stands as tall as print sets it.
+        const std::vector<const ShapedWord *> word(furniture.part.begin(), furniture.part.end() - 1);
+        const ShapedWord *number = furniture.part.back();
+        const double numberScale = headerScale * numberGrowth(word, *number);
+        const double numberRight = layout.blockLeft + number->advance * numberScale;
+        layout.furniture.push_back(runOfWords({number}, numberScale, headerBaseline, numberRight, space));
+        if (!word.empty()) {
+            const double wordRight = numberRight + (space + runWidth(word, space)) * headerScale;
+            layout.furniture.push_back(runOfWords(word, headerScale, headerBaseline, wordRight, space));
+        }
     }
 
     // The outer margin, beyond the border's rules.

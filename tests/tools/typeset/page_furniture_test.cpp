@@ -102,7 +102,8 @@ TEST_F(PageFurnitureTest, MarksStandInTheOuterMarginBesideTheirLines)
     EXPECT_EQ(signLines(page, prostration), std::vector<int> {8});
 }
 
-// The header: the chapter names on the right, flush with the block, the part on the left.
+// The header: the chapter names on the right, flush with the block, the part on the left, its
+// number standing tall beside its word (the fonts' own digits are drawn small).
 TEST_F(PageFurnitureTest, TheHeaderNamesTheChaptersAndThePart)
 {
     const PageLayout page = composer->compose(604); // chapters 112 to 114, part 30
@@ -111,13 +112,16 @@ TEST_F(PageFurnitureTest, TheHeaderNamesTheChaptersAndThePart)
         if (inkOf(run).bottom() < page.blockTop - geometry::kBorderReach)
             header.push_back(run);
     }
-    ASSERT_EQ(header.size(), 2u);
-    const LaidLine &chapters = header.front();
-    const LaidLine &part = header.back();
+    ASSERT_EQ(header.size(), 3u) << "the chapters, the part's number and its word";
+    const LaidLine &chapters = header[0];
+    const LaidLine &number = header[1];
+    const LaidLine &word = header[2];
     EXPECT_EQ(chapters.words.size(), 3u) << "الإخلاص الفلق الناس";
-    EXPECT_EQ(part.words.size(), 2u) << "الجزء ٣٠";
+    EXPECT_EQ(number.words.size() + word.words.size(), 2u) << "الجزء ٣٠";
     EXPECT_NEAR(inkOf(chapters).right(), page.blockLeft + page.blockWidth, 4);
-    EXPECT_NEAR(inkOf(part).left(), page.blockLeft, 4);
+    EXPECT_NEAR(inkOf(number).left(), page.blockLeft, 4);
+    EXPECT_LT(inkOf(number).right(), inkOf(word).left()) << "the number on the word's left";
+    EXPECT_GT(inkOf(number).height(), 0.4 * inkOf(word).height());
     EXPECT_LT(inkOf(chapters).height(), geometry::kLineHeight / 2) << "small";
 }
 
