@@ -3,6 +3,9 @@
 #include "tools/typeset/outline_simplifier.h"
 #include "tools/typeset/typeset_error.h"
 
+#include <QPainterPath>
+#include <QTransform>
+
 #include <hb.h>
 
 #include <algorithm>
@@ -137,6 +140,35 @@ public:
                 outline.push_back(std::move(encoded));
         }
         return outline;
+    }
+
+    // The outline as take() writes it, flattened into polygons in font units.
+    std::vector<QPolygonF> drawnPolygons() const
+    {
+        QPainterPath path;
+        for (const CurveContour &drawn : _contours) {
+            const CurveContour contour = simplifiedContour(drawn, GlyphShaper::kOutlineTolerance);
+            path.moveTo(contour.start);
+            for (const Segment &segment : contour.segments) {
+                switch (segment.kind) {
+                    case Segment::Kind::line:
+                        path.lineTo(segment.end);
+                        break;
+                    case Segment::Kind::quadratic:
+                        path.quadTo(segment.control1, segment.end);
+                        break;
+                    case Segment::Kind::cubic:
+                        path.cubicTo(segment.control1, segment.control2, segment.end);
+                        break;
+                }
+            }
+            path.closeSubpath();
+        }
+        std::vector<QPolygonF> polygons;
+        const QTransform toFontUnits = QTransform::fromScale(GlyphShaper::kOutlineUnit, GlyphShaper::kOutlineUnit);
+        for (const QPolygonF &polygon : path.toSubpathPolygons(toFontUnits))
+            polygons.push_back(polygon);
+        return polygons;
     }
 
 private:
@@ -299,6 +331,46 @@ Outline GlyphShaper::outline(std::uint32_t glyph) const
     OutlineWriter writer;
     hb_font_get_glyph_shape(_font, glyph, outlineFuncs(), &writer);
     return writer.take();
+}
+
+InkSpan GlyphShaper::inkAcross(std::uint32_t glyph, double x, double top, double bottom)
+{
+    auto drawn = _drawnOutlines.find(glyph);
+    if (drawn == _drawnOutlines.end()) {
+        OutlineWriter writer;
+        hb_font_get_glyph_shape(_font, glyph, outlineFuncs(), &writer);
+        drawn = _drawnOutlines.insert(glyph, writer.drawnPolygons());
+    }
+    // The contours' crossings of the line, each with the way its edge runs; the ink lies where
+    // the winding count is not zero, as the fonts fill.
+    std::vector<std::pair<double, int>> crossings;
+    for (const QPolygonF &polygon : *drawn) {
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i];
+            const QPointF b = polygon[(i + 1) % polygon.size()];
+            if ((a.x() <= x) == (b.x() <= x))
+                continue;
+            crossings.emplace_back(a.y() + (x - a.x()) * (b.y() - a.y()) / (b.x() - a.x()), b.x() > a.x() ? 1 : -1);
+        }
+    }
+    std::sort(crossings.begin(), crossings.end());
+    InkSpan span;
+    int winding = 0;
+    double start = 0;
+    for (const auto &[y, direction] : crossings) {
+        const int before = winding;
+        winding += direction;
+        if (before == 0 && winding != 0) {
+            start = y;
+        } else if (before != 0 && winding == 0) {
+            const auto overlap = [&](const InkSpan &ink) {
+                return std::min(ink.bottom, bottom) - std::max(ink.top, top);
+            };
+            if (overlap({start, y}) > std::max(0.0, overlap(span)))
+                span = {start, y};
+        }
+    }
+    return span;
 }
 
 InkBox InkBox::united(const InkBox &other) const

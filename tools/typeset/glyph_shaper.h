@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPolygonF>
 #include <QString>
 
 #include <cstdint>
@@ -37,6 +38,14 @@ struct ShapedGlyph {
     int advance = 0;
     int cluster = 0;
     InkBox ink;
+};
+
+// A stretch of ink on a vertical line, y downwards.
+struct InkSpan {
+    double top = 0;
+    double bottom = 0;
+
+    bool isEmpty() const { return bottom <= top; }
 };
 
 // A word shaped right to left, its glyphs in visual order (left to right).
@@ -100,6 +109,10 @@ public:
     // ShapedGlyph); an empty box for a glyph without ink.
     int glyphAdvance(std::uint32_t glyph) const;
     InkBox inkBox(std::uint32_t glyph) const;
+    // Where a glyph's ink, as its outline is drawn, crosses the vertical line at `x` (font
+    // units from its origin, y downwards): the top and bottom of the stretch of ink there that
+    // overlaps the band from `top` to `bottom` most; empty when none does.
+    InkSpan inkAcross(std::uint32_t glyph, double x, double top, double bottom);
 
 private:
     const ShapedWord &shapeCached(QHash<QString, std::shared_ptr<const ShapedWord>> &cache, const QString &text,
@@ -113,6 +126,7 @@ private:
     int _spaceAdvance = 0;
     QHash<QString, std::shared_ptr<const ShapedWord>> _words;
     QHash<QString, std::shared_ptr<const ShapedWord>> _digits;
+    QHash<std::uint32_t, std::vector<QPolygonF>> _drawnOutlines;
 };
 
 } // namespace lumara::typeset

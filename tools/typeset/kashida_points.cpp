@@ -12,6 +12,8 @@ constexpr QChar kLam(0x0644);
 // Positions may differ by rounding between the two shapings.
 constexpr int kPositionTolerance = 1;
 constexpr std::size_t kShortestLengthenedWord = 3; // letters
+// A letter's ink across a bar's end thicker than this many tatweels is a stem, not a stroke.
+constexpr double kThickestStroke = 2.0;
 
 bool isBaseLetter(QChar c)
 {
@@ -102,6 +104,38 @@ bool startsWord(const QString &word, const std::vector<qsizetype> &letters, std:
     return k == 0 || (k == 1 && word.at(letters[0]) == QChar(0x0648));
 }
 
+enum class Side { left, right };
+
+// The stroke of the letter beside the tatweel at `bar` where the bar's end on `side` lies
+// within it, from the tatweel's baseline: the stretch of the letter's ink across that end that
+// overlaps the tatweel's own band most. Where the letter has no such stroke (or only a much
+// thicker one, a stem), the tatweel's own top and bottom.
+InkSpan strokeMet(GlyphShaper &shaper, const ShapedWord &lengthened, std::size_t bar, Side side)
+{
+    const ShapedGlyph &tatweel = lengthened.glyphs[bar];
+    const InkSpan own {tatweel.ink.top, tatweel.ink.bottom};
+    const double thickness = own.bottom - own.top;
+    if (thickness <= 0)
+        return own;
+    // The letter: the nearest glyph with an advance on that side, passing over its marks.
+    const ShapedGlyph *letter = nullptr;
+    if (side == Side::left) {
+        for (std::size_t i = bar; i-- > 0 && !letter;)
+            letter = lengthened.glyphs[i].advance > 0 ? &lengthened.glyphs[i] : nullptr;
+    } else {
+        for (std::size_t i = bar + 1; i < lengthened.glyphs.size() && !letter; ++i)
+            letter = lengthened.glyphs[i].advance > 0 ? &lengthened.glyphs[i] : nullptr;
+    }
+    if (!letter)
+        return own;
+    const double end = tatweel.x + (side == Side::left ? tatweel.ink.left : tatweel.ink.right);
+    const double dy = letter->y - tatweel.y;
+    const InkSpan met = shaper.inkAcross(letter->glyph, end - letter->x, own.top - dy, own.bottom - dy);
+    if (met.isEmpty() || met.bottom - met.top > kThickestStroke * thickness)
+        return own;
+    return {met.top + dy, met.bottom + dy};
+}
+
 } // namespace
 
 std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &word, const ShapedWord &shaped)
@@ -133,8 +167,9 @@ std::vector<KashidaPoint> findKashidaPoints(GlyphShaper &shaper, const QString &
         const std::size_t barIndex = std::size_t(bar - lengthened.glyphs.begin());
         if (bar->advance <= 0 || !onlyLengthened(shaped, lengthened, barIndex))
             continue;
-        points.push_back(
-            {int(barIndex), joinPriority(before, after, afterIsFinal), bar->advance, bar->x, bar->y, bar->ink});
+        points.push_back({int(barIndex), joinPriority(before, after, afterIsFinal), bar->advance, bar->x, bar->y,
+                          bar->ink, strokeMet(shaper, lengthened, barIndex, Side::left),
+                          strokeMet(shaper, lengthened, barIndex, Side::right)});
     }
     // Best first; among equals the later join, nearer the word's end, as scribes prefer.
     std::stable_sort(points.begin(), points.end(), [](const KashidaPoint &a, const KashidaPoint &b) {

@@ -11,15 +11,18 @@ namespace lumara::typeset {
 
 // A join between two letters of a word where the connecting stroke may be lengthened (a
 // kashida): the glyphs from `glyphIndex` on (in visual order) move right by the length, and
-// a bar as thick as the reading's tatweel at that join bridges the gap from (barX, barY),
-// reaching into the letters on both sides as far as the tatweel's ink does.
+// a bar bridges the gap from (barX, barY), reaching into the letters on both sides as far as
+// the reading's tatweel at that join does. At each end the bar is as thick as the letter's
+// stroke it meets there, so that it runs on from the letters without a step.
 struct KashidaPoint {
     int glyphIndex = 0;
     int priority = 0; // 0 is the best place of a word to lengthen, higher numbers worse
     int barAdvance = 0;
     int barX = 0;
     int barY = 0;
-    InkBox barInk; // the tatweel's ink from (barX, barY), at its own advance
+    InkBox barInk;   // the tatweel's ink from (barX, barY), at its own advance
+    InkSpan leftEnd; // the bar's top and bottom at its left end, from barY
+    InkSpan rightEnd;
 };
 
 // The joins of a word that may be lengthened, by the rules of Arabic typography: only between

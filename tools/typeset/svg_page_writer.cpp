@@ -61,9 +61,10 @@ void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &l
         }
     }
     // The lengthened joins of these words, one path of bars: each as long as its join is
-    // lengthened, as thick as the tatweel, overlapping the letters as the tatweel does. Each
-    // bar after the first moves from where the one before began, and all are on the outline
-    // grid, a seventh of a pixel at 1080 pixels wide: the path reads in fewer bytes.
+    // lengthened, overlapping the letters as the tatweel does, and at each end as thick as the
+    // letter's stroke it meets. Each bar after the first moves from where the one before
+    // began, and all are on the outline grid, a seventh of a pixel at 1080 pixels wide: the
+    // path reads in fewer bytes.
     QByteArray bars;
     long atX = 0, atY = 0;
     for (std::size_t w = first; w < last; ++w) {
@@ -74,13 +75,22 @@ void writeWords(QByteArray &svg, const QByteArray &groupClass, const LaidLine &l
             const long left = std::lround((word.barX(elongation) + point.barInk.left) / unit);
             const long right =
                 std::lround((word.barX(elongation) + elongation.length + point.barInk.right - point.barAdvance) / unit);
-            const long top = std::lround((point.barY + point.barInk.top) / unit);
-            const long bottom = std::lround((point.barY + point.barInk.bottom) / unit);
-            bars += (bars.isEmpty() ? 'M' : 'm') + QByteArray::number(qint64(left - atX)) + ' '
-                + QByteArray::number(qint64(top - atY)) + 'h' + QByteArray::number(qint64(right - left)) + 'v'
-                + QByteArray::number(qint64(bottom - top)) + 'h' + QByteArray::number(qint64(left - right)) + 'z';
+            const auto onGrid = [&](double y) {
+                return std::lround((point.barY + y) / unit);
+            };
+            const long leftTop = onGrid(point.leftEnd.top), leftBottom = onGrid(point.leftEnd.bottom);
+            const long rightTop = onGrid(point.rightEnd.top), rightBottom = onGrid(point.rightEnd.bottom);
+            const auto n = [](long value) {
+                return QByteArray::number(qint64(value));
+            };
+            bars += (bars.isEmpty() ? 'M' : 'm') + n(left - atX) + ' ' + n(leftTop - atY);
+            bars += rightTop == leftTop ? 'h' + n(right - left) : 'l' + n(right - left) + ' ' + n(rightTop - leftTop);
+            bars += 'v' + n(rightBottom - rightTop);
+            bars += rightBottom == leftBottom ? 'h' + n(left - right)
+                                              : 'l' + n(left - right) + ' ' + n(leftBottom - rightBottom);
+            bars += 'z';
             atX = left;
-            atY = top;
+            atY = leftTop;
         }
     }
     if (!bars.isEmpty())
