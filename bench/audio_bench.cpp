@@ -29,11 +29,13 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 namespace lumara::bench {
 
@@ -235,6 +237,17 @@ std::unique_ptr<HeardOutput> startHeardOutput(benchmark::State &state)
     return output;
 }
 
+// The extremes of the repetitions, besides their mean and median.
+double smallest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+double largest(const std::vector<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
 // Five half-second tones in a row (440 and 660 Hz by turns, MP3 over local HTTPS) at the speed of
 // the argument (in hundredths), through a real-time sound output (HeardOutput). Item k's start
 // is where its tone is first heard in the recording; its report is when the player announces
@@ -309,6 +322,8 @@ BENCHMARK(BM_ItemReportAgainstHearing)
     ->Arg(200)
     ->Iterations(1)
     ->Repetitions(5)
+    ->ComputeStatistics("min", smallest)
+    ->ComputeStatistics("max", largest)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
@@ -327,6 +342,26 @@ std::vector<double> levels(const std::vector<float> &samples, int from, int wind
         result.push_back(std::sqrt(2 * sum / window));
     }
     return result;
+}
+
+// The amplitude of the 1000 Hz tone in samples [from, from + length): a sine and a cosine fitted
+// by least squares, so that a window of a few milliseconds gives it exactly.
+double toneAmplitude(const std::vector<float> &samples, int from, int length)
+{
+    double ss = 0, cc = 0, sc = 0, xs = 0, xc = 0;
+    for (int i = std::max(from, 0); i < std::min(from + length, int(samples.size())); ++i) {
+        const double phase = 2 * std::numbers::pi * 1000.0 * i / HeardOutput::kSampleRate;
+        const double s = std::sin(phase), c = std::cos(phase), x = samples[size_t(i)];
+        ss += s * s;
+        cc += c * c;
+        sc += s * c;
+        xs += x * s;
+        xc += x * c;
+    }
+    const double determinant = ss * cc - sc * sc;
+    if (determinant <= 0)
+        return 0;
+    return std::hypot((xs * cc - xc * sc) / determinant, (xc * ss - xs * sc) / determinant);
 }
 
 // The line a + b x t through (t, v) points by least squares: {a, b}.
@@ -349,9 +384,13 @@ std::pair<double, double> fitLine(const std::vector<std::pair<double, double>> &
 // server's null sink, recorded from its monitor). One second in (of the file), the speed goes
 // from the first argument to the second (in hundredths). The level heard rises at a rate
 // proportional to the speed: the line through the half second before the change and the line
-// through 0.7..1.1 s after it meet where the new speed was first heard. Also: the longest
-// silence after the change (a gap), and the largest fall of the level (a sound repeated), in
-// milliseconds of the file.
+// through 0.7..1.1 s after it meet where the new speed was first heard. Where the sound dips
+// at the switch (the time-stretching joins the two speeds, or a player drops the sound buffered
+// at the old speed and breaks off for a few milliseconds), the new speed is heard from the end
+// of that dip instead, and the level on both sides of it says how much of the file was skipped
+// or played again across it (jump_ms, within about 2 ms; negative for a sound repeated). Also:
+// the longest silence around the change (a gap), and the largest fall of the level over three
+// windows (a longer sound repeated), in milliseconds of the file.
 void BM_SpeedChangeHeard(benchmark::State &state)
 {
     constexpr int rate = HeardOutput::kSampleRate;
@@ -407,9 +446,36 @@ void BM_SpeedChangeHeard(benchmark::State &state)
             fall = std::max(fall, highest - held);
             highest = std::max(highest, level[size_t(w)]);
         }
-        state.counters["heard_after_ms"] = (newAt - oldAt) / (oldSlope - newSlope) * 1000.0;
+        // A dip: where the tone's amplitude, in 1 ms windows from 50 ms before the request on
+        // (the request is dated within one read of the recorder), first falls below 90 % of
+        // the old line, and where it comes back. The position in the file just before and just
+        // after it tell the sound skipped (positive) or played again (negative) across it.
+        const int ms = rate / 1000;
+        const auto oldLevel = [&](int at) {
+            return oldAt + oldSlope * (at - request) / double(rate);
+        };
+        std::optional<int> breakStart, breakEnd;
+        for (int at = request - 50 * ms; at < request + 600 * ms && !breakEnd; at += ms) {
+            const bool low = toneAmplitude(heard, at, ms) < oldLevel(at) * 0.9;
+            if (low && !breakStart)
+                breakStart = at;
+            else if (!low && breakStart)
+                breakEnd = at;
+        }
+        double jump = 0;
+        if (breakEnd) {
+            // Windows 1..3 ms before and after the break, whose centres are 2 ms of sound apart
+            // from it: played at the old speed before, at about the new one after.
+            const double before = toneAmplitude(heard, *breakStart - 3 * ms, 2 * ms);
+            const double after = toneAmplitude(heard, *breakEnd + ms, 2 * ms);
+            jump = (after - before) / levelPerFileSecond - 0.002 * (from + to);
+        }
+        state.counters["heard_after_ms"] =
+            breakEnd ? milliseconds(*breakEnd - request, rate) : (newAt - oldAt) / (oldSlope - newSlope) * 1000.0;
+        state.counters["jump_ms"] = jump * 1000.0;
         state.counters["speed_heard"] = newSlope / levelPerFileSecond;
-        state.counters["longest_gap_ms"] = milliseconds(longestSilence(heard, request, request + rate * 12 / 10), rate);
+        state.counters["longest_gap_ms"] =
+            milliseconds(longestSilence(heard, request - 50 * ms, request + rate * 12 / 10), rate);
         state.counters["repeated_ms"] = fall / levelPerFileSecond * 1000.0;
     }
 }
@@ -419,6 +485,8 @@ BENCHMARK(BM_SpeedChangeHeard)
     ->Args({100, 50})
     ->Iterations(1)
     ->Repetitions(5)
+    ->ComputeStatistics("min", smallest)
+    ->ComputeStatistics("max", largest)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,9 @@
 // Download throughput: a chapter of 200 verse files (48 KB each) kept from the local HTTPS test
 // server with four connections (checked, written and renamed as in the reader), against the
 // same files fetched four at a time by a client that only reads them: the server's own
-// throughput on this machine. Counters: both in MB/s and their ratio (target: at least 0.8).
+// throughput on this machine. Counters: both in MB/s and their ratio, the download's throughput
+// over the server's, that is the server's time over the download's for the same files (target:
+// at least 0.8); medians over the runs.
 #include "reader/platform/audio/recitation_downloads.h"
 #include "https_test_server.h"
 #include "tone_files.h"
@@ -17,6 +19,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace lumara {
 namespace {
 
@@ -27,6 +32,12 @@ const QString kFolder = QStringLiteral("Bench_Reciter_128kbps");
 QString fileName(int index)
 {
     return QStringLiteral("002%1.mp3").arg(index + 1, 3, 10, QLatin1Char('0'));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // Seconds to fetch every file, four at a time, reading and dropping the data.
@@ -96,25 +107,30 @@ void BM_DownloadAgainstServer(benchmark::State &state)
         QFile::copy(served.filePath("tone.mp3"), folder + '/' + fileName(index));
     HttpsTestServer server(served.path());
 
-    double serverTotal = 0, downloadTotal = 0;
+    // The machine's other work slows either run as it comes: the two take turns at going first,
+    // each pair gives a ratio, and the counters are the medians.
+    std::vector<double> serverRuns, downloadRuns, ratios;
     for (auto _ : state) {
+        const bool downloadFirst = ratios.size() % 2 == 1;
+        const double kept = downloadFirst ? downloadSeconds(server) : 0;
         const double plain = serverSeconds(server);
-        const double kept = downloadSeconds(server);
-        if (kept < 0) {
+        const double keptAfter = downloadFirst ? kept : downloadSeconds(server);
+        if (keptAfter < 0) {
             state.SkipWithError("the download did not keep every file");
             return;
         }
-        state.SetIterationTime(kept);
-        serverTotal += plain;
-        downloadTotal += kept;
+        state.SetIterationTime(keptAfter);
+        serverRuns.push_back(plain);
+        downloadRuns.push_back(keptAfter);
+        ratios.push_back(plain / keptAfter);
     }
-    const double megabytes = double(bytes) * double(state.iterations()) / 1e6;
-    state.counters["server_MBps"] = megabytes / serverTotal;
-    state.counters["download_MBps"] = megabytes / downloadTotal;
-    state.counters["ratio"] = serverTotal / downloadTotal;
+    const double megabytes = double(bytes) / 1e6;
+    state.counters["server_MBps"] = megabytes / median(serverRuns);
+    state.counters["download_MBps"] = megabytes / median(downloadRuns);
+    state.counters["ratio"] = median(ratios);
 }
 
-BENCHMARK(BM_DownloadAgainstServer)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadAgainstServer)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace lumara

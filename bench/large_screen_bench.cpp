@@ -1,13 +1,19 @@
 // Large screens and deep zoom: a 3840 x 2160 window fitting whole pages between two 56 px
 // bars (a facing-page spread), driven by calls and synthetic resizes on the offscreen platform.
 // CPU figures are the process's CPU time (every thread), which other work on a shared machine
-// disturbs less than the time on the clock.
+// disturbs less than the time on the clock; page faults are the process's minor faults, which
+// cost much of that time on some machines. Under callgrind (`valgrind --tool=callgrind
+// --instr-atstart=no`) only the measured steps are instrumented (of resizes and zooms, not a
+// resize's last step), so its total is their instruction count, every thread included.
 // - IdleOnZoomedPage: CPU used over two seconds of doing nothing once a zoomed spread (and a
 //   page in fit width zoomed by 1.25^4 in a 1920 x 1080 window) is drawn (cpu_percent, and
 //   renders during the idle time, target 0 for both);
 // - ResizeStep: one live resize step of 24 px of the spread until its visible pages are sharp
-//   again (cpu_ms; renders per step, draws);
-// - ZoomStepAtThree: from zoom 2.4 to 3 until the visible area is sharp (cpu_ms and wall_ms);
+//   again, the next step right after (cpu_ms, faults; renders per step, draws, every render of
+//   the run counted); then a last step to a size not seen before, until the neighbours are
+//   prepared too (last_step_cpu_ms);
+// - ZoomStepAtThree: from zoom 2.4 to 3 until the visible area is sharp (cpu_ms, wall_ms,
+//   faults);
 // - SpreadTurnsAtZoomThree: 100 turns of the zoomed spread, each waited for until its pages
 //   are ready; the peak resident memory of the process (peak_rss_mb: run it on its own) and
 //   renders per turn;
@@ -24,11 +30,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <sys/resource.h>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 namespace lumara {
 namespace {
@@ -43,6 +58,41 @@ double processCpuMilliseconds()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
     return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
 }
+
+long minorFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The CPU time and page faults of a measured part; callgrind instruments the steps alone.
+class Measured {
+public:
+    enum class Instrumented { no, yes };
+    explicit Measured(Instrumented instrumented = Instrumented::yes) : _instrumented(instrumented)
+    {
+        if (_instrumented == Instrumented::yes)
+            CALLGRIND_START_INSTRUMENTATION;
+        _faults = minorFaults();
+        _cpu = processCpuMilliseconds();
+    }
+    // Ends the part: its CPU milliseconds; faults() then tells its faults.
+    double stop()
+    {
+        _cpu = processCpuMilliseconds() - _cpu;
+        _faults = minorFaults() - _faults;
+        if (_instrumented == Instrumented::yes)
+            CALLGRIND_STOP_INSTRUMENTATION;
+        return _cpu;
+    }
+    double faults() const { return double(_faults); }
+
+private:
+    Instrumented _instrumented;
+    double _cpu = 0.0;
+    long _faults = 0;
+};
 
 double residentMegabytes(const char *field)
 {
@@ -68,9 +118,29 @@ bool visibleSlotSharp(const QuranPageView &view)
     return true;
 }
 
+// Waits until the visible slot is sharp, and its last images are painted. It wakes at each
+// image the renderer finishes (QTest::qWaitFor looks only every 10 ms, which would add up to
+// 10 ms to a step's time on the clock).
 bool waitUntilSharp(const QuranPageView &view)
 {
-    return QTest::qWaitFor([&view] { return visibleSlotSharp(view); }, kWaitMilliseconds);
+    if (!visibleSlotSharp(view)) {
+        QEventLoop loop;
+        QTimer::singleShot(kWaitMilliseconds, &loop, &QEventLoop::quit);
+        QObject::connect(&view.renderer(), &PageImageRenderer::rendered, &loop, [&view, &loop] {
+            if (visibleSlotSharp(view))
+                loop.quit();
+        });
+        // Images taken from the cache are not announced: a timer looks now and then too.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&view, &loop] {
+            if (visibleSlotSharp(view))
+                loop.quit();
+        });
+        look.start(10);
+        loop.exec();
+    }
+    QCoreApplication::processEvents(); // the paint the last image asked for
+    return visibleSlotSharp(view);
 }
 
 struct LargeSpread : ShownPages {
@@ -124,25 +194,37 @@ void ResizeStep(benchmark::State &state)
         return;
     }
     std::vector<double> cpu;
+    std::vector<double> faults;
     int step = 0;
     const int rendersBefore = spread.view->renderer().renderedCount();
     for (auto _ : state) {
         // Narrower and back, 24 px at a time, as a window edge dragged slowly.
         const int offset = 24 * ((step % 20) < 10 ? (step % 10) + 1 : 10 - (step % 10) - 1);
         ++step;
-        const double before = processCpuMilliseconds();
+        Measured measured;
         spread.view->resize(kLargeWindow.width() - offset, kLargeWindow.height() - offset / 2);
-        if (!waitUntilSharp(*spread.view)) {
+        const bool sharp = waitUntilSharp(*spread.view);
+        const double used = measured.stop();
+        if (!sharp) {
             state.SkipWithError("the pages were not drawn in time");
             return;
         }
-        const double used = processCpuMilliseconds() - before;
         cpu.push_back(used);
+        faults.push_back(measured.faults());
         state.SetIterationTime(used / 1000.0);
     }
     state.counters["cpu_ms"] = percentile(cpu, 0.5);
     state.counters["least_cpu_ms"] = percentile(cpu, 0.0);
+    state.counters["faults"] = percentile(faults, 0.5);
     state.counters["draws"] = double(spread.view->renderer().renderedCount() - rendersBefore) / double(cpu.size());
+    // A last step, to a size not seen before, until everything the pager prepares at a size
+    // is ready: the neighbours too.
+    Measured last(Measured::Instrumented::no);
+    spread.view->resize(kLargeWindow.width() - 12, kLargeWindow.height() - 6);
+    const bool prepared = waitUntilSharp(*spread.view) && spread.waitUntilPrepared();
+    state.counters["last_step_cpu_ms"] = last.stop();
+    if (!prepared)
+        state.SkipWithError("the neighbours were not prepared in time");
 }
 BENCHMARK(ResizeStep)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -152,6 +234,7 @@ void ZoomStepAtThree(benchmark::State &state)
     LargeSpread spread(assets);
     std::vector<double> cpu;
     std::vector<double> wall;
+    std::vector<double> faults;
     for (auto _ : state) {
         state.PauseTiming();
         spread.view->setZoom(3.0 / QuranPageView::kZoomStep);
@@ -165,20 +248,23 @@ void ZoomStepAtThree(benchmark::State &state)
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        const double before = processCpuMilliseconds();
+        Measured measured;
         spread.view->setZoom(3.0);
-        if (!waitUntilSharp(*spread.view)) {
+        const bool sharp = waitUntilSharp(*spread.view);
+        cpu.push_back(measured.stop());
+        wall.push_back(double(clock.nsecsElapsed()) / 1e6);
+        faults.push_back(measured.faults());
+        if (!sharp) {
             state.SkipWithError("the pages were not drawn in time");
             return;
         }
-        cpu.push_back(processCpuMilliseconds() - before);
-        wall.push_back(double(clock.nsecsElapsed()) / 1e6);
         state.SetIterationTime(wall.back() / 1000.0);
     }
     state.counters["cpu_ms"] = percentile(cpu, 0.5);
     state.counters["least_cpu_ms"] = percentile(cpu, 0.0);
     state.counters["wall_ms"] = percentile(wall, 0.5);
     state.counters["least_wall_ms"] = percentile(wall, 0.0);
+    state.counters["faults"] = percentile(faults, 0.5);
 }
 BENCHMARK(ZoomStepAtThree)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -64,8 +64,8 @@ private:
         const bool stroked = _pen.style() != Qt::NoPen && _pen.brush().style() != Qt::NoBrush;
         if (!stroked && brush.style() == Qt::NoBrush)
             return;
-        PageDrawing::Shape shape {path,         _transform, stroked ? _pen : QPen(Qt::NoPen), brush, _opacity,
-                                  _composition, QRectF()};
+        PageDrawing::Shape shape {
+            path, _transform, stroked ? _pen : QPen(Qt::NoPen), brush, _opacity, _composition, QRectF(), std::nullopt};
         QRectF bounds = path.controlPointRect();
         if (stroked) {
             // Wide enough for any join and cap; a cosmetic pen's width is in device pixels,
@@ -217,16 +217,28 @@ void PageDrawing::draw(QPainter &painter, const QRectF &target) const
     const QPaintDevice *device = painter.device();
     const qreal ratio = device->devicePixelRatioF();
     const QRectF deviceArea = QRectF(0, 0, device->width() * ratio, device->height() * ratio).adjusted(-2, -2, 2, 2);
+    // Scaled and moved only, as pages are: the device's area is taken into the picture's
+    // coordinates once, and each shape's bounds compared as they are (a tile of a page meets
+    // a few dozen of its thousands of shapes).
+    std::optional<QRectF> areaInPicture;
+    if (toDevice.type() <= QTransform::TxScale && toDevice.isInvertible())
+        areaInPicture = toDevice.inverted().mapRect(deviceArea);
     const qreal opacity = painter.opacity();
     painter.save();
     for (const Shape &shape : _shapes) {
-        QRectF reach = toDevice.mapRect(shape.bounds);
-        if (shape.pen.style() != Qt::NoPen && shape.pen.isCosmetic()) {
-            const qreal width = qMax<qreal>(shape.pen.widthF(), 1.0) * 2;
-            reach.adjust(-width, -width, width, width);
+        const bool cosmetic = shape.pen.style() != Qt::NoPen && shape.pen.isCosmetic();
+        if (areaInPicture && !cosmetic) {
+            if (!shape.bounds.intersects(*areaInPicture))
+                continue;
+        } else {
+            QRectF reach = toDevice.mapRect(shape.bounds);
+            if (cosmetic) {
+                const qreal width = qMax<qreal>(shape.pen.widthF(), 1.0) * 2;
+                reach.adjust(-width, -width, width, width);
+            }
+            if (!reach.intersects(deviceArea))
+                continue;
         }
-        if (!reach.intersects(deviceArea))
-            continue;
         painter.setTransform(shape.transform * onTarget * base);
         painter.setPen(shape.pen);
         painter.setBrush(shape.brush);

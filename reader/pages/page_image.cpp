@@ -1,6 +1,9 @@
 #include "reader/pages/page_image.h"
 
+#include "reader/pages/image_buffers.h"
 #include "reader/pages/page_image_source.h"
+
+#include <cstring>
 
 namespace lumara {
 
@@ -35,7 +38,10 @@ PageImage withColoursInverted(const PageImage &page)
 {
     PageImage result = page;
     if (!page.failed()) {
-        result.image = page.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage source = page.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        result.image = ImageBuffers::image(source.size());
+        for (int y = 0; y < source.height(); ++y)
+            std::memcpy(result.image.scanLine(y), source.constScanLine(y), size_t(source.width()) * 4);
         invertPremultipliedColours(result.image);
         result.image.setDevicePixelRatio(page.image.devicePixelRatio());
     }

@@ -5,9 +5,6 @@
 #include <QDir>
 #include <QtConcurrent/QtConcurrent>
 #include <cmath>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace lumara {
 
@@ -28,15 +25,6 @@ PageImageRenderer::PageImageRenderer(QString assetsFolder, QObject *parent)
     // Two renders at once: the two pages of a spread, two tiles of a page, or a page and a
     // neighbour; the machines this runs on rarely have cores to spare for more.
     _pool.setMaxThreadCount(2);
-#ifdef __GLIBC__
-    // Images and tiles are large buffers, made and freed on every turn by several threads.
-    // glibc raises its threshold for mapping a buffer of its own once one such buffer is
-    // freed, and then serves them from its heaps, whose freed gaps it keeps: memory would
-    // climb turn after turn (by about 80 MB over 100 turns of a zoomed 4K spread). A fixed
-    // threshold keeps them mapped, given back to the system when freed (tiles reuse their
-    // buffers instead, see TileBuffers).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
 }
 
 PageImageRenderer::~PageImageRenderer()
@@ -125,7 +113,7 @@ void PageImageRenderer::request(const PageImageKey &key, Priority priority)
         });
 }
 
-void PageImageRenderer::keepOnly(const QList<PageImageKey> &keys)
+void PageImageRenderer::keepOnly(const QList<PageImageKey> &keys, const QList<PageImageKey> &pages)
 {
     _wanted = QSet<PageImageKey>(keys.begin(), keys.end());
     for (auto it = _pending.begin(); it != _pending.end();) {
@@ -136,9 +124,11 @@ void PageImageRenderer::keepOnly(const QList<PageImageKey> &keys)
         it.value()->store(true);
         it = _pending.erase(it);
     }
-    QSet<QString> pages;
+    QSet<QString> parsed;
     for (const PageImageKey &key : keys)
-        pages.insert(key.assetPath());
+        parsed.insert(key.assetPath());
+    for (const PageImageKey &key : pages)
+        parsed.insert(key.assetPath());
     for (auto it = _kept.begin(); it != _kept.end();) {
         if (_wanted.contains(it.key())) {
             ++it;
@@ -151,7 +141,7 @@ void PageImageRenderer::keepOnly(const QList<PageImageKey> &keys)
     }
     // Tasks on the way hold the sources they draw from.
     for (auto it = _sources.begin(); it != _sources.end();)
-        it = pages.contains(it.key()) ? std::next(it) : _sources.erase(it);
+        it = parsed.contains(it.key()) ? std::next(it) : _sources.erase(it);
 }
 
 void PageImageRenderer::finished(const PageImageKey &key, const CancelFlag &flag, std::optional<PageImage> image)

@@ -27,8 +27,8 @@ class PageImageSource;
 // started, never does, or if it is running, its result is thrown away. Finished images are
 // announced with rendered(), always at a later turn of the event loop than their request.
 //
-// Each page's SVG file is parsed once, on its first render, and dropped when no image of the
-// page is wanted any more.
+// Each page's SVG file is parsed once, on its first render, and dropped when the pager no longer
+// wants an image of the page or shows it.
 class PageImageRenderer : public QObject {
     Q_OBJECT
 
@@ -54,8 +54,9 @@ public:
     // once instead.
     void request(const PageImageKey &key, Priority priority);
     // Wants only the images of keys from now on: every other request is dropped and every
-    // other image goes to the cache.
-    void keepOnly(const QList<PageImageKey> &keys);
+    // other image goes to the cache. The parsed files of the pages of keys and of pages are
+    // kept, those of other pages dropped.
+    void keepOnly(const QList<PageImageKey> &keys, const QList<PageImageKey> &pages = {});
     // How much image data the cache of images no longer wanted holds at most.
     void setCacheKilobytes(qsizetype kilobytes) { _cache.setMaxCost(kilobytes); }
 

@@ -1,5 +1,6 @@
 #include "reader/pages/page_image_source.h"
 
+#include "reader/pages/image_buffers.h"
 #include "reader/pages/page_frame.h"
 #include "reader/pages/page_image_key.h"
 #include "reader/pages/tile_buffers.h"
@@ -75,10 +76,9 @@ PageImage PageImageSource::render(const PageImageKey &key, PageFrame *frame)
         return result;
     }
     // Drawn premultiplied, the format the screen draws from: drawing into straight alpha
-    // takes nearly twice as long, as every blended pixel is converted there and back.
-    QImage image = key.isTile() ? TileBuffers::image(result.area.size())
-                                : QImage(result.area.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    // takes nearly twice as long, as every blended pixel is converted there and back. Both
+    // kinds of buffer come transparent.
+    QImage image = key.isTile() ? TileBuffers::image(result.area.size()) : ImageBuffers::image(result.area.size());
     {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);

@@ -192,6 +192,11 @@ bool PageItem::imageReady() const
     return true;
 }
 
+bool PageItem::hasPicture() const
+{
+    return _renderer.cached(tiled() ? fittedKey() : imageKey()) || _renderer.standIn(imageKey());
+}
+
 void PageItem::imageRendered(const PageImageKey &key)
 {
     const PageImageKey shown = imageKey();
@@ -217,7 +222,7 @@ void PageItem::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (tiled()) {
-        paintTiles(painter, event->rect());
+        paintTiles(painter, event->region());
         return;
     }
     const PageImageKey key = imageKey();
@@ -229,16 +234,19 @@ void PageItem::paintEvent(QPaintEvent *event)
             painter.drawImage(imageRect().topLeft(), image->image);
         return;
     }
-    // Asked for when the item was laid out; asked again here should the screen's pixel ratio
-    // have changed since (the window moved to another screen).
-    _renderer.request(key, PageImageRenderer::Priority::visible);
-    if (const std::optional<PageImage> standIn = _renderer.standIn(key)) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Asked for when the item was laid out, unless the window is being resized, when what
+    // stands in is shown until the size settles; asked here should the screen's pixel ratio
+    // have changed (the window moved to another screen), which no layout follows.
+    const std::optional<PageImage> standIn = _renderer.standIn(key);
+    if (!standIn || standIn->image.devicePixelRatio() != key.devicePixelRatio)
+        _renderer.request(key, PageImageRenderer::Priority::visible);
+    // A stand-in shows for a moment, scaled without smoothing: smoothly, the two pages of a
+    // 4K spread would take three times as long (12 ms), on threads the renders need.
+    if (standIn)
         painter.drawImage(imageRect(), standIn->image);
-    }
 }
 
-void PageItem::paintTiles(QPainter &painter, const QRect &exposed)
+void PageItem::paintTiles(QPainter &painter, const QRegion &exposed)
 {
     const PageImageKey key = imageKey();
     std::optional<PageImage> under = _renderer.cached(fittedKey());
@@ -249,15 +257,14 @@ void PageItem::paintTiles(QPainter &painter, const QRect &exposed)
     }
     if (!under)
         under = _renderer.standIn(key);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const PageImageKey &tile : tilesInView()) {
         const QRectF place = tileRect(tile);
-        if (!place.intersects(exposed))
+        if (!exposed.intersects(place.toAlignedRect()))
             continue;
         if (const std::optional<PageImage> image = _renderer.cached(tile); image && !image->failed()) {
             painter.drawImage(place.topLeft(), image->image);
         } else if (under) {
-            // The same part of the smaller image, scaled up.
+            // The same part of the smaller image, scaled up (without smoothing, as any stand-in).
             const double scale = double(under->image.width()) / double(key.pixelWidth);
             const QRectF area = tileArea(tile);
             painter.drawImage(place, under->image, QRectF(area.topLeft() * scale, area.size() * scale));

@@ -71,6 +71,8 @@ public:
     // image made for it, or every tile in view, or the message that it cannot be drawn (not a
     // stand-in, not nothing).
     bool imageReady() const;
+    // Whether the item has anything to show for its page: its image, or another to stand in.
+    bool hasPicture() const;
 
 signals:
     // The page's image could not be drawn and the item shows so instead.
@@ -91,7 +93,7 @@ private:
     // The pixels of the page image a tile holds, and where they lie in this item's coordinates.
     QRect tileArea(const PageImageKey &tile) const;
     QRectF tileRect(const PageImageKey &tile) const;
-    void paintTiles(QPainter &painter, const QRect &exposed);
+    void paintTiles(QPainter &painter, const QRegion &exposed);
     void paintFailure(QPainter &painter, const PageImage &image);
 
     const Setting &_setting;

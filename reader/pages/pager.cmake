@@ -3,6 +3,7 @@
 target_sources(lumara-pages PRIVATE
   highlight_overlay.cpp
   highlight_painter.cpp
+  image_buffers.cpp
   page_drawing.cpp
   page_frame.cpp
   page_image.cpp

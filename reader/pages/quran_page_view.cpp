@@ -85,6 +85,15 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
     _resizeSettle.setSingleShot(true);
     _resizeSettle.setInterval(kResizeSettleMilliseconds);
     connect(&_resizeSettle, &QTimer::timeout, this, &QuranPageView::reportResize);
+    _resizing.setSingleShot(true);
+    _resizing.setInterval(kResizeSettleMilliseconds);
+    connect(&_resizing, &QTimer::timeout, this, [this] {
+        _neighboursWait.start();
+        requestImages();
+    });
+    _neighboursWait.setSingleShot(true);
+    _neighboursWait.setInterval(kNeighboursAfterResizeMilliseconds - kResizeSettleMilliseconds);
+    connect(&_neighboursWait, &QTimer::timeout, this, &QuranPageView::requestImages);
     connect(&_setting, &Setting::viewFitChanged, this, &QuranPageView::fitChanged);
 
     rearrange();
@@ -450,17 +459,29 @@ void QuranPageView::requestImages()
     // Before the first layout the width is not yet the one the pages will be drawn at.
     if (!_laidOutSize)
         return;
+    const int slot = currentSlot();
+    if (_resizing.isActive()) {
+        // While the window is resized, the pages show what they have, scaled, and nothing is
+        // drawn at the sizes it only passes through; only a page with nothing to show is.
+        for (PageItem *item : _items) {
+            if (_arrangement.slotOf(item->pageIndex()) == slot && !item->hasPicture())
+                _renderer->request(item->tiled() ? item->fittedKey() : item->imageKey(),
+                                   PageImageRenderer::Priority::visible);
+        }
+        return;
+    }
     QList<PageImageKey> keys;
     const auto want = [this, &keys](const PageImageKey &key, PageImageRenderer::Priority priority) {
         keys.append(key);
         _renderer->request(key, priority);
     };
-    const int slot = currentSlot();
     // Tiles of the pages in view once they are at rest: those of a moving page would be of
     // places it only passes through.
     const bool atRest = _scroll == std::round(_scroll);
     QList<PageImageKey> margins;
+    QList<PageImageKey> built;
     for (PageItem *item : _items) {
+        built.append(item->imageKey());
         if (_arrangement.slotOf(item->pageIndex()) != slot)
             continue;
         if (!item->tiled()) {
@@ -480,15 +501,13 @@ void QuranPageView::requestImages()
     }
     for (const PageImageKey &tile : std::as_const(margins))
         want(tile, PageImageRenderer::Priority::preload);
-    // While the window is resized, only what is in view is drawn at each size; the neighbours
-    // are prepared once the size settles.
-    if (!_resizeSettle.isActive()) {
+    if (!_neighboursWait.isActive()) {
         for (PageItem *item : _items) {
             if (_arrangement.slotOf(item->pageIndex()) != slot)
                 want(neighbourKey(*item), PageImageRenderer::Priority::preload);
         }
     }
-    _renderer->keepOnly(keys);
+    _renderer->keepOnly(keys, built);
 }
 
 void QuranPageView::settle(double velocityPagesPerSecond)
@@ -571,6 +590,8 @@ void QuranPageView::resizeEvent(QResizeEvent *event)
     const bool firstLayout = !_laidOutSize;
     const bool changed = !firstLayout && size != *_laidOutSize;
     _laidOutSize = size;
+    if (changed)
+        _resizing.start();
     rearrange(false);
     if (changed || (firstLayout && _widthBeforeLayout && *_widthBeforeLayout != _arrangement.pageWidth))
         _resizeSettle.start();
@@ -578,7 +599,6 @@ void QuranPageView::resizeEvent(QResizeEvent *event)
 
 void QuranPageView::reportResize()
 {
-    requestImages();
     emit sizeSettled();
 }
 

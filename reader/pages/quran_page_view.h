@@ -46,8 +46,12 @@ public:
     static constexpr int kTurnMilliseconds = 300;
     static constexpr int kKeyRepeatMilliseconds = 50;
     static constexpr int kHeldKeyTurnMilliseconds = 150;
-    // A live resize is reported once the size has held still this long.
+    // A live resize is reported once the size has held still this long, and the pages in view
+    // are drawn at the new size (until then they show what they have, scaled).
     static constexpr int kResizeSettleMilliseconds = 120;
+    // The neighbours are prepared at a new window size once it has held still this long: a
+    // window edge dragged pauses often, and every pause would draw them again.
+    static constexpr int kNeighboursAfterResizeMilliseconds = 1000;
     // One step of zooming in or out, and a notch of the wheel with Ctrl held.
     static constexpr double kZoomStep = 1.25;
 
@@ -211,6 +215,8 @@ private:
     double _edgePush = 0.0;         // scroll gathered past the pages' edge
     std::optional<int> _swipeStart; // the slot a trackpad swipe started on
     QTimer _resizeSettle;
+    QTimer _resizing;       // the window's size changed less than kResizeSettleMilliseconds ago
+    QTimer _neighboursWait; // ... less than kNeighboursAfterResizeMilliseconds ago
     std::optional<QSize> _laidOutSize;
     mutable std::optional<double> _widthBeforeLayout;
     VerseFollower _follower;

@@ -1,11 +1,11 @@
 #include "reader/pages/tile_buffers.h"
 
+#include "reader/pages/image_buffers.h"
 #include "reader/pages/page_image_key.h"
 
 #include <QMutex>
 #include <QMutexLocker>
 #include <atomic>
-#include <cstdlib>
 #include <vector>
 
 namespace lumara::TileBuffers {
@@ -24,7 +24,7 @@ struct KeptBuffers {
     {
         const QMutexLocker lock(&mutex);
         for (void *buffer : buffers)
-            std::free(buffer);
+            ImageBuffers::release(buffer, kBytes);
         ended = true;
     }
 
@@ -47,20 +47,18 @@ void giveBack(void *buffer)
             return;
         }
     }
-    std::free(buffer);
+    ImageBuffers::release(buffer, kBytes);
 }
 
-void *take()
+// A kept buffer, or nullptr when none is.
+void *takeKept()
 {
-    {
-        const QMutexLocker lock(&mutex);
-        if (!kept().empty()) {
-            void *buffer = kept().back();
-            kept().pop_back();
-            return buffer;
-        }
-    }
-    return std::malloc(kBytes);
+    const QMutexLocker lock(&mutex);
+    if (kept().empty())
+        return nullptr;
+    void *buffer = kept().back();
+    kept().pop_back();
+    return buffer;
 }
 
 } // namespace
@@ -68,11 +66,18 @@ void *take()
 QImage image(QSize size)
 {
     Q_ASSERT(qsizetype(size.width()) * size.height() * 4 <= kBytes);
-    void *buffer = take();
+    void *buffer = takeKept();
+    const bool used = buffer != nullptr;
+    if (!used)
+        buffer = ImageBuffers::map(kBytes);
     if (!buffer)
-        return QImage(size, QImage::Format_ARGB32_Premultiplied);
-    return QImage(static_cast<uchar *>(buffer), size.width(), size.height(), size.width() * 4,
-                  QImage::Format_ARGB32_Premultiplied, giveBack, buffer);
+        return ImageBuffers::image(size);
+    QImage image(static_cast<uchar *>(buffer), size.width(), size.height(), size.width() * 4,
+                 QImage::Format_ARGB32_Premultiplied, giveBack, buffer);
+    // A new buffer is zeroed already.
+    if (used)
+        image.fill(Qt::transparent);
+    return image;
 }
 
 } // namespace lumara::TileBuffers

@@ -16,8 +16,9 @@ namespace TileBuffers {
 
 inline constexpr int kKept = 64;
 
-// An image of size (a tile's at most) on a kept buffer, or a new one; premultiplied ARGB,
-// contents undefined. Its buffer is kept again once the image and every copy are gone.
+// An image of size (a tile's at most) on a kept buffer, or a new one (see ImageBuffers);
+// premultiplied ARGB, every pixel transparent. Its buffer is kept again once the image and
+// every copy are gone.
 QImage image(QSize size);
 
 } // namespace TileBuffers

@@ -232,6 +232,11 @@ void PlayerEvents::editEnded()
 
 void PlayerEvents::playlistCompleted()
 {
+    // The playlist of a page the user has left ended (its end met during an edit is looked at
+    // only now): the new page's load, whose rebuild is still to come, carries the recitation
+    // over. Its entries say nothing of where the recitation ended.
+    if (!_editor.builtForShownEntries())
+        return;
     ReaderState &state = _context.state;
     StudyPlan &plan = _context.plan;
     const int entries = state.entryCount();
@@ -393,8 +398,13 @@ QCoro::Task<> PlayerEvents::standAtChapter(PageLoad load, int firstEntry)
     // The highlight is read now, after the rebuild, and moved before the seek: the player's
     // reports after it (items finishing) move it on from there.
     const bool highlighted = state.locationIndex != -1;
-    if (highlighted)
+    if (highlighted) {
+        // From -1, as a carried-over recitation: the chapter's first entry is a move even when
+        // it has the index highlighted on the page left, and what follows the highlight learns
+        // of the new verse.
+        _highlight.clear();
         _highlight.showEntry(firstEntry);
+    }
     co_await _context.player.seek(firstEntry * _editor.layoutCount());
     if (highlighted)
         runDetached(_context.player.play(), QStringLiteral("play"));

@@ -64,7 +64,8 @@ public:
 
 private:
     // The playlist played to its end: the page turns after its last verse, or the highlight
-    // goes (and at the end of the book the player stops and rewinds).
+    // goes (and at the end of the book the player stops and rewinds). Nothing when the page
+    // has changed since the playlist was built: the new page's load carries the recitation on.
     void playlistCompleted();
     // The item of entry `finished` ended and the next one, of entry `next`, started.
     void itemFinished(int finished, int next);

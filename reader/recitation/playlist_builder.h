@@ -12,6 +12,8 @@ class StudyPlan;
 struct PageEntries {
     QList<int> chapters;
     QList<int> verses;
+
+    bool operator==(const PageEntries &) const = default;
 };
 
 // Replaces the player's playlist with the recitation of the page's entries and rebuilds

@@ -85,6 +85,8 @@ QCoro::Task<> PlaylistEditor::rebuildFor(std::uint64_t rebuild, PageEntries entr
     // the player first.
     _layoutCount = std::max(1, _context.state.repetitionCount.value());
     _stoppedPlayback = _stoppedPlayback || _context.player.playing();
+    _anotherPage = entries != _builtFor;
+    _builtFor = entries;
     co_await lumara::prepareList(_context, _context.plan, std::move(entries));
     if (then)
         co_await then();
@@ -100,13 +102,24 @@ QCoro::Task<> PlaylistEditor::rebuildInTurn(std::function<QCoro::Task<>(int entr
 
 QCoro::Task<> PlaylistEditor::rebuildNow(std::function<QCoro::Task<>(int entry)> then)
 {
+    // A page load has replaced the entries (or emptied them for its file): the highlight is an
+    // entry of the page left, and the load's rebuild comes after this one.
+    if (!builtForShownEntries())
+        co_return;
     const ReaderState &state = _context.state;
     const int entry = state.locationIndex;
     _layoutCount = std::max(1, state.repetitionCount.value());
     _stoppedPlayback = _stoppedPlayback || _context.player.playing();
+    _anotherPage = false;
     PageEntries entries {state.chapters, state.verses};
     co_await lumara::prepareList(_context, _context.plan, std::move(entries));
     co_await then(entry);
+}
+
+bool PlaylistEditor::builtForShownEntries() const
+{
+    const ReaderState &state = _context.state;
+    return _builtFor.chapters == state.chapters && _builtFor.verses == state.verses;
 }
 
 QCoro::Task<> PlaylistEditor::updatePlaylist()

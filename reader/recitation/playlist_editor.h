@@ -30,12 +30,22 @@ public:
     // Rebuilds the playlist for the entries of the current page as they are when its turn
     // comes, after every edit and rebuild asked for before it (replacing none of them), then
     // runs `then` in the same turn with the entry highlighted when the turn came. For a change
-    // of what the items are (the range's end, the pauses) on the page as it stands.
+    // of what the items are (the range's end, the pauses) on the page as it stands. When the
+    // page has changed since the last rebuild, nothing: the page's own rebuild, still to come,
+    // lays it out with the change and places the recitation on it.
     QCoro::Task<> rebuildInTurn(std::function<QCoro::Task<>(int entry)> then);
 
     // The number of items per entry of the playlist as it stands: repetitionCount once the
     // edits asked for have run, the count of the last layout until then.
     int layoutCount() const { return _layoutCount; }
+
+    // Whether the playlist was last rebuilt for the entries the shared state holds now: false
+    // while a page load has replaced (or emptied) them and its own rebuild is still to come.
+    bool builtForShownEntries() const;
+    // Whether the last rebuild laid out other entries than the one before it (a page load's
+    // entries, when the load's own rebuild was replaced by it): the highlight it kept is an
+    // index of the page left.
+    bool rebuiltForAnotherPage() const { return _anotherPage; }
 
     // Called at the end of every in-place edit, after editingPlaylist went back to false.
     void setEditEnded(std::function<void()> ended) { _editEnded = std::move(ended); }
@@ -64,6 +74,9 @@ private:
     PlaylistEditQueue _queue;
     // The number of items per run of the playlist as it stands.
     int _layoutCount = 1;
+    // The entries of the last rebuild.
+    PageEntries _builtFor;
+    bool _anotherPage = false;
     // Numbers the rebuilds in the order they were asked for.
     std::uint64_t _latestRebuild = 0;
     bool _stoppedPlayback = false;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <algorithm>
 #include <optional>
 
 namespace lumara {
@@ -71,8 +72,9 @@ public:
     // The pass being recited, 1..; 0 while the range is not being recited.
     int pass() const { return _pass; }
     void setPass(int pass);
-    // Whether this pass is the last one asked for.
-    bool lastPass() const { return _passes != 0 && _pass >= _passes; }
+    // Whether this pass is the last one asked for. A range set while the page was recited is
+    // heard without a pass begun: that is its first.
+    bool lastPass() const { return _passes != 0 && std::max(_pass, 1) >= _passes; }
 
     const PauseRule &pause() const { return _pause; }
     void setPause(PauseRule pause);

@@ -42,6 +42,7 @@ TEST(PageImageTest, RendersAtTheWidthWithTheAspectRatioInDayOrNightColours)
         {"at night each channel c becomes 255 - c", kHalfRed, 200, 1.0, true, {200, 100}, QColor(0x3F, 0xDF, 0xEF), {}},
         {"stored compressed", kHalfRedCompressed, 200, 1.0, false, {200, 100}, QColor(0xC0, 0x20, 0x10), {}},
         {"sharp on a screen of pixel ratio 2", kHalfRed, 400, 2.0, false, {400, 200}, QColor(0xC0, 0x20, 0x10), {}},
+        {"large enough for huge pages (8 MB)", kHalfRed, 2000, 1.0, false, {2000, 1000}, QColor(0xC0, 0x20, 0x10), {}},
         {"a missing file", {}, 200, 1.0, false, {}, {}, "no such file"},
         {"a file that is no SVG image", "not svg at all", 200, 1.0, false, {}, {}, "not a readable SVG image"},
     };

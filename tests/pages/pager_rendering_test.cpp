@@ -75,6 +75,31 @@ TEST_F(PagerRenderingTest, AWidthChangeRendersAgainAtTheNewWidth)
     EXPECT_TRUE(near(grab().pixelColor(50, 120 + 145), markerColour("hafs", 10)));
 }
 
+TEST_F(PagerRenderingTest, ALiveResizeDrawsOnlyTheSizeItSettlesOnThePageInViewFirst)
+{
+    setting.page = 10;
+    makeView();
+    const int renders = view->renderer().renderedCount();
+
+    // A window edge dragged: three sizes in quick succession.
+    for (int width : {190, 180, 170})
+        view->resize(width, kHeight);
+    EXPECT_EQ(view->renderer().pendingCount(), 0) << "something is drawn at a size passed through";
+    const QRect place = view->pageItem(10)->imageRect();
+    EXPECT_EQ(place.width(), 170);
+    // The image of the first size stands in, scaled.
+    EXPECT_TRUE(near(grab().pixelColor(85, place.top() + place.height() * 145 / 160), markerColour("hafs", 10)));
+
+    // Once the size has settled, the page in view is drawn at it, and only that page...
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->pageItem(10)->imageReady(); }, 2000));
+    EXPECT_EQ(view->renderer().renderedCount(), renders + 1);
+    EXPECT_FALSE(view->imagesReady()) << "the neighbours were drawn before the size held still a while";
+    EXPECT_EQ(view->renderer().parsedPageCount(), 3) << "the neighbours' files are parsed again";
+    // ...and the neighbours once it has held still a while.
+    ASSERT_TRUE(waitForImages());
+    EXPECT_EQ(view->renderer().renderedCount(), renders + 3);
+}
+
 TEST_F(PagerRenderingTest, AMissingPageImageShowsAMessageNamingTheFile)
 {
     setting.page = 5; // no page images were written for page numbers 5 to 7

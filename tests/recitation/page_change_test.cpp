@@ -2,6 +2,7 @@
 // loaded, with the chapter alignment when a chapter was chosen from the menu.
 #include "recitation_rig.h"
 #include "support/eventually.h"
+#include "support/qstring_printer.h"
 
 #include "reader/platform/preferences_store.h"
 #include "reader/state/mushaf_tables.h"
@@ -81,6 +82,29 @@ TEST(PageChangeTest, ChapterChoiceAlignsThePlayerWithTheChapterOpening)
         EXPECT_EQ(rig.setting.pendingChapterRow, -1);
         EXPECT_EQ(rig.state.entryCount(), 25);
     }
+}
+
+// The chapter's first entry has the index of the verse highlighted on the page left: the move
+// is reported all the same, so that what follows the highlight (the words revealed as recited,
+// the media player's verse, the view following the verse) learns of the chapter's first verse.
+TEST(PageChangeTest, AChapterChoiceReportsTheHighlightMovingToAnEntryOfTheSameIndex)
+{
+    RecitationRig rig;
+    const int row = chapterRowByName(QStringLiteral(u"البقرة"));
+    ASSERT_EQ(chapterTable()[row].firstEntryOffset, 0);
+    const int chapterPage = chapterTable()[row].startPage - 1;
+    rig.writePage(chapterPage, 5, 2);
+    rig.writePage(40, 6, 4);
+    rig.start(40);
+    rig.playAt(0); // verse 4:1, entry 0
+    rig.versesHighlighted.clear();
+
+    rig.setting.pendingChapterRow = row;
+    rig.await(rig.pageChanges.pageChangedAndAligned(chapterPage));
+
+    EXPECT_EQ(rig.state.locationIndex, 0);
+    EXPECT_TRUE(rig.player.playing());
+    EXPECT_EQ(rig.versesHighlighted.join(", "), "2:1");
 }
 
 TEST(PageChangeTest, APreferencesFileThatCannotBeUsedIsReportedOnceNotOnEveryPageTurn)

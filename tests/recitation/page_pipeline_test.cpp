@@ -3,6 +3,7 @@
 // the playback state the user had, and nothing reports an error.
 #include "recitation_rig.h"
 #include "support/eventually.h"
+#include "support/qstring_printer.h"
 
 #include "reader/state/mushaf_tables.h"
 
@@ -184,6 +185,52 @@ TEST_F(PagePipelineTest, FastPagingBehindAPlaylistEditKeepsTheRecitationGoing)
     EXPECT_FALSE(rig.state.editingPlaylist);
 }
 
+// A page turn's rebuild waits behind a repeat press, and meanwhile the user changes what the
+// playlist holds: a reciter chosen after the turn replaces that rebuild, a pause asked for before
+// it rebuilds first.
+// Either way the recitation goes on at the new page's first verse: no other verse of the page
+// is opened, and that verse is the last reported, although its entry may have the index
+// highlighted on the page left.
+TEST(PageTurnBehindAnEditTest, AChangeOfThePlaylistMeanwhileGoesOnAtTheNewPagesFirstVerse)
+{
+    struct Case {
+        const char *name;
+        int entry; // the entry of page 40 recited
+        bool reciter;
+    };
+    for (const Case c : {Case {"a reciter chosen", 0, true}, Case {"a pause asked for", 3, false}}) {
+        SCOPED_TRACE(c.name);
+        Pipeline fixture;
+        RecitationRig &rig = fixture.rig;
+        rig.start(40);
+        rig.playAt(c.entry);
+        rig.versesHighlighted.clear();
+        rig.fake->clearRecords();
+
+        auto press = rig.recitation.repetitionStep();
+        std::optional<QCoro::Task<>> change;
+        if (!c.reciter)
+            change = rig.recitation.setPause({PauseRule::Kind::fixed, 2, false});
+        rig.pageChanges.pageChanged(41);
+        if (c.reciter)
+            change = rig.recitation.chooseReciter(rig.recitation.context().catalogue.displayNames().at(3));
+        rig.await(std::move(press));
+        rig.await(std::move(*change));
+        fixture.settleAll();
+
+        fixture.expectNoErrors();
+        EXPECT_EQ(rig.queue(), fixture.addresses(5, 4, 2));
+        EXPECT_EQ(rig.state.locationIndex, 0);
+        EXPECT_TRUE(rig.player.playing());
+        ASSERT_FALSE(rig.versesHighlighted.isEmpty());
+        EXPECT_EQ(rig.versesHighlighted.last(), "5:1") << "reported last";
+        for (const QUrl &url : rig.fake->loadedUrls()) {
+            if (url.toString().contains("/005"))
+                EXPECT_EQ(url.toString(), rig.address(5, 1)) << "a verse of page 41 opened";
+        }
+    }
+}
+
 // Play pressed after the old playlist was cleared and before the new one is there. The engine
 // takes a millisecond per edit here, so that the moment between the two can be caught.
 TEST(PlayDuringARebuildTest, PlayBetweenThePlaylistClearAndItsFillMarksTheVerseAndCarriesOn)
@@ -277,6 +324,45 @@ TEST(RepeatEditTest, ThePageEndingDuringAnEditStillTurnsThePage)
     EXPECT_EVENTUALLY_EQ(rig.state.entryCount(), 4);
     EXPECT_EVENTUALLY_TRUE(rig.player.playing());
     EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join('\n').toStdString();
+}
+
+// The page's last verse ends while a repeat press is still laying out the playlist, and before
+// that edit is over the user goes to another page: the recitation goes on there, and the end of
+// the page left, looked at after the edit, neither turns the new page (as long as the page left)
+// nor takes the highlight that makes a chosen chapter play.
+TEST(RepeatEditTest, APageChosenAfterThePageEndedDuringAnEditIsWhereTheRecitationGoesOn)
+{
+    struct Case {
+        const char *name;
+        bool chapter;
+    };
+    for (const Case c : {Case {"the next page", false}, Case {"a chapter", true}}) {
+        SCOPED_TRACE(c.name);
+        Pipeline fixture;
+        RecitationRig &rig = fixture.rig;
+        rig.writePage(43, 3, 7); // as many verses as page 42
+        rig.start(42);
+        rig.playAt(2); // page 42's last verse
+
+        auto press = rig.recitation.repetitionStep(); // count 2: copies go in one by one
+        ASSERT_TRUE(rig.state.editingPlaylist);
+        rig.fake->startCurrent();
+        rig.fake->finishCurrent(); // the page's playlist has ended; the edit goes on
+        const std::int64_t page = c.chapter ? fixture.chapterPage : 43;
+        if (c.chapter)
+            rig.setting.pendingChapterRow = fixture.chapterRow;
+        rig.pageChanges.pageChanged(page);
+        rig.await(std::move(press));
+        fixture.settleAll();
+
+        fixture.expectNoErrors();
+        EXPECT_EQ(rig.setting.page, page);
+        EXPECT_TRUE(rig.pager.turns.isEmpty()) << rig.pager.turns.join(", ").toStdString();
+        const int firstEntry = c.chapter ? fixture.chapterFirstEntry : 0;
+        EXPECT_EQ(rig.state.locationIndex, firstEntry);
+        EXPECT_EQ(rig.player.currentIndex(), firstEntry * 2);
+        EXPECT_TRUE(rig.player.playing()) << "the recitation stopped by itself";
+    }
 }
 
 } // namespace

@@ -45,6 +45,11 @@ RecitationRig::RecitationRig(std::unique_ptr<FakeAudioBackend> engine, QString b
                      [this](const QString &operation, const QString &error) {
                          unhandledErrors << operation + QStringLiteral(": ") + error;
                      });
+    QObject::connect(&state, &ReaderState::locationIndexChanged, &_listening, [this] {
+        const int entry = state.locationIndex;
+        if (entry >= 0 && entry < state.entryCount() && entry < state.verses.size())
+            versesHighlighted << QStringLiteral("%1:%2").arg(state.chapters.at(entry)).arg(state.verses.at(entry));
+    });
 }
 
 RecitationRig::~RecitationRig() = default;

@@ -82,6 +82,9 @@ public:
     Recitation recitation;
     PageChangeHandler &pageChanges = recitation.pageChanges();
     QStringList unhandledErrors;
+    // Every verse the highlight was reported to move to, as "CHAPTER:VERSE" of the entries as
+    // they stood then (what follows the highlight learns of no other).
+    QStringList versesHighlighted;
 
 private:
     RecitationRig(std::unique_ptr<FakeAudioBackend> engine, QString audioBase);

@@ -1,5 +1,6 @@
 #include "recitation_scenario.h"
 
+#include "hiding_check.h"
 #include "recitation_rig.h"
 
 #include "reader/platform/detached.h"
@@ -19,6 +20,8 @@ namespace {
 // itself ends on a written page too.
 constexpr std::int64_t kWrittenPages = 14;
 constexpr std::int64_t kActionPages = 12;
+// Actions 0..19 one each, the item finishing four times as often.
+constexpr int kRecitationActions = 24;
 const QString kFailureCause = QStringLiteral("HTTP 404 from the scenario");
 
 // Chapter 1 on page 0; chapter 2 from page 1 on, three to seven verses a page.
@@ -38,6 +41,14 @@ QList<RecitationRig::Entry> pageEntries(std::int64_t page)
     return entries;
 }
 
+QList<QList<RecitationRig::Entry>> writtenPages()
+{
+    QList<QList<RecitationRig::Entry>> pages;
+    for (std::int64_t page = 0; page < kWrittenPages; ++page)
+        pages << pageEntries(page);
+    return pages;
+}
+
 class Scenario {
 public:
     explicit Scenario(std::uint64_t seed) : _random(seed), _rig([this] { return below(4); })
@@ -53,6 +64,9 @@ public:
         ScenarioResult result;
         result.seed = seed;
         _rig.start(below(int(kActionPages)));
+        // Half the sequences recite with the words hidden from the start.
+        if (below(2) == 1)
+            _log << _hiding.act(0);
         for (int action = 0; action < actionCount; ++action) {
             _log << act();
             for (int turns = below(4); turns > 0; --turns)
@@ -87,7 +101,10 @@ private:
             if (!player.playing() && state.locationIndex == -1)
                 _intent = Intent::any;
         };
-        switch (below(24)) {
+        const int choice = below(kRecitationActions + HidingCheck::kActions);
+        if (choice >= kRecitationActions)
+            return _hiding.act(choice - kRecitationActions);
+        switch (choice) {
             case 0:
                 if (!belowLastPages)
                     return QStringLiteral("(no next page)");
@@ -191,6 +208,11 @@ private:
                 return QStringLiteral("stop point %1").arg(stopPointName(point));
             }
             case 18:
+                // The page's last verse has ended and that end is still to be dealt with (an edit
+                // defers it): the verse the timer lets finish has finished, and the recitation
+                // ends there.
+                if (player.processingState() == ProcessingState::completed)
+                    _intent = Intent::any;
                 recitation.sleepTimerRanOut();
                 return QStringLiteral("sleep timer runs out");
             case 19: {
@@ -252,6 +274,7 @@ private:
             runDetached(_rig.player.seekToCurrentStart(), QStringLiteral("seek"));
         }
         _intent = Intent::any;
+        _hiding.readingChanged();
         _rig.pageChanges.rebuilt();
         return QStringLiteral("reading %1").arg(id);
     }
@@ -322,11 +345,12 @@ private:
                 .arg(_rig.player.speed())
                 .arg(_rig.fake->speed())
                 .arg(_speedAsked);
-        return {};
+        return _hiding.brokenPromise();
     }
 
     std::mt19937_64 _random;
     RecitationRig _rig;
+    HidingCheck _hiding {_rig, writtenPages()};
     Intent _intent = Intent::any;
     double _speedAsked = 1.0;
     QStringList _log;

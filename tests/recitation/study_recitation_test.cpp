@@ -179,6 +179,23 @@ TEST(StudyRecitation, AStopPointEndsTheRecitationAfterTheVerseThatEndsThere)
     }
 }
 
+// A range of one pass set while the page is recited: the recitation goes on into it without a
+// pass begun, and once the range's last verse is heard that pass was the only one asked for.
+TEST(StudyRecitation, ARangeSetWhileRecitingEndsAfterThePassesAskedFor)
+{
+    RecitationRig rig;
+    rig.writePage(10, 5);
+    rig.start(10);
+    rig.playAt(0);
+    rig.await(rig.recitation.setRange(VerseRange {{2, 2}, {2, 3}, 10}, 1));
+    ASSERT_TRUE(rig.player.playing());
+    ASSERT_EQ(rig.plan.pass(), 0);
+
+    EXPECT_EQ(recite(rig), QStringList({"2:1", "2:2", "2:3"}));
+    EXPECT_FALSE(rig.player.playing());
+    EXPECT_EQ(rig.plan.pass(), 0);
+}
+
 // Page 10 of five verses recited from verse 2 with the sleep timer set, until it runs out.
 void playUntilTheSleepTimerRunsOut(RecitationRig &rig)
 {
@@ -245,6 +262,32 @@ TEST(StudyRecitation, AStepAfterTheSleepTimerLetsTheVerseSteppedToFinish)
     EXPECT_FALSE(rig.player.playing());
     EXPECT_EQ(heardNow(rig), "2:4");
     EXPECT_EQ(rig.plan.stopPoint(), StopPoint::none);
+}
+
+// The page's last verse ends while a repeat press is still laying out the playlist, and the
+// timer runs out before that end is dealt with: the verse the timer lets finish has finished,
+// so the recitation ends there instead of turning the page.
+TEST(StudyRecitation, TheSleepTimerRunningOutAfterThePageEndedDuringAnEditEndsTheRecitation)
+{
+    RecitationRig rig([] { return 2; }); // the engine's replies take two turns each
+    rig.writePage(10, 5);
+    rig.writePage(11, 3, 2, 6);
+    rig.start(10);
+    rig.recitation.setStopPoint(StopPoint::sleep, 5);
+    rig.playAt(4);
+
+    auto press = rig.recitation.repetitionStep(); // count 2: copies go in one by one
+    ASSERT_TRUE(rig.state.editingPlaylist);
+    rig.fake->startCurrent();
+    rig.fake->finishCurrent(); // verse 5, the page's last, ends
+    rig.recitation.sleepTimerRanOut();
+    rig.await(std::move(press));
+    rig.settleUntilQuiet();
+
+    EXPECT_FALSE(rig.player.playing());
+    EXPECT_EQ(rig.setting.page, 10);
+    EXPECT_TRUE(rig.pager.turns.isEmpty()) << rig.pager.turns.join(", ").toStdString();
+    EXPECT_EQ(rig.plan.stopPoint(), StopPoint::none); // the timer is spent
 }
 
 } // namespace

@@ -428,8 +428,9 @@ TEST(HelpOverlaySizesTest, EveryLineIsWholeAndTheListScrollsWhenTheWindowIsShort
         ASSERT_NE(scroll, nullptr);
         const bool taller = panel->height() > help->height();
         EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, taller) << at;
-        if (size.width() == 300)
+        if (size.width() == 300) {
             EXPECT_TRUE(taller) << at;
+        }
     }
 }
 
