@@ -5,6 +5,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <atomic>
 #include <vector>
 
 namespace lumara::TileBuffers {
@@ -14,15 +15,32 @@ namespace {
 constexpr qsizetype kBytes = qsizetype(PageImageKey::kTilePixels) * PageImageKey::kTilePixels * 4;
 
 QMutex mutex;
+// Set once the kept buffers have gone back to the system at the program's end.
+std::atomic_bool ended = false;
+
+// The free buffers, given back to the system with the program's static objects.
+struct KeptBuffers {
+    ~KeptBuffers()
+    {
+        const QMutexLocker lock(&mutex);
+        for (void *buffer : buffers)
+            ImageBuffers::release(buffer, kBytes);
+        ended = true;
+    }
+
+    std::vector<void *> buffers;
+};
+
 std::vector<void *> &kept()
 {
-    static std::vector<void *> buffers;
-    return buffers;
+    static KeptBuffers pool;
+    return pool.buffers;
 }
 
 void giveBack(void *buffer)
 {
-    {
+    // An image outliving the kept buffers frees its own.
+    if (!ended) {
         const QMutexLocker lock(&mutex);
         if (kept().size() < size_t(kKept)) {
             kept().push_back(buffer);

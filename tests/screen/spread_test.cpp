@@ -29,6 +29,17 @@ namespace {
 constexpr QSize kWide(1600, 900);
 constexpr double kScale = 525.0 / TinyBook::kPageWidth;
 
+// Whole pages take the book's shape from its first picture, rendered on another thread; until
+// then the view assumes the printed mushaf's (1.62, drawing the tiny book's pages 486 wide).
+// Waits for that picture and for the current page's verse regions made at the width it sets.
+bool waitForTheBooksShape(const ScreenRig &rig)
+{
+    return rig.waitForPageImage() && ScreenRig::waitFor([&] {
+               return !rig.state.locations.isEmpty()
+                   && rig.state.locations.first().boundingRect().width() == rig.pager().pageWidth();
+           });
+}
+
 // Plays entry `entry` of the current page to its end.
 void reciteToTheEndOf(ScreenRig &rig, int entry)
 {
@@ -41,6 +52,7 @@ void reciteToTheEndOf(ScreenRig &rig, int entry)
 TEST(SpreadTest, RecitationCarriesFromTheRightPageToTheLeftOneThenToTheNextSpread)
 {
     ScreenRig rig(10, ViewFit::page, kWide);
+    ASSERT_TRUE(waitForTheBooksShape(rig));
     ASSERT_TRUE(rig.pager().arrangement().spread);
     ASSERT_EQ(rig.pager().scrollPosition(), 5.0);
     EXPECT_EQ(rig.pager().pageWidth(), 525.0)
@@ -68,6 +80,7 @@ TEST(SpreadTest, ALongPressOnTheLeftPageMakesItCurrentAndRecitesFromThere)
 {
     QGuiApplication::styleHints()->setMousePressAndHoldInterval(150);
     ScreenRig rig(10, ViewFit::page, kWide);
+    ASSERT_TRUE(waitForTheBooksShape(rig));
     const PageItem *left = rig.pager().pageItem(11);
     ASSERT_NE(left, nullptr);
     ASSERT_EQ(left->geometry().x(), 275);
