@@ -24,6 +24,13 @@ const QByteArray kHalfRedCompressed =
                "\x00\x00\x00",
                123);
 
+// Writes `bytes` to `path`; false when the file cannot be written.
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
 struct RenderCase {
     const char *name;
     QByteArray svg; // empty: no file at all
@@ -52,9 +59,7 @@ TEST(PageImageTest, RendersAtTheWidthWithTheAspectRatioInDayOrNightColours)
         const QString file = QDir(dir.path()).filePath(QStringLiteral("hafs/%1.svg").arg(&c - cases.data() + 1));
         QDir(dir.path()).mkpath("hafs");
         if (!c.svg.isEmpty()) {
-            QFile out(file);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(c.svg);
+            ASSERT_TRUE(writeFile(file, c.svg));
         }
         const PageImageKey key {"hafs", 0, c.pixelWidth, c.devicePixelRatio, c.nightMode};
 
@@ -79,12 +84,10 @@ TEST(PageImageTest, InvertingTheColoursOfARenderMatchesARenderInTheOtherColours)
 {
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath("page.svg");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     // Antialiased edges give partly transparent pixels too.
-    out.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\">"
-              "<circle cx=\"30\" cy=\"25\" r=\"17.3\" fill=\"#2060a0\"/></svg>");
-    out.close();
+    ASSERT_TRUE(writeFile(file,
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\">"
+                          "<circle cx=\"30\" cy=\"25\" r=\"17.3\" fill=\"#2060a0\"/></svg>"));
     const PageImageKey day {"hafs", 0, 160, 1.0, false};
     PageImageKey night = day;
     night.nightMode = true;
@@ -108,12 +111,11 @@ TEST(PageImageTest, LaterDrawsOfAPageLookLikeItsFirst)
     // The first draw is QtSvg's; later draws, and every tile, come from the page's recording.
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath("page.svg");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 160\">"
-              "<circle cx=\"30\" cy=\"25\" r=\"17.3\" fill=\"#2060a0\" stroke=\"#000\" stroke-width=\"1.5\"/>"
-              "<path d=\"M3.3 7.1L97.7 151.9L91 153z\" fill=\"#900\" opacity=\"0.7\"/></svg>");
-    out.close();
+    ASSERT_TRUE(
+        writeFile(file,
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 160\">"
+                  "<circle cx=\"30\" cy=\"25\" r=\"17.3\" fill=\"#2060a0\" stroke=\"#000\" stroke-width=\"1.5\"/>"
+                  "<path d=\"M3.3 7.1L97.7 151.9L91 153z\" fill=\"#900\" opacity=\"0.7\"/></svg>"));
     PageImageSource source(file);
     const PageImageKey key {"hafs", 0, 700, 1.0, false};
     const QImage first = source.render(key).image;
