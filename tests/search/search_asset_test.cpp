@@ -47,8 +47,9 @@ TEST(SearchAssets, EveryWordHasItsBoxOnItsPage)
                     << where.toStdString() << " word " << w;
                 ASSERT_TRUE(word.page == verse.page || word.page == verse.page + 1) << where.toStdString();
                 // Along a line the words run right to left.
-                if (w > 0 && word.page == verse.boxes[w - 1].page && word.box.top() == verse.boxes[w - 1].box.top())
+                if (w > 0 && word.page == verse.boxes[w - 1].page && word.box.top() == verse.boxes[w - 1].box.top()) {
                     ASSERT_LT(word.box.center().x(), verse.boxes[w - 1].box.center().x()) << where.toStdString();
+                }
             }
         }
     }

@@ -99,9 +99,10 @@ TEST_F(DownloadCommandTest, AKilledDownloadResumesWithoutRefetchingOrBreakingAny
     for (const QString &request : server.requestedPaths().mid(requestsBefore)) {
         const QString file = request.section(' ', 0, 0).section('/', -1);
         EXPECT_FALSE(keptBefore.contains(file)) << request.toStdString();
-        if (partialBefore.value(file) > 0)
+        if (partialBefore.value(file) > 0) {
             EXPECT_TRUE(request.endsWith(QStringLiteral(" from %1").arg(partialBefore.value(file))))
                 << request.toStdString();
+        }
     }
     // Every verse kept, none broken, nothing partial left.
     const QByteArray tone = contentOf(served->filePath("tone.mp3"));

@@ -175,8 +175,9 @@ TEST(ToolCommands, SearchPrintsOneVersePerLineReferenceFirst)
         const ToolRun run = tool(QStringList {"search"} + c.args);
         const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString() << run.err.toStdString();
-        if (c.lines >= 0)
+        if (c.lines >= 0) {
             EXPECT_EQ(lines.size(), c.lines) << c.args.join(' ').toStdString();
+        }
         if (c.lines != 0) {
             ASSERT_FALSE(lines.isEmpty());
             EXPECT_EQ(lines.first(), c.firstLine);

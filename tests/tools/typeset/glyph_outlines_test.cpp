@@ -224,9 +224,10 @@ TEST(GlyphOutlines, OrnamentInStripsShowsNoSeamAtAnySize)
                             for (int dx = -1; dx <= 1; ++dx)
                                 near = std::max(near, qAlpha(wholeImage.pixel(int(x) + dx, y + dy)));
                         }
-                        if (near == 0)
+                        if (near == 0) {
                             EXPECT_LE(qAlpha(splitImage.pixel(int(x), y)), 8)
                                 << "ink in the clear at " << x << ", " << y << " on a page " << width << " px wide";
+                        }
                     }
                 }
             }

@@ -27,7 +27,7 @@ struct Line {
             std::vector<KashidaPoint> points;
             const std::vector<int> wordPriorities = priorities.empty() ? std::vector<int> {0} : priorities[w];
             for (std::size_t p = 0; p < wordPriorities.size(); ++p)
-                points.push_back({int(p) + 1, wordPriorities[p], 7, 50, 0, {}});
+                points.push_back({int(p) + 1, wordPriorities[p], 7, 50, 0, {}, {}, {}});
             joins.push_back(points);
         }
     }
