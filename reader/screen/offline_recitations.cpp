@@ -43,7 +43,7 @@ QStringList partNames()
 OfflineRecitations::OfflineRecitations(QWidget &screen, PopupMenu &reciterMenu, const ReaderState &readerState,
                                        QString audioBase)
     : QObject(&screen), _screen(screen), _reciterMenu(reciterMenu), _readerState(readerState),
-      _audioBase(std::move(audioBase)), _menu(new QMenu(QStringLiteral("Download"), &reciterMenu)),
+      _audioBase(std::move(audioBase)), _menu(new QMenu(tr("تنزيل"), &reciterMenu)),
       _chapters(new PopupMenu(chapterEntries(), _menu)), _parts(new PopupMenu(partNames(), _menu))
 {
     _menu->setLayoutDirection(Qt::RightToLeft);

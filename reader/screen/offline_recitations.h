@@ -17,7 +17,7 @@ class ReaderState;
 struct Reciter;
 struct VerseSpan;
 
-// Recitations kept for listening offline, from the reciter menu: its "Download" entry keeps a
+// Recitations kept for listening offline, from the reciter menu: its download entry keeps a
 // chapter, a part or the whole recitation of the chosen reciter, shows the download panel, and
 // removes the reciter's kept files. As the reciter menu opens it marks the reciters with kept
 // files, and the chapter list the chapters kept whole. The downloads start only when asked for,

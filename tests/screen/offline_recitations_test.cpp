@@ -64,7 +64,7 @@ TEST_F(OfflineRecitationsTest, TheReciterMenuOffersDownloadOfAChapterAPartOrTheW
 {
     const QList<QAction *> actions = reciterMenu.actions();
     ASSERT_FALSE(actions.isEmpty());
-    EXPECT_EQ(actions.last()->text(), "Download");
+    EXPECT_EQ(actions.last()->text(), "تنزيل");
     EXPECT_EQ(actions.last()->menu(), offline.downloadMenu());
     QStringList entries;
     for (const QAction *action : offline.downloadMenu()->actions())
@@ -72,7 +72,7 @@ TEST_F(OfflineRecitationsTest, TheReciterMenuOffersDownloadOfAChapterAPartOrTheW
     EXPECT_EQ(entries, (QStringList {"سورة", "جزء", "التلاوة كاملة", "", "التنزيلات", "حذف ملفات هذا القارئ"}));
     EXPECT_EQ(offline.chapterMenu()->entries().size(), 114);
     EXPECT_EQ(offline.partMenu()->entries().size(), 30);
-    // The reciter entries are still the catalogue's, and filtering them leaves "Download" alone.
+    // The reciter entries are still the catalogue's, and filtering them leaves the download entry alone.
     EXPECT_EQ(reciterMenu.entries().size(), ReciterCatalogue::builtIn().size());
 }
 

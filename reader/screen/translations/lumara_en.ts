@@ -395,6 +395,10 @@
 <context>
     <name>lumara::OfflineRecitations</name>
     <message>
+        <source>تنزيل</source>
+        <translation>Download</translation>
+    </message>
+    <message>
         <source>سورة</source>
         <translation>Chapter</translation>
     </message>
