@@ -27,22 +27,33 @@ QString readingLabel(const QString &id)
     return id;
 }
 
+// Whether the bookmark marks a verse (else a page).
+bool marksAVerse(const Bookmark &bookmark)
+{
+    return bookmark.verse > 0 && bookmark.chapter >= 1 && bookmark.chapter <= int(chapterTable().size());
+}
+
 QString rowText(const Bookmark &bookmark)
 {
     const QString name = bookmark.kind == BookmarkKind::readingPlace
         ? QCoreApplication::translate("lumara::BookmarksPanel", "موضع القراءة")
         : bookmark.name.isEmpty() ? bookmarkPlaceText(bookmark)
                                   : bookmark.name;
+    // The date as the interface writes dates (the interface's locale is the default one).
+    const QString date = QLocale().toString(bookmark.created.date(), QLocale::ShortFormat);
+    // A page's bookmark has no verse: its place is the page, named once.
+    if (!marksAVerse(bookmark))
+        return QCoreApplication::translate("lumara::BookmarksPanel", "%1\nص %2 · %3 · %4")
+            .arg(name, interfaceNumber(bookmark.page), readingLabel(bookmark.reading), date);
     return QCoreApplication::translate("lumara::BookmarksPanel", "%1\n%2 · ص %3 · %4 · %5")
-        .arg(name, bookmarkPlaceText(bookmark), interfaceNumber(bookmark.page), readingLabel(bookmark.reading),
-             QLocale(QLocale::Arabic).toString(bookmark.created.date(), QLocale::ShortFormat));
+        .arg(name, bookmarkPlaceText(bookmark), interfaceNumber(bookmark.page), readingLabel(bookmark.reading), date);
 }
 
 } // namespace
 
 QString bookmarkPlaceText(const Bookmark &bookmark)
 {
-    if (bookmark.verse > 0 && bookmark.chapter >= 1 && bookmark.chapter <= int(chapterTable().size()))
+    if (marksAVerse(bookmark))
         return QStringLiteral("%1 %2").arg(chapterTable()[std::size_t(bookmark.chapter - 1)].name.toString(),
                                            interfaceNumber(bookmark.verse));
     return QCoreApplication::translate("lumara::BookmarksPanel", "ص %1").arg(interfaceNumber(bookmark.page));

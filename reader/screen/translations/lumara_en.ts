@@ -491,6 +491,12 @@
         <translation>p. %1</translation>
     </message>
     <message>
+        <source>%1
+ص %2 · %3 · %4</source>
+        <translation>%1
+p. %2 · %3 · %4</translation>
+    </message>
+    <message>
         <source>العلامات</source>
         <translation>Bookmarks</translation>
     </message>
