@@ -21,6 +21,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QTimer>
 #include <QToolTip>
 
@@ -173,6 +174,21 @@ void ReaderPlaces::showVerseMenu(int row, QPoint globalPosition)
     const IndexedVerse verse = search->index().verses()[std::size_t(row)];
     auto *menu = new VerseMenu(verse, _setting.isHafs(), _screen);
     _verseMenu = menu;
+    // The verse the menu speaks of is marked on its pages in view while the menu is open.
+    QList<QPointer<WordHighlight>> marks;
+    QMap<int, QList<QRect>> boxesByPage;
+    for (const WordBox &word : verse.boxes)
+        boxesByPage[word.page - 1] << word.box;
+    for (auto page = boxesByPage.cbegin(); page != boxesByPage.cend(); ++page) {
+        if (PageItem *item = _pager.pageItem(page.key()))
+            marks << new WordHighlight(item->overlay(), page.key(), page.value(), _setting.nightMode);
+    }
+    connect(menu, &QMenu::aboutToHide, this, [marks] {
+        for (const QPointer<WordHighlight> &mark : marks) {
+            if (mark)
+                mark->fade();
+        }
+    });
     connect(menu, &VerseMenu::factsAsked, this, [this, verse] {
         const DivisionTable &table = divisions(_setting.reading);
         _hooks.showMessage(verseFacts(verse, table.ofVerse(verse.chapter, verse.verse), table.kind()), {});

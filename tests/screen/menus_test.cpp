@@ -5,10 +5,13 @@
 #include "reader/screen/menu_filter.h"
 #include "reader/screen/player_bar.h"
 #include "reader/screen/popup_menu.h"
+#include "reader/screen/reader_places.h"
 #include "reader/screen/top_bar.h"
+#include "reader/screen/word_highlight.h"
 #include "reader/state/mushaf_tables.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QSignalSpy>
@@ -243,6 +246,23 @@ TEST(MenuLayoutTest, EntriesRunRightToLeft)
     EXPECT_TRUE(hasInk(image, band(first, right - 90, right - 37)));
     EXPECT_TRUE(hasInk(image, band(first, first.left(), first.left() + 60)));
     close(chapters);
+}
+
+TEST(VerseMenuMarkTest, TheMenusVerseIsMarkedOnItsPageWhileTheMenuIsOpen)
+{
+    ScreenRig rig(5);
+    ASSERT_TRUE(rig.waitForPageImage());
+    EXPECT_TRUE(rig.app->findChildren<WordHighlight *>().isEmpty());
+    rig.app->places().openVerseMenu();
+    auto *menu = qobject_cast<QMenu *>(rig.app->places().verseMenu());
+    ASSERT_NE(menu, nullptr);
+    const QList<WordHighlight *> marks = rig.app->findChildren<WordHighlight *>();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks.first()->pageIndex(), 5);
+    EXPECT_FALSE(marks.first()->boxes().isEmpty());
+    EXPECT_TRUE(marks.first()->isVisibleTo(rig.app.get()));
+    menu->hide();
+    EXPECT_TRUE(ScreenRig::waitFor([&] { return rig.app->findChildren<WordHighlight *>().isEmpty(); }));
 }
 
 } // namespace
