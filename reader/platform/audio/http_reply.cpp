@@ -1,7 +1,10 @@
 #include "reader/platform/audio/http_reply.h"
 
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QUrl>
 
 namespace lumara {
 
@@ -16,6 +19,48 @@ std::optional<ContentRange> contentRange(const QByteArray &header)
     if (match.captured(3) != QLatin1String("*"))
         range.total = match.captured(3).toLongLong();
     return range;
+}
+
+QNetworkRequest fileRequest(const QUrl &address, const QSslConfiguration &tls, qint64 have)
+{
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setSslConfiguration(tls);
+    if (have > 0)
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(have) + '-');
+    return request;
+}
+
+FileAnswer readFileAnswer(const QNetworkReply &reply, qint64 have)
+{
+    FileAnswer answer;
+    answer.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (answer.status == 0 || (answer.status >= 300 && answer.status < 400))
+        return answer;
+    if (answer.status >= 400) {
+        answer.kind = FileAnswer::Kind::httpError;
+        answer.reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        return answer;
+    }
+    if (reply.header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QLatin1String("text/"))) {
+        answer.kind = FileAnswer::Kind::textPage;
+        return answer;
+    }
+    if (answer.status == 206) {
+        const std::optional<ContentRange> range = contentRange(reply.rawHeader("Content-Range"));
+        if (!range || range->first != have) {
+            answer.kind = FileAnswer::Kind::wrongPlace;
+            return answer;
+        }
+        answer.kind = FileAnswer::Kind::resumed;
+        answer.total = range->total;
+        return answer;
+    }
+    answer.kind = FileAnswer::Kind::whole;
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid())
+        answer.total = length.toLongLong();
+    return answer;
 }
 
 void dropReply(QNetworkReply *reply, QObject *owner)

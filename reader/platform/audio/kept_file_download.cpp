@@ -97,14 +97,9 @@ void KeptFileDownload::request()
         end(Outcome::diskFull, QStringLiteral("%1 could not be written to its folder").arg(fileName()));
         return;
     }
-    QNetworkRequest request(_address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setSslConfiguration(_tls);
-    const qint64 have = partSize();
-    if (have > 0)
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(have) + '-');
+    _requestedFrom = partSize();
     _skip = 0;
-    _reply = _network.get(request);
+    _reply = _network.get(fileRequest(_address, _tls, _requestedFrom));
     connect(_reply, &QNetworkReply::metaDataChanged, this, &KeptFileDownload::headersArrived);
     connect(_reply, &QNetworkReply::readyRead, this, &KeptFileDownload::dataArrived);
     connect(_reply, &QNetworkReply::finished, this, &KeptFileDownload::replyFinished);
@@ -114,54 +109,52 @@ void KeptFileDownload::headersArrived()
 {
     if (_ended || !_reply)
         return;
-    const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0 || (status >= 300 && status < 400))
-        return; // not the final answer yet
-    if (status == 416) {
-        // Asked to resume past the end: the partial file is no prefix of this one.
-        dropReply();
-        _part.reset();
-        QFile::remove(partPath());
-        if (++_triesWithoutProgress >= kTries)
-            end(Outcome::failed, QStringLiteral("the server would not resume %1").arg(fileName()));
-        else
-            request();
-        return;
-    }
-    if (status >= 400) {
-        const QString reason = _reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        end(Outcome::refused, QStringLiteral("the server refused %1: %2 %3").arg(fileName()).arg(status).arg(reason));
-        return;
-    }
-    if (_reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QLatin1String("text/"))) {
-        end(Outcome::refused, QStringLiteral("the server sent a text page instead of %1").arg(fileName()));
-        return;
-    }
-    const qint64 have = partSize();
-    std::optional<qint64> total;
-    if (status == 206) {
-        const auto range = contentRange(_reply->rawHeader("Content-Range"));
-        if (!range || range->first != have || !range->total) {
+    const FileAnswer answer = readFileAnswer(*_reply, _requestedFrom);
+    switch (answer.kind) {
+        case FileAnswer::Kind::notFinal:
+            return;
+        case FileAnswer::Kind::httpError:
+            if (answer.status == 416) {
+                // Asked to resume past the end: the partial file is no prefix of this one.
+                dropReply();
+                _part.reset();
+                QFile::remove(partPath());
+                if (++_triesWithoutProgress >= kTries)
+                    end(Outcome::failed, QStringLiteral("the server would not resume %1").arg(fileName()));
+                else
+                    request();
+                return;
+            }
+            end(Outcome::refused,
+                QStringLiteral("the server refused %1: %2 %3").arg(fileName()).arg(answer.status).arg(answer.reason));
+            return;
+        case FileAnswer::Kind::textPage:
+            end(Outcome::refused, QStringLiteral("the server sent a text page instead of %1").arg(fileName()));
+            return;
+        case FileAnswer::Kind::wrongPlace:
             end(Outcome::failed, QStringLiteral("the server resumed %1 at the wrong place").arg(fileName()));
             return;
-        }
-        total = range->total;
-    } else {
-        // The whole file, also in answer to a resumed request: its start is already here.
-        _skip = have;
-        const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            total = length.toLongLong();
+        case FileAnswer::Kind::resumed:
+            // A part whose file's length is not said cannot be checked whole.
+            if (!answer.total) {
+                end(Outcome::failed, QStringLiteral("the server resumed %1 at the wrong place").arg(fileName()));
+                return;
+            }
+            break;
+        case FileAnswer::Kind::whole:
+            _skip = _requestedFrom;
+            break;
     }
-    if (total && *total > kMaxBytes) {
-        end(Outcome::refused, QStringLiteral("%1 is too large for a verse (%2 bytes)").arg(fileName()).arg(*total));
+    if (answer.total && *answer.total > kMaxBytes) {
+        end(Outcome::refused,
+            QStringLiteral("%1 is too large for a verse (%2 bytes)").arg(fileName()).arg(*answer.total));
         return;
     }
-    if (total && _total && *total != *_total) {
+    if (answer.total && _total && *answer.total != *_total) {
         end(Outcome::failed, QStringLiteral("%1 changed on the server while it was fetched").arg(fileName()));
         return;
     }
-    _total = total;
+    _total = answer.total;
 }
 
 void KeptFileDownload::dataArrived()

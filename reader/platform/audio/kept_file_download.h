@@ -69,6 +69,8 @@ private:
     QPointer<QNetworkReply> _reply;
     std::unique_ptr<QIODevice> _part;
     std::optional<qint64> _total;
+    // The bytes of the partial file when the request in flight was made.
+    qint64 _requestedFrom = 0;
     qint64 _skip = 0;
     int _triesWithoutProgress = 0;
     bool _fetchedAgain = false;

@@ -83,14 +83,8 @@ QString VerseDownload::where() const
 void VerseDownload::request()
 {
     ++_tries;
-    QNetworkRequest request(_address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setSslConfiguration(_tls);
-    const qint64 received = _transfer->receivedSize();
-    if (received > 0)
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(received) + '-');
     _skip = 0;
-    _reply = _network.get(request);
+    _reply = _network.get(fileRequest(_address, _tls, _transfer->receivedSize()));
     connect(_reply, &QNetworkReply::metaDataChanged, this, &VerseDownload::headersArrived);
     connect(_reply, &QNetworkReply::readyRead, this, &VerseDownload::dataArrived);
     connect(_reply, &QNetworkReply::finished, this, &VerseDownload::replyFinished);
@@ -100,50 +94,43 @@ void VerseDownload::headersArrived()
 {
     if (_ended || !_reply)
         return;
-    const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0 || (status >= 300 && status < 400))
-        return; // not the final answer yet
-    if (status >= 400) {
-        const QString reason = _reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        const bool missing = status == 404 || status == 410;
-        fail(missing ? PlaybackFailureKind::fileMissing : PlaybackFailureKind::serverError,
-             QStringLiteral("the server answered %1 %2 for %3").arg(status).arg(reason, where()));
-        return;
-    }
-    if (_reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QLatin1String("text/"))) {
-        fail(PlaybackFailureKind::serverError,
-             QStringLiteral("the server sent a text page instead of audio for %1").arg(where()));
-        return;
-    }
     const qint64 received = _transfer->receivedSize();
-    std::optional<qint64> total;
-    if (status == 206) {
-        const auto range = contentRange(_reply->rawHeader("Content-Range"));
-        if (!range || range->first != received) {
+    const FileAnswer answer = readFileAnswer(*_reply, received);
+    switch (answer.kind) {
+        case FileAnswer::Kind::notFinal:
+            return;
+        case FileAnswer::Kind::httpError: {
+            const bool missing = answer.status == 404 || answer.status == 410;
+            fail(missing ? PlaybackFailureKind::fileMissing : PlaybackFailureKind::serverError,
+                 QStringLiteral("the server answered %1 %2 for %3").arg(answer.status).arg(answer.reason, where()));
+            return;
+        }
+        case FileAnswer::Kind::textPage:
+            fail(PlaybackFailureKind::serverError,
+                 QStringLiteral("the server sent a text page instead of audio for %1").arg(where()));
+            return;
+        case FileAnswer::Kind::wrongPlace:
             fail(PlaybackFailureKind::serverError,
                  QStringLiteral("the server resumed %1 at the wrong place").arg(where()));
             return;
-        }
-        total = range->total;
-    } else {
-        // A whole file, also in answer to a resumed request: its start is already here.
-        _skip = received;
-        const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            total = length.toLongLong();
+        case FileAnswer::Kind::resumed:
+            break;
+        case FileAnswer::Kind::whole:
+            _skip = received;
+            break;
     }
-    if (total && *total > kMaxBytes) {
+    if (answer.total && *answer.total > kMaxBytes) {
         fail(PlaybackFailureKind::serverError,
-             QStringLiteral("%1 is too large for a verse (%2 bytes)").arg(where()).arg(*total));
+             QStringLiteral("%1 is too large for a verse (%2 bytes)").arg(where()).arg(*answer.total));
         return;
     }
-    if (total && _total && *total != *_total) {
+    if (answer.total && _total && *answer.total != *_total) {
         fail(PlaybackFailureKind::serverError, QStringLiteral("%1 changed while it was fetched").arg(where()));
         return;
     }
     if (!_total) {
-        _total = total;
-        _transfer->setTotalSize(total);
+        _total = answer.total;
+        _transfer->setTotalSize(answer.total);
     }
 }
 
