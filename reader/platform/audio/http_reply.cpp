@@ -31,7 +31,22 @@ QNetworkRequest fileRequest(const QUrl &address, const QSslConfiguration &tls, q
     return request;
 }
 
-FileAnswer readFileAnswer(const QNetworkReply &reply, qint64 have)
+namespace {
+
+// The kind of an answer that brings the file, judged by the length it says.
+FileAnswer::Kind bySize(FileAnswer::Kind kind, std::optional<qint64> total, std::optional<qint64> knownTotal,
+                        qint64 maxBytes)
+{
+    if (total && *total > maxBytes)
+        return FileAnswer::Kind::tooLarge;
+    if (total && knownTotal && *total != *knownTotal)
+        return FileAnswer::Kind::changed;
+    return kind;
+}
+
+} // namespace
+
+FileAnswer readFileAnswer(const QNetworkReply &reply, qint64 have, std::optional<qint64> knownTotal, qint64 maxBytes)
 {
     FileAnswer answer;
     answer.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -52,14 +67,14 @@ FileAnswer readFileAnswer(const QNetworkReply &reply, qint64 have)
             answer.kind = FileAnswer::Kind::wrongPlace;
             return answer;
         }
-        answer.kind = FileAnswer::Kind::resumed;
         answer.total = range->total;
+        answer.kind = bySize(FileAnswer::Kind::resumed, answer.total, knownTotal, maxBytes);
         return answer;
     }
-    answer.kind = FileAnswer::Kind::whole;
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid())
         answer.total = length.toLongLong();
+    answer.kind = bySize(FileAnswer::Kind::whole, answer.total, knownTotal, maxBytes);
     return answer;
 }
 

@@ -33,6 +33,8 @@ struct FileAnswer {
         wrongPlace, // a part that does not begin at the bytes asked for
         whole,      // the whole file, also in answer to a resumed request: its start is here already
         resumed,    // the rest, from the bytes asked for
+        tooLarge,   // the whole or the rest, of a file longer than the most taken
+        changed,    // the whole or the rest, of a file whose length is not the one known before
     };
     Kind kind = Kind::notFinal;
     int status = 0;
@@ -41,8 +43,10 @@ struct FileAnswer {
     std::optional<qint64> total;
 };
 
-// Reads the answer's headers for a request made with `have` bytes of the file here already.
-FileAnswer readFileAnswer(const QNetworkReply &reply, qint64 have);
+// Reads the answer's headers for a request made with `have` bytes of the file here already, of
+// a file whose length an earlier answer may have said (`knownTotal`) and that may be at most
+// `maxBytes` long.
+FileAnswer readFileAnswer(const QNetworkReply &reply, qint64 have, std::optional<qint64> knownTotal, qint64 maxBytes);
 
 // Lets go of a reply still in flight: nothing more of it reaches owner, and it is deleted.
 // A reply with an HTTP error status is not aborted: Qt reports that error just after the

@@ -109,7 +109,7 @@ void KeptFileDownload::headersArrived()
 {
     if (_ended || !_reply)
         return;
-    const FileAnswer answer = readFileAnswer(*_reply, _requestedFrom);
+    const FileAnswer answer = readFileAnswer(*_reply, _requestedFrom, _total, kMaxBytes);
     switch (answer.kind) {
         case FileAnswer::Kind::notFinal:
             return;
@@ -144,15 +144,13 @@ void KeptFileDownload::headersArrived()
         case FileAnswer::Kind::whole:
             _skip = _requestedFrom;
             break;
-    }
-    if (answer.total && *answer.total > kMaxBytes) {
-        end(Outcome::refused,
-            QStringLiteral("%1 is too large for a verse (%2 bytes)").arg(fileName()).arg(*answer.total));
-        return;
-    }
-    if (answer.total && _total && *answer.total != *_total) {
-        end(Outcome::failed, QStringLiteral("%1 changed on the server while it was fetched").arg(fileName()));
-        return;
+        case FileAnswer::Kind::tooLarge:
+            end(Outcome::refused,
+                QStringLiteral("%1 is too large for a verse (%2 bytes)").arg(fileName()).arg(*answer.total));
+            return;
+        case FileAnswer::Kind::changed:
+            end(Outcome::failed, QStringLiteral("%1 changed on the server while it was fetched").arg(fileName()));
+            return;
     }
     _total = answer.total;
 }

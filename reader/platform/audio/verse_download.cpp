@@ -95,7 +95,7 @@ void VerseDownload::headersArrived()
     if (_ended || !_reply)
         return;
     const qint64 received = _transfer->receivedSize();
-    const FileAnswer answer = readFileAnswer(*_reply, received);
+    const FileAnswer answer = readFileAnswer(*_reply, received, _total, kMaxBytes);
     switch (answer.kind) {
         case FileAnswer::Kind::notFinal:
             return;
@@ -118,15 +118,13 @@ void VerseDownload::headersArrived()
         case FileAnswer::Kind::whole:
             _skip = received;
             break;
-    }
-    if (answer.total && *answer.total > kMaxBytes) {
-        fail(PlaybackFailureKind::serverError,
-             QStringLiteral("%1 is too large for a verse (%2 bytes)").arg(where()).arg(*answer.total));
-        return;
-    }
-    if (answer.total && _total && *answer.total != *_total) {
-        fail(PlaybackFailureKind::serverError, QStringLiteral("%1 changed while it was fetched").arg(where()));
-        return;
+        case FileAnswer::Kind::tooLarge:
+            fail(PlaybackFailureKind::serverError,
+                 QStringLiteral("%1 is too large for a verse (%2 bytes)").arg(where()).arg(*answer.total));
+            return;
+        case FileAnswer::Kind::changed:
+            fail(PlaybackFailureKind::serverError, QStringLiteral("%1 changed while it was fetched").arg(where()));
+            return;
     }
     if (!_total) {
         _total = answer.total;
