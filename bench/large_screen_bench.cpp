@@ -202,7 +202,7 @@ void ResizeStep(benchmark::State &state)
         const int offset = 24 * ((step % 20) < 10 ? (step % 10) + 1 : 10 - (step % 10) - 1);
         ++step;
         Measured measured;
-        spread.view->resize(kLargeWindow.width() - offset, kLargeWindow.height() - offset / 2);
+        spread.window->resize(kLargeWindow.width() - offset, kLargeWindow.height() - offset / 2);
         const bool sharp = waitUntilSharp(*spread.view);
         const double used = measured.stop();
         if (!sharp) {
@@ -220,7 +220,7 @@ void ResizeStep(benchmark::State &state)
     // A last step, to a size not seen before, until everything the pager prepares at a size
     // is ready: the neighbours too.
     Measured last(Measured::Instrumented::no);
-    spread.view->resize(kLargeWindow.width() - 12, kLargeWindow.height() - 6);
+    spread.window->resize(kLargeWindow.width() - 12, kLargeWindow.height() - 6);
     const bool prepared = waitUntilSharp(*spread.view) && spread.waitUntilPrepared();
     state.counters["last_step_cpu_ms"] = last.stop();
     if (!prepared)
