@@ -74,8 +74,11 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
     connect(_renderer, &PageImageRenderer::rendered, this, [this] {
         if (_setting.viewFit == ViewFit::page && assumedAspectRatio() != _arrangedAspectRatio)
             rearrange();
-        if (_frameHeld && visibleSlotReady())
+        if ((_frameHeld || _marginsWaiting) && visibleSlotReady()) {
             releaseFrame();
+            if (_marginsWaiting)
+                requestImages();
+        }
     });
     _zoomHold.setSingleShot(true);
     _zoomHold.setTimerType(Qt::PreciseTimer);
@@ -518,6 +521,9 @@ void QuranPageView::requestImages()
     // Before the first layout the width is not yet the one the pages will be drawn at.
     if (!_laidOutSize)
         return;
+    // Set again below; meanwhile an image taken in at a request (one made from the other
+    // colours is announced at once) asks for nothing more.
+    _marginsWaiting = false;
     const int slot = currentSlot();
     if (_resizing.isActive()) {
         // While the window is resized, the pages show what they have, scaled, and nothing is
@@ -558,8 +564,14 @@ void QuranPageView::requestImages()
                 margins.append(tile);
         }
     }
-    for (const PageImageKey &tile : std::as_const(margins))
-        want(tile, PageImageRenderer::Priority::preload);
+    // Tiles beyond the view wait until those in view are drawn: a render thread that takes one
+    // while the last tiles in view are drawn slows them, on a machine with two cores, and the
+    // paint that shows them.
+    _marginsWaiting = !margins.isEmpty() && !visibleSlotReady();
+    if (!_marginsWaiting) {
+        for (const PageImageKey &tile : std::as_const(margins))
+            want(tile, PageImageRenderer::Priority::preload);
+    }
     if (!_neighboursWait.isActive()) {
         for (PageItem *item : _items) {
             if (_arrangement.slotOf(item->pageIndex()) != slot)

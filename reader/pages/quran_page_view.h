@@ -235,7 +235,8 @@ private:
     QTimer _zoomHold;       // the longest a zoom step keeps the last frame on the screen
     bool _frameHeld = false;
     QElapsedTimer _lastZoomStep;
-    bool _zoomHoldSpent = false; // the wait of zoom steps in quick succession ran out
+    bool _zoomHoldSpent = false;  // the wait of zoom steps in quick succession ran out
+    bool _marginsWaiting = false; // tiles beyond the view wait for those in view
     std::optional<QSize> _laidOutSize;
     mutable std::optional<double> _widthBeforeLayout;
     VerseFollower _follower;

@@ -198,6 +198,19 @@ TEST_F(PagerZoomHoldTest, MovingThePagesDuringTheWaitShowsThemAtOnce)
     }
 }
 
+TEST_F(PagerZoomHoldTest, TilesBeyondTheViewWaitForThoseInView)
+{
+    view->setZoom(3.0);
+    const PageItem *item = view->pageItem(kPage);
+    const QList<PageImageKey> inView = item->tilesInView();
+    const QList<PageImageKey> withMargin = item->tilesInView(PageItem::kTileMargin);
+    ASSERT_GT(withMargin.size(), inView.size());
+    EXPECT_EQ(view->renderer().pendingCount(), inView.size());
+    ASSERT_TRUE(waitForImages());
+    for (const PageImageKey &tile : withMargin)
+        EXPECT_TRUE(view->renderer().cached(tile).has_value()) << tile.tileColumn << "," << tile.tileRow;
+}
+
 TEST_F(PagerTilesTest, ParsedPagesAreDroppedWithTheirPages)
 {
     setting.page = 11;
