@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,7 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
     connect(_renderer, &PageImageRenderer::rendered, this, [this] {
         if (_setting.viewFit == ViewFit::page && assumedAspectRatio() != _arrangedAspectRatio)
             rearrange();
-        if ((_frameHeld || _marginsWaiting) && visibleSlotReady()) {
+        if ((_frameHeld || _marginsWaiting) && !_layingOutZoom && visibleSlotReady()) {
             releaseFrame();
             if (_marginsWaiting)
                 requestImages();
@@ -192,17 +193,22 @@ void QuranPageView::setZoom(double zoom)
     if (zoom == _zoom)
         return;
     holdFrameForZoom();
-    // The point of the page in the middle of the view stays there.
-    const PageItem *item = pageItem(currentPage());
-    const double middle = item ? height() / 2.0 - item->imageRect().top() : 0.0;
-    const double before = _arrangement.pageWidth;
-    _zoom = zoom;
-    rearrange();
-    const double ratio = _arrangement.pageWidth / qMax(1.0, before);
-    _pan *= ratio;
-    if (item)
-        moveShownPagesTo(middle * ratio - height() / 2.0);
-    layoutItems();
+    {
+        // An image taken in meanwhile (one made from the same image in the other colours is
+        // announced at once) shows nothing until the step is laid out.
+        const QScopedValueRollback layingOut(_layingOutZoom, true);
+        // The point of the page in the middle of the view stays there.
+        const PageItem *item = pageItem(currentPage());
+        const double middle = item ? height() / 2.0 - item->imageRect().top() : 0.0;
+        const double before = _arrangement.pageWidth;
+        _zoom = zoom;
+        rearrange();
+        const double ratio = _arrangement.pageWidth / qMax(1.0, before);
+        _pan *= ratio;
+        if (item)
+            moveShownPagesTo(middle * ratio - height() / 2.0);
+        layoutItems();
+    }
     if (visibleSlotReady())
         releaseFrame();
 }

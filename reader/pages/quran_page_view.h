@@ -234,6 +234,7 @@ private:
     QTimer _neighboursWait; // ... less than kNeighboursAfterResizeMilliseconds ago
     QTimer _zoomHold;       // the longest a zoom step keeps the last frame on the screen
     bool _frameHeld = false;
+    bool _layingOutZoom = false; // setZoom is laying out the pages
     QElapsedTimer _lastZoomStep;
     bool _zoomHoldSpent = false;  // the wait of zoom steps in quick succession ran out
     bool _marginsWaiting = false; // tiles beyond the view wait for those in view

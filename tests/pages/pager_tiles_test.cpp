@@ -198,6 +198,42 @@ TEST_F(PagerZoomHoldTest, MovingThePagesDuringTheWaitShowsThemAtOnce)
     }
 }
 
+TEST_F(PagerZoomHoldTest, TilesMadeFromTheOtherColoursShowOnlyTheLaidOutStep)
+{
+    // Every tile of the page at zoom 3 by day is at hand: at night they are made from those
+    // at once, while the step lays the pages out, wherever it has them on the way.
+    view->setZoom(3.0);
+    for (double y = 0.0; y <= view->pageItem(kPage)->scrollLimit() + 500.0; y += 500.0) {
+        view->scrollShownPagesTo(y);
+        ASSERT_TRUE(waitForImages());
+    }
+    view->setZoom(1.0);
+    setting.nightMode = true;
+    view->rebuild();
+    ASSERT_TRUE(waitForImages());
+    const PageItem *item = view->pageItem(kPage);
+    QList<double> paintedAt;
+    struct PaintWatch : QObject {
+        const PageItem *item;
+        QList<double> &scrolls;
+        PaintWatch(const PageItem *item, QList<double> &scrolls) : item(item), scrolls(scrolls) { }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == item && event->type() == QEvent::Paint)
+                scrolls.append(item->scrollY());
+            return false;
+        }
+    } watch(item, paintedAt);
+    view->pageItem(kPage)->installEventFilter(&watch);
+    view->setZoom(3.0);
+    const double scrolled = item->scrollY();
+    ASSERT_GT(scrolled, 0.0) << "the middle of the page stays in the middle of the view";
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(paintedAt.isEmpty());
+    for (const double scroll : std::as_const(paintedAt))
+        EXPECT_EQ(scroll, scrolled);
+}
+
 TEST_F(PagerZoomHoldTest, TilesBeyondTheViewWaitForThoseInView)
 {
     view->setZoom(3.0);
