@@ -238,8 +238,8 @@ void QuranPageView::releaseFrame()
     if (!std::exchange(_frameHeld, false))
         return;
     setUpdatesEnabled(true);
-    // At once: a pager that is a window of its own (as in tests) would otherwise not be painted
-    // until its next change, when its window's painting came while it was held.
+    // At once: a pager that is a window of its own (as in tests), whose painting fell due while
+    // it was held, would otherwise not be painted again until its next change.
     repaint();
 }
 
