@@ -12,8 +12,11 @@
 //   again, the next step right after (cpu_ms, faults; renders per step, draws, every render of
 //   the run counted); then a last step to a size not seen before, until the neighbours are
 //   prepared too (last_step_cpu_ms);
-// - ZoomStepAtThree: from zoom 2.4 to 3 until the visible area is sharp (cpu_ms, wall_ms,
-//   faults);
+// - ZoomStepAtThree: from zoom 2.4 to 3 until the visible area is sharp and painted (cpu_ms,
+//   wall_ms, faults). The pager keeps the last frame until then, for at most
+//   QuranPageView::kZoomHoldMilliseconds; under callgrind, which runs the program some fifty
+//   times slower, every step outlasts that and paints its stand-ins as a slow machine would:
+//   to count what a native run does, count a build with that constant raised;
 // - SpreadTurnsAtZoomThree: 100 turns of the zoomed spread, each waited for until its pages
 //   are ready; the peak resident memory of the process (peak_rss_mb: run it on its own) and
 //   renders per turn;
@@ -202,7 +205,7 @@ void ResizeStep(benchmark::State &state)
         const int offset = 24 * ((step % 20) < 10 ? (step % 10) + 1 : 10 - (step % 10) - 1);
         ++step;
         Measured measured;
-        spread.view->resize(kLargeWindow.width() - offset, kLargeWindow.height() - offset / 2);
+        spread.window->resize(kLargeWindow.width() - offset, kLargeWindow.height() - offset / 2);
         const bool sharp = waitUntilSharp(*spread.view);
         const double used = measured.stop();
         if (!sharp) {
@@ -220,7 +223,7 @@ void ResizeStep(benchmark::State &state)
     // A last step, to a size not seen before, until everything the pager prepares at a size
     // is ready: the neighbours too.
     Measured last(Measured::Instrumented::no);
-    spread.view->resize(kLargeWindow.width() - 12, kLargeWindow.height() - 6);
+    spread.window->resize(kLargeWindow.width() - 12, kLargeWindow.height() - 6);
     const bool prepared = waitUntilSharp(*spread.view) && spread.waitUntilPrepared();
     state.counters["last_step_cpu_ms"] = last.stop();
     if (!prepared)

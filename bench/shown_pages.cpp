@@ -7,20 +7,25 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace lumara {
 
-ShownPages::ShownPages(const PagerBenchAssets &assets, int page, QSize window, ViewFit fit, int coveredMargin)
+ShownPages::ShownPages(const PagerBenchAssets &assets, int page, QSize size, ViewFit fit, int coveredMargin)
+    : window(std::make_unique<QWidget>())
 {
     setting.page = page;
     setting.viewFit = fit;
-    view = std::make_unique<QuranPageView>(setting, state, assets.folder());
-    view->resize(window);
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    view = new QuranPageView(setting, state, assets.folder());
+    layout->addWidget(view);
+    window->resize(size);
     if (coveredMargin > 0)
         view->setCoveredMargins(coveredMargin, coveredMargin);
-    view->show();
-    ready = QTest::qWaitForWindowExposed(view.get()) && waitUntilPrepared();
+    window->show();
+    ready = QTest::qWaitForWindowExposed(window.get()) && waitUntilPrepared();
 }
 
 bool ShownPages::waitUntilPrepared()
@@ -42,7 +47,7 @@ int ShownPages::unrenderedInView(int reach) const
 void ShownPages::mouse(QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, position, view->mapToGlobal(position), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(view.get(), &event);
+    QApplication::sendEvent(view, &event);
 }
 
 void measureTurns(benchmark::State &state, ShownPages &shown, int lastSlot, int reach,

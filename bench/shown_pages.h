@@ -16,11 +16,12 @@ namespace lumara {
 
 class PagerBenchAssets;
 
-// A pager as the reader shows it in a window of the given size, with the given view fit and
-// bars covering `coveredMargin` pixels at the top and the bottom, on a page whose neighbours
-// are rendered (`ready` tells whether they were in time).
+// A pager as the reader shows it: filling a window of the given size (the pager a child of the
+// window, painted with it), with the given view fit and bars covering `coveredMargin` pixels at
+// the top and the bottom, on a page whose neighbours are rendered (`ready` tells whether they
+// were in time). Resizing the window resizes the pager.
 struct ShownPages {
-    ShownPages(const PagerBenchAssets &assets, int page, QSize window, ViewFit fit = ViewFit::width,
+    ShownPages(const PagerBenchAssets &assets, int page, QSize size, ViewFit fit = ViewFit::width,
                int coveredMargin = 0);
 
     bool waitUntilPrepared();
@@ -31,7 +32,8 @@ struct ShownPages {
 
     Setting setting;
     ReaderState state;
-    std::unique_ptr<QuranPageView> view;
+    std::unique_ptr<QWidget> window;
+    QuranPageView *view = nullptr; // owned by the window
     bool ready = false;
 };
 

@@ -13,7 +13,11 @@ namespace lumara {
 // cached by key.
 struct PageImageKey {
     // The side of a tile in device pixels; tiles are counted from the image's top-left corner.
-    static constexpr int kTilePixels = 512;
+    // Tiles of 384 pixels cover a view with less beyond its edges than tiles of 512 (about 1.4
+    // times its area on average, against 1.6), which saves more drawing than their number
+    // costs: a zoom step of a large spread at zoom 3 takes 11 % fewer instructions than with
+    // 512, and 14 % fewer than with 256 (measured at three window sizes).
+    static constexpr int kTilePixels = 384;
 
     QString reading;
     int pageIndex = 0;

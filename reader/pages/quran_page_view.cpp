@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,18 @@ QuranPageView::QuranPageView(Setting &setting, ReaderState &state, QString asset
     connect(_renderer, &PageImageRenderer::rendered, this, [this] {
         if (_setting.viewFit == ViewFit::page && assumedAspectRatio() != _arrangedAspectRatio)
             rearrange();
+        if ((_frameHeld || _marginsWaiting) && !_layingOutZoom && visibleSlotReady()) {
+            releaseFrame();
+            if (_marginsWaiting)
+                requestImages();
+        }
+    });
+    _zoomHold.setSingleShot(true);
+    _zoomHold.setTimerType(Qt::PreciseTimer);
+    _zoomHold.setInterval(kZoomHoldMilliseconds);
+    connect(&_zoomHold, &QTimer::timeout, this, [this] {
+        _zoomHoldSpent = true;
+        releaseFrame();
     });
 
     _wheelSettle.setSingleShot(true);
@@ -138,18 +151,24 @@ double QuranPageView::pageWidth() const
 
 bool QuranPageView::imagesReady() const
 {
-    if (_renderer->pendingCount() != 0)
+    if (_renderer->pendingCount() != 0 || !visibleSlotReady())
         return false;
     const int slot = currentSlot();
     const int first = _arrangement.firstPageOf(std::max(0, slot - 1));
     const int last = std::min(kLastPageIndex, _arrangement.lastPageOf(slot + 1));
     for (int page = first; page <= last; ++page) {
         const PageItem *item = pageItem(page);
-        if (!item)
-            continue;
-        const bool ready =
-            _arrangement.slotOf(page) == slot ? item->imageReady() : _renderer->cached(neighbourKey(*item)).has_value();
-        if (!ready)
+        if (item && _arrangement.slotOf(page) != slot && !_renderer->cached(neighbourKey(*item)))
+            return false;
+    }
+    return true;
+}
+
+bool QuranPageView::visibleSlotReady() const
+{
+    const int slot = currentSlot();
+    for (int page = _arrangement.firstPageOf(slot); page <= _arrangement.lastPageOf(slot); ++page) {
+        if (const PageItem *item = pageItem(page); item && !item->imageReady())
             return false;
     }
     return true;
@@ -162,6 +181,7 @@ ViewFit QuranPageView::viewFit() const
 
 void QuranPageView::fitChanged()
 {
+    releaseFrame();
     _zoom = 1.0;
     _pan = 0.0;
     rearrange();
@@ -172,21 +192,60 @@ void QuranPageView::setZoom(double zoom)
     zoom = std::clamp(zoom, PageArrangement::kMinimumZoom, PageArrangement::kMaximumZoom);
     if (zoom == _zoom)
         return;
-    // The point of the page in the middle of the view stays there.
-    const PageItem *item = pageItem(currentPage());
-    const double middle = item ? height() / 2.0 - item->imageRect().top() : 0.0;
-    const double before = _arrangement.pageWidth;
-    _zoom = zoom;
-    rearrange();
-    const double ratio = _arrangement.pageWidth / qMax(1.0, before);
-    _pan *= ratio;
-    if (item)
-        scrollShownPagesTo(middle * ratio - height() / 2.0);
-    layoutItems();
+    holdFrameForZoom();
+    {
+        // An image taken in meanwhile (one made from the same image in the other colours is
+        // announced at once) shows nothing until the step is laid out.
+        const QScopedValueRollback layingOut(_layingOutZoom, true);
+        // The point of the page in the middle of the view stays there.
+        const PageItem *item = pageItem(currentPage());
+        const double middle = item ? height() / 2.0 - item->imageRect().top() : 0.0;
+        const double before = _arrangement.pageWidth;
+        _zoom = zoom;
+        rearrange();
+        const double ratio = _arrangement.pageWidth / qMax(1.0, before);
+        _pan *= ratio;
+        if (item)
+            moveShownPagesTo(middle * ratio - height() / 2.0);
+        layoutItems();
+    }
+    if (visibleSlotReady())
+        releaseFrame();
+}
+
+void QuranPageView::holdFrameForZoom()
+{
+    // Steps in quick succession (a wheel turned on, a trackpad's pinch) share one wait: once
+    // it has run out, each shows its stand-ins at once rather than the screen standing still.
+    const bool inSuccession = _lastZoomStep.isValid() && _lastZoomStep.elapsed() < kZoomHoldMilliseconds;
+    _lastZoomStep.start();
+    if (!inSuccession)
+        _zoomHoldSpent = false;
+    if (_frameHeld || _zoomHoldSpent)
+        return;
+    // Held before anything moves, so that nothing in the pager is marked for painting:
+    // painting the stand-ins of a 4K view costs the UI thread nearly half of what drawing its
+    // tiles costs the render threads, on the same cores, and each tile is painted again as it
+    // comes.
+    _frameHeld = true;
+    setUpdatesEnabled(false);
+    _zoomHold.start();
+}
+
+void QuranPageView::releaseFrame()
+{
+    _zoomHold.stop();
+    if (!std::exchange(_frameHeld, false))
+        return;
+    setUpdatesEnabled(true);
+    // At once: a pager that is a window of its own (as in tests), whose painting fell due while
+    // it was held, would otherwise not be painted again until its next change.
+    repaint();
 }
 
 void QuranPageView::setCoveredMargins(int top, int bottom)
 {
+    releaseFrame();
     _coveredTop = top;
     _coveredBottom = bottom;
     rearrange();
@@ -198,11 +257,18 @@ void QuranPageView::setPan(double pan)
     pan = std::clamp(pan, -limit, limit);
     if (pan == _pan)
         return;
+    releaseFrame();
     _pan = pan;
     layoutItems();
 }
 
 void QuranPageView::scrollShownPagesTo(double y)
+{
+    releaseFrame();
+    moveShownPagesTo(y);
+}
+
+void QuranPageView::moveShownPagesTo(double y)
 {
     const int slot = currentSlot();
     for (PageItem *item : _items) {
@@ -366,6 +432,7 @@ void QuranPageView::makeCurrent(int pageIndex)
 
 void QuranPageView::rebuild()
 {
+    releaseFrame();
     for (PageItem *item : _items)
         item->refresh();
     requestImages();
@@ -374,6 +441,7 @@ void QuranPageView::rebuild()
 
 void QuranPageView::setScrollPosition(double scroll)
 {
+    releaseFrame();
     _scroll = std::clamp(scroll, 0.0, double(_arrangement.lastSlot()));
     layoutItems();
     reportPage();
@@ -459,6 +527,9 @@ void QuranPageView::requestImages()
     // Before the first layout the width is not yet the one the pages will be drawn at.
     if (!_laidOutSize)
         return;
+    // Set again below; meanwhile an image taken in at a request (one made from the other
+    // colours is announced at once) asks for nothing more.
+    _marginsWaiting = false;
     const int slot = currentSlot();
     if (_resizing.isActive()) {
         // While the window is resized, the pages show what they have, scaled, and nothing is
@@ -499,8 +570,14 @@ void QuranPageView::requestImages()
                 margins.append(tile);
         }
     }
-    for (const PageImageKey &tile : std::as_const(margins))
-        want(tile, PageImageRenderer::Priority::preload);
+    // Tiles beyond the view wait until those in view are drawn: a render thread that takes one
+    // while the last tiles in view are drawn slows them, on a machine with two cores, and the
+    // paint that shows them.
+    _marginsWaiting = !margins.isEmpty() && !visibleSlotReady();
+    if (!_marginsWaiting) {
+        for (const PageImageKey &tile : std::as_const(margins))
+            want(tile, PageImageRenderer::Priority::preload);
+    }
     if (!_neighboursWait.isActive()) {
         for (PageItem *item : _items) {
             if (_arrangement.slotOf(item->pageIndex()) != slot)
@@ -590,6 +667,7 @@ void QuranPageView::resizeEvent(QResizeEvent *event)
     const bool firstLayout = !_laidOutSize;
     const bool changed = !firstLayout && size != *_laidOutSize;
     _laidOutSize = size;
+    releaseFrame();
     if (changed)
         _resizing.start();
     rearrange(false);
@@ -606,7 +684,9 @@ void QuranPageView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    // A press holds a moving page where it is; the release settles it.
+    // A press holds a moving page where it is; the release settles it. What is pressed is
+    // what is shown.
+    releaseFrame();
     stopAnimation();
     _wheelSettle.stop();
     endWheelGesture();

@@ -6,6 +6,7 @@
 #include "reader/pages/press_tracker.h"
 #include "reader/pages/verse_follower.h"
 
+#include <QElapsedTimer>
 #include <QPointF>
 #include <QSet>
 #include <QTimer>
@@ -54,6 +55,9 @@ public:
     static constexpr int kNeighboursAfterResizeMilliseconds = 1000;
     // One step of zooming in or out, and a notch of the wheel with Ctrl held.
     static constexpr double kZoomStep = 1.25;
+    // A zoom step keeps the last frame on the screen until the pages in view are sharp at the
+    // new size, at most this long; then what stands in for them (scaled) is shown.
+    static constexpr int kZoomHoldMilliseconds = 100;
 
     // assetsFolder holds <reading>/<n>.svg and db/<n>; the pager starts on the setting's page.
     QuranPageView(Setting &setting, ReaderState &state, QString assetsFolder, QWidget *parent = nullptr);
@@ -82,6 +86,10 @@ public:
     // at a change the zoom goes back to 1 and the current page stays current.
     ViewFit viewFit() const;
     // Enlarges the fitted pages by zoom, 1..3 (clamped); the middle of the view stays put.
+    // The pages are shown at the new size once the part in view is sharp, or after
+    // kZoomHoldMilliseconds; steps in quick succession share that wait, and once it has run
+    // out they show their stand-ins at once. Anything else that moves the pages (a turn, a
+    // pan, a scroll, a resize, a press) shows them at once.
     void setZoom(double zoom);
     double zoom() const { return _zoom; }
     // Window margins covered by bars: whole pages fit between them, and the followed verse is
@@ -179,6 +187,13 @@ private:
     QSize viewSize() const;
     double assumedAspectRatio() const;
     void scrollShownPagesBy(double dy);
+    void moveShownPagesTo(double y);
+    // Whether the pages of the visible slot show what they are to show (see PageItem::imageReady).
+    bool visibleSlotReady() const;
+    // Keeps the last frame on the screen for a zoom step (see setZoom), and shows the pages as
+    // they are now again.
+    void holdFrameForZoom();
+    void releaseFrame();
 
     Setting &_setting;
     ReaderState &_state;
@@ -217,6 +232,12 @@ private:
     QTimer _resizeSettle;
     QTimer _resizing;       // the window's size changed less than kResizeSettleMilliseconds ago
     QTimer _neighboursWait; // ... less than kNeighboursAfterResizeMilliseconds ago
+    QTimer _zoomHold;       // the longest a zoom step keeps the last frame on the screen
+    bool _frameHeld = false;
+    bool _layingOutZoom = false; // setZoom is laying out the pages
+    QElapsedTimer _lastZoomStep;
+    bool _zoomHoldSpent = false;  // the wait of zoom steps in quick succession ran out
+    bool _marginsWaiting = false; // tiles beyond the view wait for those in view
     std::optional<QSize> _laidOutSize;
     mutable std::optional<double> _widthBeforeLayout;
     VerseFollower _follower;

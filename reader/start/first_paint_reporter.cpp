@@ -8,8 +8,21 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace lumara {
+
+namespace {
+
+// Processor time used on the clock (this thread's or the process's), in milliseconds.
+double cpuMilliseconds(clockid_t clock)
+{
+    timespec time {};
+    clock_gettime(clock, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
+} // namespace
 
 FirstPaintReporter::FirstPaintReporter(QuranPageView &pager, ProcessClock processClock, Output output, QObject *parent)
     : QObject(parent), _pager(pager), _processClock(processClock), _output(output)
@@ -46,8 +59,10 @@ void FirstPaintReporter::report()
 {
     QCoreApplication::instance()->removeEventFilter(this);
     if (_output != Output::none) {
-        std::printf("lumara: first page painted after %lld ms; pages shown: %d\n",
-                    static_cast<long long>(_processClock.elapsedMilliseconds()), _pager.arrangement().pagesPerSlot());
+        std::printf("lumara: first page painted after %lld ms; pages shown: %d; cpu: %.1f ms on the ui thread, %.1f ms "
+                    "in all\n",
+                    static_cast<long long>(_processClock.elapsedMilliseconds()), _pager.arrangement().pagesPerSlot(),
+                    cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID), cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID));
         std::fflush(stdout);
     }
     emit firstPagePainted();

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace lumara {
@@ -57,6 +58,33 @@ TEST(ProgramTest, QtsOwnOptionsAreLeftToTheApplication)
     const QString said = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
     EXPECT_EQ(run.exitCode(), 0) << said.toStdString();
     EXPECT_TRUE(said.contains(QLatin1String("first page painted"))) << said.toStdString();
+}
+
+// The start-up benchmark reads the time to the first paint and the processor time spent until
+// then from the line the program prints.
+TEST(ProgramTest, TheFirstPaintIsToldWithItsTimeAndTheProcessorTimeSpent)
+{
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LUMARA_REPORT_FIRST_PAINT"), QStringLiteral("quit"));
+    run.setProcessEnvironment(environment);
+    run.start(kProgram, {QStringLiteral("--page=3")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QByteArray said = run.readAllStandardOutput();
+    long long milliseconds = 0;
+    int pages = 0;
+    double uiThread = 0.0;
+    double all = 0.0;
+    ASSERT_EQ(std::sscanf(said.constData(),
+                          "lumara: first page painted after %lld ms; pages shown: %d; cpu: %lf ms on the ui thread, "
+                          "%lf ms in all",
+                          &milliseconds, &pages, &uiThread, &all),
+              4)
+        << said.toStdString();
+    EXPECT_EQ(pages, 1);
+    EXPECT_GT(uiThread, 0.0);
+    EXPECT_GE(all, uiThread);
+    EXPECT_GE(double(milliseconds) + 1.0, uiThread) << "the UI thread cannot have run longer than the process";
 }
 
 // A second start hands its page to the reader running on the same preferences, which shows it

@@ -5,8 +5,11 @@
 #include "reader/pages/page_item.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScreen>
 #include <QTest>
+#include <functional>
 
 namespace lumara {
 namespace {
@@ -83,6 +86,165 @@ TEST_F(PagerTilesTest, TilesCoverTheViewExactlyAtZoomThree)
         }
     }
     EXPECT_LE(largest, 1);
+}
+
+// Page 13 covered in stroked circles, which take the render threads a while at zoom 3, in a
+// 1000 x 1000 pager fitting the width: drawn whole at zoom 1, in tiles at zoom 3.
+class PagerZoomHoldTest : public PagerFixture {
+protected:
+    static constexpr int kPage = 12;
+
+    void SetUp() override
+    {
+        PagerFixture::SetUp();
+        QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 160\">"
+                                     "<rect width=\"100\" height=\"160\" fill=\"#fff\"/>");
+        for (int circle = 0; circle < 30; ++circle) {
+            svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"#%4\" stroke=\"#000\" "
+                                  "stroke-width=\"0.3\"/>")
+                       .arg((circle * 37) % 100 + 0.3)
+                       .arg((circle * 53) % 160 + 0.7)
+                       .arg(4 + circle % 9)
+                       .arg(QString::number(0x204060 + circle * 97, 16).right(6));
+        }
+        svg += QStringLiteral("</svg>");
+        QFile file(QDir(dir.path()).filePath(QStringLiteral("hafs/%1.svg").arg(kPage + 1)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(svg.toUtf8());
+        file.close();
+        show();
+    }
+
+    // A new pager on the page at zoom 1, its images drawn and painted.
+    void show()
+    {
+        setting.page = kPage;
+        view = std::make_unique<QuranPageView>(setting, state, dir.path());
+        view->resize(1000, 1000);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(waitForImages());
+        QCoreApplication::processEvents();
+    }
+
+    // What the window shows: the content of its backing store, not a new rendering.
+    QImage screen() const { return view->screen()->grabWindow(view->winId()).toImage(); }
+
+    bool sharp() const { return view->pageItem(kPage)->imageReady(); }
+};
+
+TEST_F(PagerZoomHoldTest, AZoomStepKeepsTheLastFrameUntilTheViewIsSharp)
+{
+    const QImage before = screen();
+    QElapsedTimer clock;
+    clock.start();
+    view->setZoom(3.0);
+    ASSERT_TRUE(view->pageItem(kPage)->tiled());
+    int framesHeld = 0;
+    while (!sharp() && clock.elapsed() < QuranPageView::kZoomHoldMilliseconds) {
+        QCoreApplication::processEvents();
+        // Tiles are taken in on this thread only: not sharp now means not sharp at the paint.
+        if (!sharp() && clock.elapsed() < QuranPageView::kZoomHoldMilliseconds) {
+            ASSERT_TRUE(screen() == before) << "painted after " << clock.elapsed() << " ms";
+            ++framesHeld;
+        }
+    }
+    ASSERT_TRUE(waitForImages());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen() != before; }, 5000));
+    EXPECT_GT(framesHeld, 0) << "the view was sharp before it was ever painted";
+}
+
+TEST_F(PagerZoomHoldTest, AZoomStepShowsWhatStandsInOnceItsWaitRunsOut)
+{
+    const QImage before = screen();
+    QElapsedTimer clock;
+    clock.start();
+    view->setZoom(3.0);
+    // The tiles asked for are dropped and never come.
+    view->renderer().keepOnly({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen() != before; }, 5000));
+    EXPECT_GE(clock.elapsed(), QuranPageView::kZoomHoldMilliseconds);
+    EXPECT_FALSE(sharp());
+}
+
+TEST_F(PagerZoomHoldTest, MovingThePagesDuringTheWaitShowsThemAtOnce)
+{
+    const QList<std::pair<const char *, std::function<void(QuranPageView &)>>> moves = {
+        {"panned",
+         [](QuranPageView &pager) {
+             pager.setPan(pager.pan() - 100);
+         }},
+        {"scrolled",
+         [](QuranPageView &pager) {
+             pager.scrollShownPagesTo(300);
+         }},
+        {"resized",
+         [](QuranPageView &pager) {
+             pager.resize(990, 1000);
+         }},
+        {"turned",
+         [](QuranPageView &pager) {
+             pager.jumpToPage(kPage + 1);
+         }},
+    };
+    for (const auto &[name, move] : moves) {
+        SCOPED_TRACE(name);
+        show();
+        view->setZoom(3.0);
+        ASSERT_FALSE(sharp());
+        ASSERT_FALSE(view->updatesEnabled()) << "the last frame is not held";
+        move(*view);
+        EXPECT_TRUE(view->updatesEnabled());
+    }
+}
+
+TEST_F(PagerZoomHoldTest, TilesMadeFromTheOtherColoursShowOnlyTheLaidOutStep)
+{
+    // Every tile of the page at zoom 3 by day is at hand: at night they are made from those
+    // at once, while the step lays the pages out, wherever it has them on the way.
+    view->setZoom(3.0);
+    for (double y = 0.0; y <= view->pageItem(kPage)->scrollLimit() + 500.0; y += 500.0) {
+        view->scrollShownPagesTo(y);
+        ASSERT_TRUE(waitForImages());
+    }
+    view->setZoom(1.0);
+    setting.nightMode = true;
+    view->rebuild();
+    ASSERT_TRUE(waitForImages());
+    const PageItem *item = view->pageItem(kPage);
+    QList<double> paintedAt;
+    struct PaintWatch : QObject {
+        const PageItem *item;
+        QList<double> &scrolls;
+        PaintWatch(const PageItem *item, QList<double> &scrolls) : item(item), scrolls(scrolls) { }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == item && event->type() == QEvent::Paint)
+                scrolls.append(item->scrollY());
+            return false;
+        }
+    } watch(item, paintedAt);
+    view->pageItem(kPage)->installEventFilter(&watch);
+    view->setZoom(3.0);
+    const double scrolled = item->scrollY();
+    ASSERT_GT(scrolled, 0.0) << "the middle of the page stays in the middle of the view";
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(paintedAt.isEmpty());
+    for (const double scroll : std::as_const(paintedAt))
+        EXPECT_EQ(scroll, scrolled);
+}
+
+TEST_F(PagerZoomHoldTest, TilesBeyondTheViewWaitForThoseInView)
+{
+    view->setZoom(3.0);
+    const PageItem *item = view->pageItem(kPage);
+    const QList<PageImageKey> inView = item->tilesInView();
+    const QList<PageImageKey> withMargin = item->tilesInView(PageItem::kTileMargin);
+    ASSERT_GT(withMargin.size(), inView.size());
+    EXPECT_EQ(view->renderer().pendingCount(), inView.size());
+    ASSERT_TRUE(waitForImages());
+    for (const PageImageKey &tile : withMargin)
+        EXPECT_TRUE(view->renderer().cached(tile).has_value()) << tile.tileColumn << "," << tile.tileRow;
 }
 
 TEST_F(PagerTilesTest, ParsedPagesAreDroppedWithTheirPages)
