@@ -15,11 +15,11 @@ namespace lumara {
 
 namespace {
 
-// Holds editingPlaylist true for as long as it lives. At the end, while playing, track takes
-// the player's current item, which the ignored reports had moved: an edit queued next starts
-// its shrink from the item really being played, and the verse steps count from it; a
-// highlight moves to that item's entry. An edit that ends because the editor is gone leaves
-// everything alone.
+// Holds editingPlaylist true for as long as it lives. At the end track takes the player's
+// current item (-1 without one), which the ignored reports had moved, also while paused: an
+// edit queued next starts its shrink from that item, the verse steps count from it, and a play
+// marks its entry; a highlight moves to that entry. An edit that ends because the editor is
+// gone leaves everything alone.
 class UpdatingFlag {
 public:
     UpdatingFlag(ReaderState &state, const AudioPlayer &player, const int &layoutCount,
@@ -36,8 +36,7 @@ public:
             return;
         _state.editingPlaylist = false;
         const std::optional<int> current = _player.currentIndex();
-        if (_state.isPlaying && current)
-            _state.track = *current;
+        _state.track = current.value_or(-1);
         // The reports ignored meanwhile may have moved the player on: the highlight follows.
         if (_state.locationIndex != -1 && current)
             VerseHighlight(_state).followItem(*current, std::max(1, _layoutCount));

@@ -62,7 +62,7 @@ public:
     // run to one item, a count one above the current layout grows every run by one, and any
     // other change does both, so a burst of requests leaves the layout of the last count.
     // editingPlaylist is true while items are removed or inserted and false afterwards, also
-    // when a playlist operation fails; while playing, track then follows the player's current item.
+    // when a playlist operation fails; track then takes the player's current item.
     QCoro::Task<> updatePlaylist();
 
 private:
