@@ -146,14 +146,23 @@ void PlayerEvents::currentItemReported(std::optional<int> item)
     const int previous = std::exchange(state.track, *item);
     if (state.locationIndex == -1)
         return;
-    const int finished = state.locationIndex;
-    _highlight.followItem(state.track, _editor.layoutCount());
     // The engine went on from one item to the next by itself, not by a step of the user's: the
     // item before it was heard to its end. (From no item to the first is a start, not an end.)
     const bool stepped = *item == _context.plan.steppedTo;
     if (stepped)
         _context.plan.steppedTo = -1;
-    if (state.isPlaying && previous >= 0 && *item == previous + 1 && !stepped)
+    const bool heardToItsEnd = state.isPlaying && previous >= 0 && *item == previous + 1 && !stepped;
+    if (!_editor.followsShownEntries()) {
+        // The items are not the entries shown (a rebuild empties and fills the playlist, or a
+        // page load's rebuild is still to come): the highlight stays until the step that places
+        // it on the new items, and only the sleep timer, which needs no verse, ends here.
+        if (heardToItsEnd && _context.plan.sleepDue)
+            endAtStopPoint();
+        return;
+    }
+    const int finished = state.locationIndex;
+    _highlight.followItem(state.track, _editor.layoutCount());
+    if (heardToItsEnd)
         itemFinished(finished, state.locationIndex);
 }
 
@@ -194,10 +203,15 @@ void PlayerEvents::playingReported(bool playing)
 {
     ReaderState &state = _context.state;
     if (playing) {
-        // Without a current item (play pressed while the playlist is being rebuilt) playback
-        // starts at item 0 once it is there: its entry is marked, so the page is recited
-        // highlighted and carries on at its end.
-        _highlight.followItem(std::max(state.track, 0), _editor.layoutCount());
+        // Without a current item playback starts at item 0 once it is there: its entry is
+        // marked, so the page is recited highlighted and carries on at its end. Play pressed
+        // while the items are not the entries shown (during a rebuild, or before a page load's)
+        // marks nothing: the step that ends that rebuild marks the verse it plays. Pressed during
+        // an in-place edit, whose item reports are ignored, it marks the verse once the edit ends.
+        if (state.editingPlaylist)
+            _playedDuringEdit = true;
+        else if (_editor.followsShownEntries())
+            _highlight.followItem(std::max(state.track, 0), _editor.layoutCount());
         state.isPlaying = true;
     } else {
         state.isPlaying = false;
@@ -219,6 +233,10 @@ void PlayerEvents::playerStateReported(PlayerStateReport report)
 
 void PlayerEvents::editEnded()
 {
+    // Play pressed during the edit: the verse of the item the player stands at once the edit is
+    // over is marked.
+    if (std::exchange(_playedDuringEdit, false) && _context.state.isPlaying && _editor.followsShownEntries())
+        _highlight.followItem(std::max(_context.state.track, 0), _editor.layoutCount());
     if (!std::exchange(_completedDuringEdit, false) || _context.player.processingState() != ProcessingState::completed)
         return;
     const std::optional<int> current = _context.player.currentIndex();
@@ -369,9 +387,12 @@ QCoro::Task<> PlayerEvents::carryOver(PageLoad load, int target, bool wasPlaying
 QCoro::Task<> PlayerEvents::standAtFirstItem(PageLoad load)
 {
     _loader.ensureCurrent(load);
-    // Play pressed while the page was being loaded: the rebuild stopped it, and it starts
-    // again from the page's first verse.
-    const bool play = _editor.takeStoppedPlayback() || std::exchange(_passStarting, false);
+    // Play pressed while the page was being loaded: the rebuild stopped it (or, pressed during
+    // the rebuild, it plays already), and it starts again from the page's first verse, marked
+    // from no verse, so that what follows the highlight learns of it also when the page left
+    // had the same index marked.
+    const bool play = _editor.takeStoppedPlayback() || std::exchange(_passStarting, false) || _context.player.playing();
+    _highlight.clear();
     if (play && _context.playlist.length() > 0) {
         co_await updateLocationAndSeek(0);
         runDetached(_context.player.play(), QStringLiteral("play"));
@@ -393,11 +414,13 @@ QCoro::Task<> PlayerEvents::standAtChapter(PageLoad load, int firstEntry)
 {
     ReaderState &state = _context.state;
     _loader.ensureCurrent(load);
-    _editor.takeStoppedPlayback(); // the chapter plays when a verse was highlighted
+    const bool stoppedPlayback = _editor.takeStoppedPlayback();
     _passStarting = false;
     // The highlight is read now, after the rebuild, and moved before the seek: the player's
-    // reports after it (items finishing) move it on from there.
-    const bool highlighted = state.locationIndex != -1;
+    // reports after it (items finishing) move it on from there. Play pressed while the page was
+    // loading, which marks no verse there, counts as a verse highlighted: the rebuild stopped
+    // it, or it plays already.
+    const bool highlighted = state.locationIndex != -1 || stoppedPlayback || _context.player.playing();
     if (highlighted) {
         // From -1, as a carried-over recitation: the chapter's first entry is a move even when
         // it has the index highlighted on the page left, and what follows the highlight learns

@@ -102,6 +102,7 @@ private:
     const VerseLocationLoader &_loader;
     VerseHighlight _highlight;
     bool _completedDuringEdit = false;
+    bool _playedDuringEdit = false;
     // A pass starts on another page: the page load that comes next plays, also when a later
     // page load overtakes the one to the range's first page.
     bool _passStarting = false;

@@ -32,7 +32,8 @@ public:
     // runs `then` in the same turn with the entry highlighted when the turn came. For a change
     // of what the items are (the range's end, the pauses) on the page as it stands. When the
     // page has changed since the last rebuild, nothing: the page's own rebuild, still to come,
-    // lays it out with the change and places the recitation on it.
+    // lays it out with the change and places the recitation on it; when it changes during the
+    // rebuild, `then` is left out for the same reason.
     QCoro::Task<> rebuildInTurn(std::function<QCoro::Task<>(int entry)> then);
 
     // The number of items per entry of the playlist as it stands: repetitionCount once the
@@ -42,6 +43,10 @@ public:
     // Whether the playlist was last rebuilt for the entries the shared state holds now: false
     // while a page load has replaced (or emptied) them and its own rebuild is still to come.
     bool builtForShownEntries() const;
+    // Whether the player's items are the entries the shared state holds now, so that its
+    // reports name verses of the page shown: builtForShownEntries, and no rebuild under way
+    // (the step that ends a rebuild places the highlight on the new items itself).
+    bool followsShownEntries() const { return !_rebuilding && builtForShownEntries(); }
     // Whether the last rebuild laid out other entries than the one before it (a page load's
     // entries, when the load's own rebuild was replaced by it): the highlight it kept is an
     // index of the page left.
@@ -77,6 +82,8 @@ private:
     // The entries of the last rebuild.
     PageEntries _builtFor;
     bool _anotherPage = false;
+    // A rebuild empties and fills the playlist: its reports pass over items of no meaning.
+    bool _rebuilding = false;
     // Numbers the rebuilds in the order they were asked for.
     std::uint64_t _latestRebuild = 0;
     bool _stoppedPlayback = false;

@@ -26,9 +26,4 @@ void VerseHighlight::redrawOverNewRegions()
     _state.locationIndex = highlighted;
 }
 
-void VerseHighlight::restoreAfterRebuild(int entry)
-{
-    _state.locationIndex = entry;
-}
-
 } // namespace lumara

@@ -24,9 +24,6 @@ public:
     // The page's regions changed (a new width): the same entry is highlighted again, through
     // -1, so that the highlight is drawn anew over them.
     void redrawOverNewRegions();
-    // Puts back `entry` (-1 included), read before a rebuild whose player reports may have
-    // moved the highlight meanwhile.
-    void restoreAfterRebuild(int entry);
 
 private:
     ReaderState &_state;

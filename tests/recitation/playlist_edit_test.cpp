@@ -69,7 +69,7 @@ TEST_F(PlaylistEditTest, BuilderGivesChapterOpeningsTheReciterVerseZeroFile)
     EXPECT_TRUE(rig.state.playlistAddresses[1].endsWith("/018001.mp3"));
 }
 
-TEST_F(PlaylistEditTest, BuilderRestoresTheHighlightThatThePlayerReportsMoved)
+TEST_F(PlaylistEditTest, TheReportsOfARebuildDoNotMoveTheHighlight)
 {
     rig.writePage(10, 8);
     rig.start(10);
@@ -81,7 +81,7 @@ TEST_F(PlaylistEditTest, BuilderRestoresTheHighlightThatThePlayerReportsMoved)
     rig.await(rig.pageChanges.load(VerseLocationLoader::pathForPage(10), PlayerRestart::rebuildOnly));
 
     EXPECT_EQ(rig.state.locationIndex, 5);
-    EXPECT_EQ(notifications.count(), 2) << "moved to entry 0 by the append's report, then put back";
+    EXPECT_EQ(notifications.count(), 0) << "not moved to entry 0 by the append's report, nor put back";
     EXPECT_FALSE(rig.player.playing());
     EXPECT_EQ(rig.state.track, 0);
     expectLayout(8, 1);
@@ -335,6 +335,32 @@ TEST(PlaylistEditOrderTest, PlayDuringAPageLoadKeepsTheHighlightOfThePlayedVerse
     rig.fake->startCurrent();
     rig.fake->finishCurrent();
     EXPECT_EQ(rig.state.locationIndex, 1) << "the highlight follows the recitation";
+}
+
+// Play pressed during a repeat press's edit, after the player went on from verse 1 over its
+// new copy to verse 2: the edit ignores the item reports, so track and the layout are still
+// those of before. Verse 2 is marked once the edit is over, and no other verse before it.
+TEST(PlaylistEditOrderTest, PlayDuringAnEditMarksTheVerseThePlayerStandsAtOnceItEnds)
+{
+    RecitationRig rig([] { return 2; });
+    rig.writePage(10, 4);
+    rig.start(10);
+    auto press = rig.recitation.repetitionStep();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.commandCount("insert") == 1; })) << "verse 1's copy is in";
+    ASSERT_TRUE(rig.state.editingPlaylist);
+    for (int item = 0; item < 2; ++item) {
+        rig.fake->startCurrent();
+        rig.fake->finishCurrent();
+    }
+    ASSERT_EQ(rig.player.currentIndex(), 2);
+    rig.recitation.playPause();
+    rig.await(std::move(press));
+    rig.settleUntilQuiet();
+
+    EXPECT_TRUE(rig.player.playing());
+    EXPECT_EQ(rig.player.currentIndex(), 2);
+    EXPECT_EQ(rig.state.locationIndex, 1);
+    EXPECT_EQ(rig.versesHighlighted, QStringList {"2:2"});
 }
 
 TEST_F(PlaylistEditTest, AFailedEditClearsEditingPlaylist)
