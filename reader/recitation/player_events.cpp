@@ -74,9 +74,18 @@ void PlayerEvents::startPass()
         _context.pager.jumpToPage(range.firstPage);
         return;
     }
-    const int entry = std::max(0, entryOfVerse(_context.state, range.first));
-    runDetached(_editor.afterEdits([this, entry] { return playFromEntry(entry); }),
+    runDetached(startPassHere(std::max(0, entryOfVerse(_context.state, range.first))),
                 QStringLiteral("start of a pass of the range"));
+}
+
+QCoro::Task<> PlayerEvents::startPassHere(int entry)
+{
+    const bool started = co_await _editor.afterEditsOnThisPage([this, entry] { return playFromEntry(entry); });
+    // The page was turned away before the pass started: the load of the page turned to, whose
+    // rebuild comes next, plays there, as after a turn away during a pass. A stop meanwhile
+    // ended the pass.
+    if (!started && _context.plan.pass() != 0)
+        _passStarting = true;
 }
 
 QCoro::Task<> PlayerEvents::playFromEntry(int entry)

@@ -76,6 +76,8 @@ private:
     void endAtStopPoint();
     // The last verse of the range was recited: the next pass, or the end of the range.
     void passEnded();
+    // Starts the pass at entry `entry` of the page shown, after the edits asked for before.
+    QCoro::Task<> startPassHere(int entry);
     // Highlights the entry, stands at its first item and plays, unless the playlist holds no
     // such entry.
     QCoro::Task<> playFromEntry(int entry);

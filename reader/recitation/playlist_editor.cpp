@@ -143,6 +143,36 @@ QCoro::Task<> PlaylistEditor::rebuildNow(std::function<QCoro::Task<>(int entry)>
     co_await then(entry);
 }
 
+QCoro::Task<bool> PlaylistEditor::afterEditsOnThisPage(std::function<QCoro::Task<>()> step)
+{
+    const ReaderState &state = _context.state;
+    // The flags live in this frame, which outlives both turns.
+    bool itemsToCome = false;
+    bool ran = false;
+    std::function<QCoro::Task<>()> turn = [this, page = PageEntries {state.chapters, state.verses},
+                                           step = std::move(step), &itemsToCome, &ran] {
+        return stepOnPage(page, step, itemsToCome, ran);
+    };
+    co_await _queue.run(turn);
+    if (std::exchange(itemsToCome, false))
+        co_await _queue.run(turn);
+    co_return ran;
+}
+
+QCoro::Task<> PlaylistEditor::stepOnPage(PageEntries page, std::function<QCoro::Task<>()> step, bool &itemsToCome,
+                                         bool &ran)
+{
+    const ReaderState &state = _context.state;
+    if (state.chapters != page.chapters || state.verses != page.verses)
+        co_return;
+    if (!builtForShownEntries()) {
+        itemsToCome = true;
+        co_return;
+    }
+    ran = true;
+    co_await step();
+}
+
 bool PlaylistEditor::builtForShownEntries() const
 {
     const ReaderState &state = _context.state;

@@ -58,6 +58,13 @@ public:
     // Runs `step` once the edits asked for before it have ended, before any asked for after.
     QCoro::Task<> afterEdits(std::function<QCoro::Task<>()> step) { co_await _queue.run(std::move(step)); }
 
+    // afterEdits for a step on the page shown now (an entry of it played): nothing when another
+    // page's entries have replaced them by its turn. When the page's own rebuild was replaced
+    // by one asked for after the step (a reciter, a chapter), the playlist is still another
+    // page's at its turn: the step runs after that rebuild instead. Completes with whether the
+    // step ran.
+    QCoro::Task<bool> afterEditsOnThisPage(std::function<QCoro::Task<>()> step);
+
     // Whether a rebuild stopped playback since the last call: the step after a rebuild
     // (or after the rebuild that replaced it) decides whether it goes on.
     bool takeStoppedPlayback() { return std::exchange(_stoppedPlayback, false); }
@@ -74,6 +81,9 @@ private:
     QCoro::Task<> rebuildFor(std::uint64_t rebuild, PageEntries entries, std::function<QCoro::Task<>()> then);
     QCoro::Task<> bringRunsToCount();
     QCoro::Task<> rebuildNow(std::function<QCoro::Task<>(int entry)> then);
+    // The turn of a step of afterEditsOnThisPage; sets `itemsToCome` when the page is still
+    // shown but the playlist is another page's.
+    QCoro::Task<> stepOnPage(PageEntries page, std::function<QCoro::Task<>()> step, bool &itemsToCome, bool &ran);
 
     const RecitationContext &_context;
     PlaylistEditQueue _queue;

@@ -6,6 +6,7 @@
 #include "support/qstring_printer.h"
 
 #include "reader/platform/detached.h"
+#include "reader/recitation/long_press.h"
 #include "reader/state/mushaf_tables.h"
 
 #include <QSemaphore>
@@ -375,6 +376,34 @@ TEST(PlayDuringAPageLoadTest, MarksNoVerseUntilThePagesItemsAreThere)
         ASSERT_TRUE(rig.player.currentIndex().has_value());
         EXPECT_EQ(rig.state.locationIndex, *rig.player.currentIndex() / 2);
     }
+}
+
+// A long press on a page whose rebuild waits behind a repeat press, and then a reciter chosen:
+// the reciter's rebuild replaces the page's, so the playlist is still the page left's when the
+// long press's turn comes. The verse pressed is played (and marked) once the page's items are
+// there, not an item of the page left under its index.
+TEST_F(PagePipelineTest, ALongPressWhoseRebuildAReciterReplacedWaitsForThePagesItems)
+{
+    rig.start(40);
+    auto press = rig.recitation.repetitionStep();
+    rig.pageChanges.pageChanged(41);
+    ASSERT_EQ(rig.state.chapters.value(0), 5) << "page 41's entries are in, its rebuild waits";
+    runDetached(
+        handleLongPress(rig.setting, rig.state, rig.recitation, rig.state.locations.at(1).boundingRect().center()),
+        QStringLiteral("long press"));
+    runDetached(chooseReciter(), QStringLiteral("reciter"));
+    rig.await(std::move(press));
+    settleAll();
+
+    expectNoErrors();
+    EXPECT_EQ(rig.queue(), addresses(5, 4, 2));
+    EXPECT_TRUE(rig.player.playing());
+    EXPECT_EQ(rig.player.currentIndex(), 2);
+    EXPECT_EQ(rig.state.locationIndex, 1);
+    ASSERT_FALSE(rig.versesHighlighted.isEmpty());
+    EXPECT_EQ(rig.versesHighlighted.last(), "5:2");
+    for (const QUrl &url : rig.fake->loadedUrls())
+        EXPECT_FALSE(url.toString().endsWith("004002.mp3")) << "verse 4:2 of the page left was opened";
 }
 
 // A chapter chosen while another reading is shown opens its page there; it must not come back

@@ -196,6 +196,30 @@ TEST(StudyRecitation, ARangeSetWhileRecitingEndsAfterThePassesAskedFor)
     EXPECT_EQ(rig.plan.pass(), 0);
 }
 
+// Play with a range set starts its first pass once the edits asked for before have ended (here
+// a repeat press's, on an engine slow to reply). A page turned meanwhile away from the range's
+// page takes the recitation on from its own first verse, in the first pass; no verse of it is
+// marked with an entry of the range's page.
+TEST(StudyRecitation, APassStartedAndThenTurnedAwayFromGoesOnOnThePageTurnedTo)
+{
+    RecitationRig rig([] { return 2; });
+    rig.writePage(10, 5, 2, 270);
+    rig.writePage(11, 5, 2, 275);
+    rig.start(10);
+    rig.await(rig.recitation.setRange(VerseRange {{2, 271}, {2, 273}, 10}, 1));
+    auto press = rig.recitation.repetitionStep();
+    rig.recitation.playPause();
+    rig.pageChanges.pageChanged(11);
+    rig.await(std::move(press));
+    rig.settleUntilQuiet();
+
+    EXPECT_EQ(rig.versesHighlighted, QStringList {"2:275"});
+    EXPECT_TRUE(rig.player.playing());
+    EXPECT_EQ(heardNow(rig), "2:275");
+    EXPECT_EQ(rig.plan.pass(), 1);
+    EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join(u'\n').toStdString();
+}
+
 // Page 10 of five verses recited from verse 2 with the sleep timer set, until it runs out.
 void playUntilTheSleepTimerRunsOut(RecitationRig &rig)
 {
