@@ -381,7 +381,7 @@ QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
 QCoro::Task<> PlayerEvents::carryOver(PageLoad load, int target, bool wasPlaying)
 {
     _loader.ensureCurrent(load);
-    const bool resume = _editor.takeStoppedPlayback() || std::exchange(_passStarting, false) || wasPlaying;
+    const bool resume = takePlaybackToGoOn() || wasPlaying;
     // From -1, moving to the target is a change even when it equals the old index, so the
     // highlight is redrawn over the new page's region.
     _highlight.clear();
@@ -393,6 +393,13 @@ QCoro::Task<> PlayerEvents::carryOver(PageLoad load, int target, bool wasPlaying
         runDetached(_context.player.play(), QStringLiteral("play"));
 }
 
+bool PlayerEvents::takePlaybackToGoOn()
+{
+    const bool stopped = _editor.takeStoppedPlayback();
+    const bool passStarting = std::exchange(_passStarting, false);
+    return stopped || passStarting;
+}
+
 QCoro::Task<> PlayerEvents::standAtFirstItem(PageLoad load)
 {
     _loader.ensureCurrent(load);
@@ -400,7 +407,7 @@ QCoro::Task<> PlayerEvents::standAtFirstItem(PageLoad load)
     // the rebuild, it plays already), and it starts again from the page's first verse, marked
     // from no verse, so that what follows the highlight learns of it also when the page left
     // had the same index marked.
-    const bool play = _editor.takeStoppedPlayback() || std::exchange(_passStarting, false) || _context.player.playing();
+    const bool play = takePlaybackToGoOn() || _context.player.playing();
     _highlight.clear();
     if (play && _context.playlist.length() > 0) {
         co_await updateLocationAndSeek(0);

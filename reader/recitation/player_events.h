@@ -92,6 +92,10 @@ private:
     // is still the newest.
     // An active recitation moves to entry `target` and plays on when it was playing.
     QCoro::Task<> carryOver(PageLoad load, int target, bool wasPlaying);
+    // Whether playback goes on after a page load's rebuild: the rebuild (or one it replaced)
+    // stopped it, or a pass starts on this page. Both are taken, so that neither is left over
+    // to start a later page's recitation.
+    bool takePlaybackToGoOn();
     // Nothing recited yet: stands at item 0, or plays from the first entry when the rebuild
     // stopped playback started while the page was loading.
     QCoro::Task<> standAtFirstItem(PageLoad load);

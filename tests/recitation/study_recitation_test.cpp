@@ -80,6 +80,33 @@ TEST(StudyRecitation, ARangeAcrossAPageAndAChapterIsRecitedPassAfterPass)
     }
 }
 
+// A pass after the first starts on the range's first page, turned to while the page's last
+// verse has just ended and the player still plays: that page's rebuild resumes it. Paused later,
+// a page turned to stays paused: nothing of that pass's start is left to play there.
+TEST(StudyRecitation, APageTurnedToWhilePausedInALaterPassStaysPaused)
+{
+    RecitationRig rig;
+    writeChapterBoundary(rig);
+    rig.writePage(12, 3, 3, 4);
+    rig.start(10);
+    rig.await(rig.recitation.setRange(VerseRange {{2, 285}, {3, 1}, 10}, 3));
+    rig.recitation.playPause();
+    rig.settleUntilQuiet();
+    recite(rig, 4);
+    ASSERT_EQ(rig.plan.pass(), 2);
+    ASSERT_EQ(rig.setting.page, 10);
+    ASSERT_TRUE(rig.player.playing());
+
+    rig.recitation.playPause();
+    rig.settleUntilQuiet();
+    rig.pager.jumpToPage(12);
+    rig.settleUntilQuiet();
+
+    EXPECT_EQ(rig.setting.page, 12);
+    EXPECT_FALSE(rig.player.playing());
+    EXPECT_EQ(rig.state.locationIndex, 0) << "the recitation stands at the page's first verse";
+}
+
 TEST(StudyRecitation, APageTurnedAwayKeepsTheRangeAndStopEndsIt)
 {
     RecitationRig rig;
