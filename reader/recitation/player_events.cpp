@@ -153,7 +153,7 @@ void PlayerEvents::currentItemReported(std::optional<int> item)
     if (state.editingPlaylist)
         return;
     const int previous = std::exchange(state.track, *item);
-    if (state.locationIndex == -1)
+    if (state.locationIndex == -1 && !state.recitationBetweenPages)
         return;
     // The engine went on from one item to the next by itself, not by a step of the user's: the
     // item before it was heard to its end. (From no item to the first is a start, not an end.)
@@ -332,6 +332,10 @@ void PlayerEvents::endRange()
 
 QCoro::Task<> PlayerEvents::realign(PageLoad load)
 {
+    // The load brought another page's entries than the playlist's: until its re-alignment
+    // places the recitation on them, no entry of theirs is heard.
+    if (_context.state.locationIndex != -1 && !_editor.builtForShownEntries())
+        _highlight.leavePage();
     if (load.chapterRow != -1) {
         co_await alignChapter(load);
         co_return;
@@ -362,7 +366,7 @@ QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
             [this, load, start] { return carryOver(load, std::max(0, entryOfVerse(_context.state, *start)), true); });
         co_return;
     }
-    if (state.locationIndex == -1) {
+    if (state.locationIndex == -1 && !state.recitationBetweenPages) {
         co_await _editor.prepareList([this, load] { return standAtFirstItem(load); });
         co_return;
     }
@@ -436,7 +440,8 @@ QCoro::Task<> PlayerEvents::standAtChapter(PageLoad load, int firstEntry)
     // reports after it (items finishing) move it on from there. Play pressed while the page was
     // loading, which marks no verse there, counts as a verse highlighted: the rebuild stopped
     // it, or it plays already.
-    const bool highlighted = state.locationIndex != -1 || stoppedPlayback || _context.player.playing();
+    const bool highlighted =
+        state.locationIndex != -1 || state.recitationBetweenPages || stoppedPlayback || _context.player.playing();
     if (highlighted) {
         // From -1, as a carried-over recitation: the chapter's first entry is a move even when
         // it has the index highlighted on the page left, and what follows the highlight learns

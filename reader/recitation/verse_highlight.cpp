@@ -6,16 +6,25 @@ namespace lumara {
 
 void VerseHighlight::showEntry(int entry)
 {
+    _state.recitationBetweenPages = false;
     _state.locationIndex = entry;
 }
 
 void VerseHighlight::followItem(int item, int itemsPerEntry)
 {
+    _state.recitationBetweenPages = false;
     _state.locationIndex = item / itemsPerEntry;
 }
 
 void VerseHighlight::clear()
 {
+    _state.recitationBetweenPages = false;
+    _state.locationIndex = -1;
+}
+
+void VerseHighlight::leavePage()
+{
+    _state.recitationBetweenPages = _state.locationIndex != -1 || _state.recitationBetweenPages;
     _state.locationIndex = -1;
 }
 

@@ -331,39 +331,47 @@ TEST(RebuildHighlightTest, ARebuildWhileRecitingReportsOnlyTheVerseRecitedAfterI
     }
 }
 
-// Play pressed while a page turn's rebuild waits behind a repeat press: the player plays on in
-// the playlist of the page left, so no verse of the new page is heard, and none is marked, until
-// the step that ends the rebuild that lays out the new page marks the verse it plays. That is the
-// page's own rebuild, or one that replaced it: a chapter's, or a reciter's after the page was
-// turned back (an index marked on the page in between would stand for another verse there).
-TEST(PlayDuringAPageLoadTest, MarksNoVerseUntilThePagesItemsAreThere)
+// A page turned while its rebuild waits behind a repeat press: the player goes on in the
+// playlist of the page left, so no verse of the new page is heard, and none is marked (an index
+// highlighted on the page left would name one, which hide and test would reveal), whether a
+// verse was recited when the page turned or play is pressed after it. The step that ends the
+// rebuild that lays out the new page marks the verse it plays: the page's own rebuild, or one
+// that replaced it, a chapter's or, the page turned back, a reciter's.
+TEST(PageLoadBehindAnEditTest, NoVerseOfThePageIsMarkedUntilItsItemsAreThere)
 {
     struct Case {
         const char *name;
+        bool recitingBefore; // verse 4:3 playing when the page turns, else play pressed after
         std::function<void(Pipeline &)> then;
         QStringList reported;
     };
+    const auto turnBackAndChooseAReciter = [](Pipeline &f) {
+        f.rig.pageChanges.pageChanged(40);
+        runDetached(f.chooseReciter(), QStringLiteral("reciter"));
+    };
     const Case cases[] = {
-        {"the page's own rebuild", [](Pipeline &) {}, {"5:1"}},
-        {"the page turned back and a reciter chosen",
-         [](Pipeline &f) {
-             f.rig.pageChanges.pageChanged(40);
-             runDetached(f.chooseReciter(), QStringLiteral("reciter"));
-         },
-         {"4:1"}},
-        {"a chapter chosen", [](Pipeline &f) { f.chooseChapter(); }, {"chapter"}},
+        {"reciting, the page's own rebuild", true, [](Pipeline &) {}, {"5:1"}},
+        {"reciting, the page turned back and a reciter chosen", true, turnBackAndChooseAReciter, {"4:1"}},
+        {"play pressed, the page's own rebuild", false, [](Pipeline &) {}, {"5:1"}},
+        {"play pressed, the page turned back and a reciter chosen", false, turnBackAndChooseAReciter, {"4:1"}},
+        {"play pressed, a chapter chosen", false, [](Pipeline &f) { f.chooseChapter(); }, {"chapter"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Pipeline fixture;
         RecitationRig &rig = fixture.rig;
-        rig.start(40);
+        if (c.recitingBefore)
+            fixture.startReciting();
+        else
+            rig.start(40);
+        rig.versesHighlighted.clear();
         auto press = rig.recitation.repetitionStep();
         rig.pageChanges.pageChanged(41);
         ASSERT_TRUE(rig.state.editingPlaylist);
         ASSERT_EQ(rig.state.chapters.value(0), 5) << "page 41's entries are in, its rebuild waits";
 
-        rig.recitation.playPause();
+        if (!c.recitingBefore)
+            rig.recitation.playPause();
         ASSERT_TRUE(rig.player.playing());
         EXPECT_EQ(rig.state.locationIndex, -1) << "a verse of page 40 is heard";
         c.then(fixture);
