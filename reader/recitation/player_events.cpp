@@ -360,10 +360,9 @@ QCoro::Task<> PlayerEvents::realign(PageLoad load)
 QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
 {
     ReaderState &state = _context.state;
-    if (const std::optional<VersePlace> start = std::exchange(_context.plan.startAt, std::nullopt)) {
+    if (const std::optional<VersePlace> start = _context.plan.startAt) {
         // A pass of the range starts on this page, at the range's first verse.
-        co_await _editor.prepareList(
-            [this, load, start] { return carryOver(load, std::max(0, entryOfVerse(_context.state, *start)), true); });
+        co_await _editor.prepareList([this, load, start] { return startPassOnPage(load, *start); });
         co_return;
     }
     if (state.locationIndex == -1 && !state.recitationBetweenPages) {
@@ -380,6 +379,18 @@ QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
     // overtook, goes on here.
     const bool wasPlaying = _context.player.playing();
     co_await _editor.prepareList([this, load, target, wasPlaying] { return carryOver(load, target, wasPlaying); });
+}
+
+QCoro::Task<> PlayerEvents::startPassOnPage(PageLoad load, VersePlace first)
+{
+    _loader.ensureCurrent(load);
+    // Taken only now: a load that overtook this one (a resize) still found it. A stop meanwhile
+    // took it already: nothing is recited here.
+    if (!std::exchange(_context.plan.startAt, std::nullopt)) {
+        co_await standAtFirstItem(load);
+        co_return;
+    }
+    co_await carryOver(load, std::max(0, entryOfVerse(_context.state, first)), true);
 }
 
 QCoro::Task<> PlayerEvents::carryOver(PageLoad load, int target, bool wasPlaying)

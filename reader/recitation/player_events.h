@@ -3,6 +3,7 @@
 #include "reader/recitation/verse_highlight.h"
 #include "reader/recitation/verse_location_loader.h"
 #include "reader/platform/audio/player_reports.h"
+#include "reader/state/verse_counts.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -92,6 +93,10 @@ private:
     // is still the newest.
     // An active recitation moves to entry `target` and plays on when it was playing.
     QCoro::Task<> carryOver(PageLoad load, int target, bool wasPlaying);
+    // A pass of the range starts on the page at the verse `first` (its first entry when the
+    // page does not hold it) and plays; after a stop that took plan.startAt meanwhile, the page
+    // stands as with nothing recited.
+    QCoro::Task<> startPassOnPage(PageLoad load, VersePlace first);
     // Whether playback goes on after a page load's rebuild: the rebuild (or one it replaced)
     // stopped it, or a pass starts on this page. Both are taken, so that neither is left over
     // to start a later page's recitation.

@@ -3,6 +3,8 @@
 // playlist's items carry, and the stop points with the sleep timer.
 #include "recitation_rig.h"
 
+#include "reader/platform/detached.h"
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -245,6 +247,42 @@ TEST(StudyRecitation, APassStartedAndThenTurnedAwayFromGoesOnOnThePageTurnedTo)
     EXPECT_EQ(heardNow(rig), "2:275");
     EXPECT_EQ(rig.plan.pass(), 1);
     EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join(u'\n').toStdString();
+}
+
+// Play with a range set on another page turns to it, and that page's load starts the pass at
+// the range's first verse in its rebuild's turn. A resize meanwhile reloads the page and
+// overtakes the load: the pass still starts at that verse. A stop meanwhile ends the pass
+// before it starts.
+TEST(StudyRecitation, APassStartingOnAnotherPageKeepsItsVerseUntilItsRebuildsTurn)
+{
+    struct Case {
+        const char *name;
+        bool stop; // else a resize
+        bool playing;
+        QString heard;
+    };
+    for (const Case &c : {Case {"a resize", false, true, "2:276"}, Case {"a stop", true, false, "-"}}) {
+        SCOPED_TRACE(c.name);
+        RecitationRig rig([] { return 2; });
+        rig.writePage(10, 5, 2, 270);
+        rig.writePage(11, 5, 2, 275);
+        rig.start(10);
+        rig.await(rig.recitation.setRange(VerseRange {{2, 276}, {2, 277}, 11}, 1));
+        rig.recitation.playPause();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.setting.page == 11; }));
+        ASSERT_EQ(rig.state.chapters.value(0), 2) << "page 11's entries are in, its rebuild runs";
+
+        if (c.stop)
+            runDetached(rig.recitation.stop(), QStringLiteral("stop"));
+        else
+            rig.pageChanges.resized();
+        rig.settleUntilQuiet();
+
+        EXPECT_EQ(rig.player.playing(), c.playing);
+        EXPECT_EQ(heardNow(rig), c.heard);
+        EXPECT_EQ(rig.plan.pass(), c.playing ? 1 : 0);
+        EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join(u'\n').toStdString();
+    }
 }
 
 // Page 10 of five verses recited from verse 2 with the sleep timer set, until it runs out.
