@@ -212,6 +212,11 @@ private:
             }
             case 17: {
                 const auto point = StopPoint(below(6));
+                // As for the sleep timer: the page's last verse has ended and that end is still to
+                // be dealt with (an edit defers it); a stop point chosen now ends the recitation
+                // there.
+                if (point != StopPoint::none && player.processingState() == ProcessingState::completed)
+                    _intent = Intent::any;
                 recitation.setStopPoint(point, 5);
                 return QStringLiteral("stop point %1").arg(stopPointName(point));
             }

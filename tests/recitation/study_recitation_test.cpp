@@ -6,6 +6,7 @@
 #include "reader/platform/detached.h"
 
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace lumara;
@@ -353,30 +354,45 @@ TEST(StudyRecitation, AStepAfterTheSleepTimerLetsTheVerseSteppedToFinish)
     EXPECT_EQ(rig.plan.stopPoint(), StopPoint::none);
 }
 
-// The page's last verse ends while a repeat press is still laying out the playlist, and the
-// timer runs out before that end is dealt with: the verse the timer lets finish has finished,
-// so the recitation ends there instead of turning the page.
-TEST(StudyRecitation, TheSleepTimerRunningOutAfterThePageEndedDuringAnEditEndsTheRecitation)
+// The page's last verse ends while a repeat press is still laying out the playlist, and before
+// that end is dealt with the sleep timer runs out (the verse it lets finish has finished) or the
+// page is chosen as the stop point: the recitation ends there instead of turning the page, as
+// it would had the end come a moment later.
+TEST(StudyRecitation, AStopAskedForAfterThePageEndedDuringAnEditEndsTheRecitationThere)
 {
-    RecitationRig rig([] { return 2; }); // the engine's replies take two turns each
-    rig.writePage(10, 5);
-    rig.writePage(11, 3, 2, 6);
-    rig.start(10);
-    rig.recitation.setStopPoint(StopPoint::sleep, 5);
-    rig.playAt(4);
+    struct Case {
+        const char *name;
+        std::function<void(RecitationRig &)> ask;
+        StopPoint after; // the stop point once the recitation has ended
+    };
+    const Case cases[] = {
+        {"the sleep timer runs out", [](RecitationRig &rig) { rig.recitation.sleepTimerRanOut(); },
+         StopPoint::none}, // the timer is spent
+        {"the page chosen as the stop point",
+         [](RecitationRig &rig) { rig.recitation.setStopPoint(StopPoint::page, 5); }, StopPoint::page},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecitationRig rig([] { return 2; }); // the engine's replies take two turns each
+        rig.writePage(10, 5);
+        rig.writePage(11, 3, 2, 6);
+        rig.start(10);
+        rig.recitation.setStopPoint(StopPoint::sleep, 5);
+        rig.playAt(4);
 
-    auto press = rig.recitation.repetitionStep(); // count 2: copies go in one by one
-    ASSERT_TRUE(rig.state.editingPlaylist);
-    rig.fake->startCurrent();
-    rig.fake->finishCurrent(); // verse 5, the page's last, ends
-    rig.recitation.sleepTimerRanOut();
-    rig.await(std::move(press));
-    rig.settleUntilQuiet();
+        auto press = rig.recitation.repetitionStep(); // count 2: copies go in one by one
+        ASSERT_TRUE(rig.state.editingPlaylist);
+        rig.fake->startCurrent();
+        rig.fake->finishCurrent(); // verse 5, the page's last, ends
+        c.ask(rig);
+        rig.await(std::move(press));
+        rig.settleUntilQuiet();
 
-    EXPECT_FALSE(rig.player.playing());
-    EXPECT_EQ(rig.setting.page, 10);
-    EXPECT_TRUE(rig.pager.turns.isEmpty()) << rig.pager.turns.join(", ").toStdString();
-    EXPECT_EQ(rig.plan.stopPoint(), StopPoint::none); // the timer is spent
+        EXPECT_FALSE(rig.player.playing());
+        EXPECT_EQ(rig.setting.page, 10);
+        EXPECT_TRUE(rig.pager.turns.isEmpty()) << rig.pager.turns.join(", ").toStdString();
+        EXPECT_EQ(rig.plan.stopPoint(), c.after);
+    }
 }
 
 } // namespace
