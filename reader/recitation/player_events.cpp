@@ -74,9 +74,18 @@ void PlayerEvents::startPass()
         _context.pager.jumpToPage(range.firstPage);
         return;
     }
-    const int entry = std::max(0, entryOfVerse(_context.state, range.first));
-    runDetached(_editor.afterEdits([this, entry] { return playFromEntry(entry); }),
+    runDetached(startPassHere(std::max(0, entryOfVerse(_context.state, range.first))),
                 QStringLiteral("start of a pass of the range"));
+}
+
+QCoro::Task<> PlayerEvents::startPassHere(int entry)
+{
+    const bool started = co_await _editor.afterEditsOnThisPage([this, entry] { return playFromEntry(entry); });
+    // The page was turned away before the pass started: the load of the page turned to, whose
+    // rebuild comes next, plays there, as after a turn away during a pass. A stop meanwhile
+    // ended the pass.
+    if (!started && _context.plan.pass() != 0)
+        _passStarting = true;
 }
 
 QCoro::Task<> PlayerEvents::playFromEntry(int entry)
@@ -144,16 +153,25 @@ void PlayerEvents::currentItemReported(std::optional<int> item)
     if (state.editingPlaylist)
         return;
     const int previous = std::exchange(state.track, *item);
-    if (state.locationIndex == -1)
+    if (state.locationIndex == -1 && !state.recitationBetweenPages)
         return;
-    const int finished = state.locationIndex;
-    _highlight.followItem(state.track, _editor.layoutCount());
     // The engine went on from one item to the next by itself, not by a step of the user's: the
     // item before it was heard to its end. (From no item to the first is a start, not an end.)
     const bool stepped = *item == _context.plan.steppedTo;
     if (stepped)
         _context.plan.steppedTo = -1;
-    if (state.isPlaying && previous >= 0 && *item == previous + 1 && !stepped)
+    const bool heardToItsEnd = state.isPlaying && previous >= 0 && *item == previous + 1 && !stepped;
+    if (!_editor.followsShownEntries()) {
+        // The items are not the entries shown (a rebuild empties and fills the playlist, or a
+        // page load's rebuild is still to come): the highlight stays until the step that places
+        // it on the new items, and only the sleep timer, which needs no verse, ends here.
+        if (heardToItsEnd && _context.plan.sleepDue)
+            endAtStopPoint();
+        return;
+    }
+    const int finished = state.locationIndex;
+    _highlight.followItem(state.track, _editor.layoutCount());
+    if (heardToItsEnd)
         itemFinished(finished, state.locationIndex);
 }
 
@@ -194,10 +212,15 @@ void PlayerEvents::playingReported(bool playing)
 {
     ReaderState &state = _context.state;
     if (playing) {
-        // Without a current item (play pressed while the playlist is being rebuilt) playback
-        // starts at item 0 once it is there: its entry is marked, so the page is recited
-        // highlighted and carries on at its end.
-        _highlight.followItem(std::max(state.track, 0), _editor.layoutCount());
+        // Without a current item playback starts at item 0 once it is there: its entry is
+        // marked, so the page is recited highlighted and carries on at its end. Play pressed
+        // while the items are not the entries shown (during a rebuild, or before a page load's)
+        // marks nothing: the step that ends that rebuild marks the verse it plays. Pressed during
+        // an in-place edit, whose item reports are ignored, it marks the verse once the edit ends.
+        if (state.editingPlaylist)
+            _playedDuringEdit = true;
+        else if (_editor.followsShownEntries())
+            _highlight.followItem(std::max(state.track, 0), _editor.layoutCount());
         state.isPlaying = true;
     } else {
         state.isPlaying = false;
@@ -219,6 +242,10 @@ void PlayerEvents::playerStateReported(PlayerStateReport report)
 
 void PlayerEvents::editEnded()
 {
+    // Play pressed during the edit: the verse of the item the player stands at once the edit is
+    // over is marked.
+    if (std::exchange(_playedDuringEdit, false) && _context.state.isPlaying && _editor.followsShownEntries())
+        _highlight.followItem(std::max(_context.state.track, 0), _editor.layoutCount());
     if (!std::exchange(_completedDuringEdit, false) || _context.player.processingState() != ProcessingState::completed)
         return;
     const std::optional<int> current = _context.player.currentIndex();
@@ -305,6 +332,10 @@ void PlayerEvents::endRange()
 
 QCoro::Task<> PlayerEvents::realign(PageLoad load)
 {
+    // The load brought another page's entries than the playlist's: until its re-alignment
+    // places the recitation on them, no entry of theirs is heard.
+    if (_context.state.locationIndex != -1 && !_editor.builtForShownEntries())
+        _highlight.leavePage();
     if (load.chapterRow != -1) {
         co_await alignChapter(load);
         co_return;
@@ -329,13 +360,12 @@ QCoro::Task<> PlayerEvents::realign(PageLoad load)
 QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
 {
     ReaderState &state = _context.state;
-    if (const std::optional<VersePlace> start = std::exchange(_context.plan.startAt, std::nullopt)) {
+    if (const std::optional<VersePlace> start = _context.plan.startAt) {
         // A pass of the range starts on this page, at the range's first verse.
-        co_await _editor.prepareList(
-            [this, load, start] { return carryOver(load, std::max(0, entryOfVerse(_context.state, *start)), true); });
+        co_await _editor.prepareList([this, load, start] { return startPassOnPage(load, *start); });
         co_return;
     }
-    if (state.locationIndex == -1) {
+    if (state.locationIndex == -1 && !state.recitationBetweenPages) {
         co_await _editor.prepareList([this, load] { return standAtFirstItem(load); });
         co_return;
     }
@@ -351,10 +381,22 @@ QCoro::Task<> PlayerEvents::realignToPage(PageLoad load)
     co_await _editor.prepareList([this, load, target, wasPlaying] { return carryOver(load, target, wasPlaying); });
 }
 
+QCoro::Task<> PlayerEvents::startPassOnPage(PageLoad load, VersePlace first)
+{
+    _loader.ensureCurrent(load);
+    // Taken only now: a load that overtook this one (a resize) still found it. A stop meanwhile
+    // took it already: nothing is recited here.
+    if (!std::exchange(_context.plan.startAt, std::nullopt)) {
+        co_await standAtFirstItem(load);
+        co_return;
+    }
+    co_await carryOver(load, std::max(0, entryOfVerse(_context.state, first)), true);
+}
+
 QCoro::Task<> PlayerEvents::carryOver(PageLoad load, int target, bool wasPlaying)
 {
     _loader.ensureCurrent(load);
-    const bool resume = _editor.takeStoppedPlayback() || std::exchange(_passStarting, false) || wasPlaying;
+    const bool resume = takePlaybackToGoOn() || wasPlaying;
     // From -1, moving to the target is a change even when it equals the old index, so the
     // highlight is redrawn over the new page's region.
     _highlight.clear();
@@ -366,12 +408,22 @@ QCoro::Task<> PlayerEvents::carryOver(PageLoad load, int target, bool wasPlaying
         runDetached(_context.player.play(), QStringLiteral("play"));
 }
 
+bool PlayerEvents::takePlaybackToGoOn()
+{
+    const bool stopped = _editor.takeStoppedPlayback();
+    const bool passStarting = std::exchange(_passStarting, false);
+    return stopped || passStarting;
+}
+
 QCoro::Task<> PlayerEvents::standAtFirstItem(PageLoad load)
 {
     _loader.ensureCurrent(load);
-    // Play pressed while the page was being loaded: the rebuild stopped it, and it starts
-    // again from the page's first verse.
-    const bool play = _editor.takeStoppedPlayback() || std::exchange(_passStarting, false);
+    // Play pressed while the page was being loaded: the rebuild stopped it (or, pressed during
+    // the rebuild, it plays already), and it starts again from the page's first verse, marked
+    // from no verse, so that what follows the highlight learns of it also when the page left
+    // had the same index marked.
+    const bool play = takePlaybackToGoOn() || _context.player.playing();
+    _highlight.clear();
     if (play && _context.playlist.length() > 0) {
         co_await updateLocationAndSeek(0);
         runDetached(_context.player.play(), QStringLiteral("play"));
@@ -393,11 +445,14 @@ QCoro::Task<> PlayerEvents::standAtChapter(PageLoad load, int firstEntry)
 {
     ReaderState &state = _context.state;
     _loader.ensureCurrent(load);
-    _editor.takeStoppedPlayback(); // the chapter plays when a verse was highlighted
+    const bool stoppedPlayback = _editor.takeStoppedPlayback();
     _passStarting = false;
     // The highlight is read now, after the rebuild, and moved before the seek: the player's
-    // reports after it (items finishing) move it on from there.
-    const bool highlighted = state.locationIndex != -1;
+    // reports after it (items finishing) move it on from there. Play pressed while the page was
+    // loading, which marks no verse there, counts as a verse highlighted: the rebuild stopped
+    // it, or it plays already.
+    const bool highlighted =
+        state.locationIndex != -1 || state.recitationBetweenPages || stoppedPlayback || _context.player.playing();
     if (highlighted) {
         // From -1, as a carried-over recitation: the chapter's first entry is a move even when
         // it has the index highlighted on the page left, and what follows the highlight learns

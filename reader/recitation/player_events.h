@@ -3,6 +3,7 @@
 #include "reader/recitation/verse_highlight.h"
 #include "reader/recitation/verse_location_loader.h"
 #include "reader/platform/audio/player_reports.h"
+#include "reader/state/verse_counts.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -76,6 +77,8 @@ private:
     void endAtStopPoint();
     // The last verse of the range was recited: the next pass, or the end of the range.
     void passEnded();
+    // Starts the pass at entry `entry` of the page shown, after the edits asked for before.
+    QCoro::Task<> startPassHere(int entry);
     // Highlights the entry, stands at its first item and plays, unless the playlist holds no
     // such entry.
     QCoro::Task<> playFromEntry(int entry);
@@ -90,6 +93,14 @@ private:
     // is still the newest.
     // An active recitation moves to entry `target` and plays on when it was playing.
     QCoro::Task<> carryOver(PageLoad load, int target, bool wasPlaying);
+    // A pass of the range starts on the page at the verse `first` (its first entry when the
+    // page does not hold it) and plays; after a stop that took plan.startAt meanwhile, the page
+    // stands as with nothing recited.
+    QCoro::Task<> startPassOnPage(PageLoad load, VersePlace first);
+    // Whether playback goes on after a page load's rebuild: the rebuild (or one it replaced)
+    // stopped it, or a pass starts on this page. Both are taken, so that neither is left over
+    // to start a later page's recitation.
+    bool takePlaybackToGoOn();
     // Nothing recited yet: stands at item 0, or plays from the first entry when the rebuild
     // stopped playback started while the page was loading.
     QCoro::Task<> standAtFirstItem(PageLoad load);
@@ -102,6 +113,7 @@ private:
     const VerseLocationLoader &_loader;
     VerseHighlight _highlight;
     bool _completedDuringEdit = false;
+    bool _playedDuringEdit = false;
     // A pass starts on another page: the page load that comes next plays, also when a later
     // page load overtakes the one to the range's first page.
     bool _passStarting = false;

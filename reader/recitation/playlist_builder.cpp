@@ -6,7 +6,6 @@
 #include "reader/recitation/audio_address.h"
 #include "reader/recitation/recitation_context.h"
 #include "reader/recitation/study_plan.h"
-#include "reader/recitation/verse_highlight.h"
 #include "reader/state/reader_state.h"
 
 namespace lumara {
@@ -35,14 +34,8 @@ QCoro::Task<> prepareList(const RecitationContext &context, const StudyPlan &pla
     }
 
     co_await context.player.stop();
-    const int highlighted = state.locationIndex;
     co_await context.playlist.clear();
     co_await context.playlist.addAll(std::move(items));
-    // The player's reports during the rebuild may have moved the highlight; put it back. But
-    // when playback was started meanwhile (play pressed while the page was being rebuilt), its
-    // report has marked the verse now playing: the old value would leave it recited unmarked.
-    if (!context.player.playing())
-        VerseHighlight(state).restoreAfterRebuild(highlighted);
 }
 
 } // namespace lumara

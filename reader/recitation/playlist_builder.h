@@ -23,10 +23,9 @@ struct PageEntries {
 // entries after that verse are left out, so that the playlist ends where a pass ends.
 //
 // Stops the player, clears the playlist and appends the new items in one operation, waiting
-// for each. locationIndex ends with the value it had before the player's reports of those
-// operations could move it, unless playback was started meanwhile (then it marks the verse
-// playing). Neither seeks nor plays, and leaves track alone. A failed player
-// operation ends the run with that failure, before locationIndex is restored.
+// for each. Neither seeks nor plays, and leaves track and the highlight alone (the player's
+// reports meanwhile move neither: see PlaylistEditor::followsShownEntries). A failed player
+// operation ends the run with that failure.
 QCoro::Task<> prepareList(const RecitationContext &context, const StudyPlan &plan, PageEntries entries);
 
 } // namespace lumara

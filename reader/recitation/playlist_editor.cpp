@@ -15,16 +15,16 @@ namespace lumara {
 
 namespace {
 
-// Holds editingPlaylist true for as long as it lives. At the end, while playing, track takes
-// the player's current item, which the ignored reports had moved: an edit queued next starts
-// its shrink from the item really being played, and the verse steps count from it; a
-// highlight moves to that item's entry. An edit that ends because the editor is gone leaves
-// everything alone.
+// Holds editingPlaylist true for as long as it lives. At the end track takes the player's
+// current item (-1 without one), which the ignored reports had moved, also while paused: an
+// edit queued next starts its shrink from that item, the verse steps count from it, and a play
+// marks its entry; a highlight moves to that entry. An edit that ends because the editor is
+// gone leaves everything alone.
 class UpdatingFlag {
 public:
-    UpdatingFlag(ReaderState &state, const AudioPlayer &player, const int &layoutCount,
-                 const std::function<void()> &ended, Lifetime::Watch editor)
-        : _state(state), _player(player), _layoutCount(layoutCount), _ended(ended), _editor(std::move(editor))
+    UpdatingFlag(ReaderState &state, const AudioPlayer &player, const PlaylistEditor &editor,
+                 const std::function<void()> &ended, Lifetime::Watch alive)
+        : _state(state), _player(player), _editor(editor), _ended(ended), _alive(std::move(alive))
     {
         _state.editingPlaylist = true;
     }
@@ -32,15 +32,15 @@ public:
     UpdatingFlag &operator=(const UpdatingFlag &) = delete;
     ~UpdatingFlag()
     {
-        if (!_editor.alive())
+        if (!_alive.alive())
             return;
         _state.editingPlaylist = false;
         const std::optional<int> current = _player.currentIndex();
-        if (_state.isPlaying && current)
-            _state.track = *current;
-        // The reports ignored meanwhile may have moved the player on: the highlight follows.
-        if (_state.locationIndex != -1 && current)
-            VerseHighlight(_state).followItem(*current, std::max(1, _layoutCount));
+        _state.track = current.value_or(-1);
+        // The reports ignored meanwhile may have moved the player on: the highlight follows, unless
+        // the items are those of a page left, whose load's rebuild is still to come.
+        if (_state.locationIndex != -1 && current && _editor.followsShownEntries())
+            VerseHighlight(_state).followItem(*current, std::max(1, _editor.layoutCount()));
         if (_ended)
             _ended();
     }
@@ -48,11 +48,28 @@ public:
 private:
     ReaderState &_state;
     const AudioPlayer &_player;
-    // The count the playlist is laid out for when the edit ends (a press meanwhile may have
-    // changed repetitionCount already, its edit still to come).
-    const int &_layoutCount;
+    // Its layoutCount is the count the playlist is laid out for when the edit ends (a press
+    // meanwhile may have changed repetitionCount already, its edit still to come).
+    const PlaylistEditor &_editor;
     const std::function<void()> &_ended;
-    Lifetime::Watch _editor;
+    Lifetime::Watch _alive;
+};
+
+// Holds a flag true while a rebuild empties and fills the playlist, unless the editor went first.
+class RebuildingFlag {
+public:
+    RebuildingFlag(bool &flag, Lifetime::Watch alive) : _flag(flag), _alive(std::move(alive)) { _flag = true; }
+    RebuildingFlag(const RebuildingFlag &) = delete;
+    RebuildingFlag &operator=(const RebuildingFlag &) = delete;
+    ~RebuildingFlag()
+    {
+        if (_alive.alive())
+            _flag = false;
+    }
+
+private:
+    bool &_flag;
+    Lifetime::Watch _alive;
 };
 
 } // namespace
@@ -87,7 +104,10 @@ QCoro::Task<> PlaylistEditor::rebuildFor(std::uint64_t rebuild, PageEntries entr
     _stoppedPlayback = _stoppedPlayback || _context.player.playing();
     _anotherPage = entries != _builtFor;
     _builtFor = entries;
-    co_await lumara::prepareList(_context, _context.plan, std::move(entries));
+    {
+        const RebuildingFlag rebuilding(_rebuilding, _lifetime.watch());
+        co_await lumara::prepareList(_context, _context.plan, std::move(entries));
+    }
     if (then)
         co_await then();
 }
@@ -112,8 +132,45 @@ QCoro::Task<> PlaylistEditor::rebuildNow(std::function<QCoro::Task<>(int entry)>
     _stoppedPlayback = _stoppedPlayback || _context.player.playing();
     _anotherPage = false;
     PageEntries entries {state.chapters, state.verses};
-    co_await lumara::prepareList(_context, _context.plan, std::move(entries));
+    {
+        const RebuildingFlag rebuilding(_rebuilding, _lifetime.watch());
+        co_await lumara::prepareList(_context, _context.plan, std::move(entries));
+    }
+    // A page load replaced the entries meanwhile: the entry is one of the page left, and the
+    // load's own rebuild, still to come, places the recitation on the new page.
+    if (!builtForShownEntries())
+        co_return;
     co_await then(entry);
+}
+
+QCoro::Task<bool> PlaylistEditor::afterEditsOnThisPage(std::function<QCoro::Task<>()> step)
+{
+    const ReaderState &state = _context.state;
+    // The flags live in this frame, which outlives both turns.
+    bool itemsToCome = false;
+    bool ran = false;
+    std::function<QCoro::Task<>()> turn = [this, page = PageEntries {state.chapters, state.verses},
+                                           step = std::move(step), &itemsToCome, &ran] {
+        return stepOnPage(page, step, itemsToCome, ran);
+    };
+    co_await _queue.run(turn);
+    if (std::exchange(itemsToCome, false))
+        co_await _queue.run(turn);
+    co_return ran;
+}
+
+QCoro::Task<> PlaylistEditor::stepOnPage(PageEntries page, std::function<QCoro::Task<>()> step, bool &itemsToCome,
+                                         bool &ran)
+{
+    const ReaderState &state = _context.state;
+    if (state.chapters != page.chapters || state.verses != page.verses)
+        co_return;
+    if (!builtForShownEntries()) {
+        itemsToCome = true;
+        co_return;
+    }
+    ran = true;
+    co_await step();
 }
 
 bool PlaylistEditor::builtForShownEntries() const
@@ -134,7 +191,7 @@ QCoro::Task<> PlaylistEditor::bringRunsToCount()
     if (target == _layoutCount)
         co_return;
 
-    UpdatingFlag updating(state, _context.player, _layoutCount, _editEnded, _lifetime.watch());
+    UpdatingFlag updating(state, _context.player, *this, _editEnded, _lifetime.watch());
     if (target < _layoutCount) {
         co_await shrinkRuns(state, _context.playlist);
         _layoutCount = 1;

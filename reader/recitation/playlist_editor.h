@@ -32,7 +32,8 @@ public:
     // runs `then` in the same turn with the entry highlighted when the turn came. For a change
     // of what the items are (the range's end, the pauses) on the page as it stands. When the
     // page has changed since the last rebuild, nothing: the page's own rebuild, still to come,
-    // lays it out with the change and places the recitation on it.
+    // lays it out with the change and places the recitation on it; when it changes during the
+    // rebuild, `then` is left out for the same reason.
     QCoro::Task<> rebuildInTurn(std::function<QCoro::Task<>(int entry)> then);
 
     // The number of items per entry of the playlist as it stands: repetitionCount once the
@@ -42,6 +43,10 @@ public:
     // Whether the playlist was last rebuilt for the entries the shared state holds now: false
     // while a page load has replaced (or emptied) them and its own rebuild is still to come.
     bool builtForShownEntries() const;
+    // Whether the player's items are the entries the shared state holds now, so that its
+    // reports name verses of the page shown: builtForShownEntries, and no rebuild under way
+    // (the step that ends a rebuild places the highlight on the new items itself).
+    bool followsShownEntries() const { return !_rebuilding && builtForShownEntries(); }
     // Whether the last rebuild laid out other entries than the one before it (a page load's
     // entries, when the load's own rebuild was replaced by it): the highlight it kept is an
     // index of the page left.
@@ -53,6 +58,13 @@ public:
     // Runs `step` once the edits asked for before it have ended, before any asked for after.
     QCoro::Task<> afterEdits(std::function<QCoro::Task<>()> step) { co_await _queue.run(std::move(step)); }
 
+    // afterEdits for a step on the page shown now (an entry of it played): nothing when another
+    // page's entries have replaced them by its turn. When the page's own rebuild was replaced
+    // by one asked for after the step (a reciter, a chapter), the playlist is still another
+    // page's at its turn: the step runs after that rebuild instead. Completes with whether the
+    // step ran.
+    QCoro::Task<bool> afterEditsOnThisPage(std::function<QCoro::Task<>()> step);
+
     // Whether a rebuild stopped playback since the last call: the step after a rebuild
     // (or after the rebuild that replaced it) decides whether it goes on.
     bool takeStoppedPlayback() { return std::exchange(_stoppedPlayback, false); }
@@ -62,13 +74,16 @@ public:
     // run to one item, a count one above the current layout grows every run by one, and any
     // other change does both, so a burst of requests leaves the layout of the last count.
     // editingPlaylist is true while items are removed or inserted and false afterwards, also
-    // when a playlist operation fails; while playing, track then follows the player's current item.
+    // when a playlist operation fails; track then takes the player's current item.
     QCoro::Task<> updatePlaylist();
 
 private:
     QCoro::Task<> rebuildFor(std::uint64_t rebuild, PageEntries entries, std::function<QCoro::Task<>()> then);
     QCoro::Task<> bringRunsToCount();
     QCoro::Task<> rebuildNow(std::function<QCoro::Task<>(int entry)> then);
+    // The turn of a step of afterEditsOnThisPage; sets `itemsToCome` when the page is still
+    // shown but the playlist is another page's.
+    QCoro::Task<> stepOnPage(PageEntries page, std::function<QCoro::Task<>()> step, bool &itemsToCome, bool &ran);
 
     const RecitationContext &_context;
     PlaylistEditQueue _queue;
@@ -77,6 +92,8 @@ private:
     // The entries of the last rebuild.
     PageEntries _builtFor;
     bool _anotherPage = false;
+    // A rebuild empties and fills the playlist: its reports pass over items of no meaning.
+    bool _rebuilding = false;
     // Numbers the rebuilds in the order they were asked for.
     std::uint64_t _latestRebuild = 0;
     bool _stoppedPlayback = false;

@@ -36,20 +36,12 @@ void Recitation::endForReadingChange()
 
 QCoro::Task<> Recitation::updateLocationAndSeek(int entry)
 {
-    const ReaderState &state = _context.state;
-    std::function<QCoro::Task<>()> step = [this, entry, chapters = state.chapters, verses = state.verses] {
-        return seekIfStillShown(entry, chapters, verses);
-    };
-    co_await _editor.afterEdits(std::move(step));
+    co_await _editor.afterEditsOnThisPage([this, entry] { return seekToEntry(entry); });
 }
 
-QCoro::Task<> Recitation::seekIfStillShown(int entry, QList<int> chapters, QList<int> verses)
+QCoro::Task<> Recitation::seekToEntry(int entry)
 {
-    // When the page's entries changed meanwhile (another page was loaded), the entry is no
-    // longer the one asked for.
-    const ReaderState &state = _context.state;
-    const bool samePage = state.chapters == chapters && state.verses == verses;
-    if (!samePage || entry < 0 || entry * _editor.layoutCount() >= _context.playlist.length())
+    if (entry < 0 || entry * _editor.layoutCount() >= _context.playlist.length())
         co_return;
     co_await _events.updateLocationAndSeek(entry);
 }

@@ -35,8 +35,9 @@ public:
     VerseLocationLoader &loader() { return _loader; }
 
     // Highlights the entry and waits for the player to stand at its first item, once the
-    // playlist edits asked for before have ended; nothing when the playlist then holds no
-    // such entry.
+    // playlist edits asked for before have ended and the page's items are there
+    // (PlaylistEditor::afterEditsOnThisPage); nothing when the playlist then holds no such
+    // entry.
     QCoro::Task<> updateLocationAndSeek(int entry);
     // The repeat control: the count goes 1, 2, ..., 7, 1; the playlist follows in place.
     QCoro::Task<> repetitionStep();
@@ -81,8 +82,8 @@ private:
     // After the rebuild: the recitation stands at the entry again (the range's last one when it
     // ends before), playing on when it played.
     QCoro::Task<> standAgainAt(int entry);
-    // The step of updateLocationAndSeek, run after the edits asked for before it.
-    QCoro::Task<> seekIfStillShown(int entry, QList<int> chapters, QList<int> verses);
+    // The step of updateLocationAndSeek, run on the page it was asked for.
+    QCoro::Task<> seekToEntry(int entry);
 
     RecitationContext _context;
     VerseLocationLoader _loader {_context.state, _context.assets, [&pager = _context.pager] {

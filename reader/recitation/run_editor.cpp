@@ -25,13 +25,9 @@ QCoro::Task<> insertCopy(ReaderState &state, ConcatenatingPlaylist &playlist, in
 QCoro::Task<> shrinkRuns(ReaderState &state, ConcatenatingPlaylist &playlist)
 {
     const QStringList &src = state.playlistAddresses;
-    int start = 0;
-    if (!state.isPlaying)
-        state.track = 0;
-    else if (state.track >= 0 && state.track < src.size())
-        start = state.track;
+    const int start = state.track >= 0 && state.track < src.size() ? state.track : 0;
 
-    // The run being played: first the copies after the item, then those before it.
+    // The run of the player's item: first the copies after the item, then those before it.
     while (start + 1 < src.size() && src.at(start) == src.at(start + 1))
         co_await removeItem(state, playlist, start + 1);
     for (int j = start - 1; j >= 0 && src.at(j + 1) == src.at(j); --j)

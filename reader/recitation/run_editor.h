@@ -15,9 +15,9 @@ class ReaderState;
 // index, so the two agree between operations. A failed operation ends the edit with that
 // failure; the runs not reached keep their length. Neither touches editingPlaylist.
 
-// Shrinks every run to one item. The run of the item being played (track, when isPlaying and
-// track is an item; otherwise item 0, and track := 0 when not playing) is shrunk first,
-// forward then backward, so that item is never removed.
+// Shrinks every run to one item. The run of the player's item (track, when it is an item,
+// playing or paused; otherwise item 0) is shrunk first, forward then backward, so that item is
+// never removed and a paused recitation goes on from the verse it was paused at.
 QCoro::Task<> shrinkRuns(ReaderState &state, ConcatenatingPlaylist &playlist);
 
 // Grows every run by one item: the copy of each run but the last goes right after the run,

@@ -110,13 +110,16 @@ QCoro::Task<> TransportControls::chooseReciter(QString displayName)
     state.reciterIndex = row;
     co_await _editor.prepareList();
     _editor.takeStoppedPlayback(); // it plays on in any case
-    // The rebuild laid out a page just loaded, in place of the load's own: the highlight moves
-    // from no verse to the verse played there, so that what follows the highlight learns of it.
-    if (_editor.rebuiltForAnotherPage() && state.locationIndex != -1) {
-        VerseHighlight highlight(state);
+    // The verse played is marked here, since no playing report comes when play was pressed
+    // during the rebuild. When the rebuild laid out a page just loaded, in place of the load's
+    // own, it moves there from no verse, so that what follows the highlight learns of it.
+    // A page load that replaced the entries during the rebuild places the recitation with its
+    // own rebuild, still to come.
+    VerseHighlight highlight(state);
+    if (_editor.rebuiltForAnotherPage())
         highlight.clear();
+    if (_editor.followsShownEntries())
         highlight.followItem(_context.player.currentIndex().value_or(0), _editor.layoutCount());
-    }
     co_await _context.player.seekToCurrentStart();
     runDetached(_context.player.play(), QStringLiteral("play"));
 }

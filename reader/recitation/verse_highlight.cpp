@@ -6,16 +6,25 @@ namespace lumara {
 
 void VerseHighlight::showEntry(int entry)
 {
+    _state.recitationBetweenPages = false;
     _state.locationIndex = entry;
 }
 
 void VerseHighlight::followItem(int item, int itemsPerEntry)
 {
+    _state.recitationBetweenPages = false;
     _state.locationIndex = item / itemsPerEntry;
 }
 
 void VerseHighlight::clear()
 {
+    _state.recitationBetweenPages = false;
+    _state.locationIndex = -1;
+}
+
+void VerseHighlight::leavePage()
+{
+    _state.recitationBetweenPages = _state.locationIndex != -1 || _state.recitationBetweenPages;
     _state.locationIndex = -1;
 }
 
@@ -24,11 +33,6 @@ void VerseHighlight::redrawOverNewRegions()
     const int highlighted = _state.locationIndex;
     _state.locationIndex = -1;
     _state.locationIndex = highlighted;
-}
-
-void VerseHighlight::restoreAfterRebuild(int entry)
-{
-    _state.locationIndex = entry;
 }
 
 } // namespace lumara

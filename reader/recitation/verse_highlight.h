@@ -21,12 +21,14 @@ public:
     // The recitation ended (a stop, a stop point, the end of the book, of a range or of a
     // page with nothing after it, a change of reading): nothing is highlighted.
     void clear();
+    // A page load replaced the entries while the recitation went on in the playlist of the page
+    // left: the entry highlighted would name a verse of the new page, not heard, so nothing is
+    // highlighted, and recitationBetweenPages says that the recitation goes on. Any other
+    // change of the highlight ends that.
+    void leavePage();
     // The page's regions changed (a new width): the same entry is highlighted again, through
     // -1, so that the highlight is drawn anew over them.
     void redrawOverNewRegions();
-    // Puts back `entry` (-1 included), read before a rebuild whose player reports may have
-    // moved the highlight meanwhile.
-    void restoreAfterRebuild(int entry);
 
 private:
     ReaderState &_state;

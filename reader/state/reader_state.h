@@ -36,9 +36,13 @@ public:
     QList<int> verses;
     QList<Region> locations;
 
-    // Highlighted entry of the current page; -1 when none. Not -1 means recitation is active.
-    // Written only by recitation's VerseHighlight.
+    // Highlighted entry of the current page; -1 when none. Not -1 (or recitationBetweenPages)
+    // means recitation is active. Written only by recitation's VerseHighlight.
     Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(ReaderState, int, locationIndex, -1, &ReaderState::locationIndexChanged)
+    // Recitation is active, but a page load has replaced the entries before its playlist was
+    // rebuilt for them: nothing is highlighted (the entry was one of the page left) until the
+    // load's re-alignment carries the recitation over. Written only by VerseHighlight.
+    bool recitationBetweenPages = false;
     // Playlist item last reported by the player; -1 when it reported none.
     int track = -1;
     // Audio address of each playlist item, item by item.

@@ -5,11 +5,14 @@
 #include "support/eventually.h"
 #include "support/qstring_printer.h"
 
+#include "reader/platform/detached.h"
+#include "reader/recitation/long_press.h"
 #include "reader/state/mushaf_tables.h"
 
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
+#include <functional>
 #include <utility>
 #include <gtest/gtest.h>
 
@@ -95,6 +98,25 @@ struct Pipeline {
     void expectNoErrors() const
     {
         EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join('\n').toStdString();
+    }
+
+    // What the user does, as the menus do it.
+    QCoro::Task<> chooseReciter()
+    {
+        return rig.recitation.chooseReciter(rig.recitation.context().catalogue.displayNames().at(3));
+    }
+    QCoro::Task<> askForAPause() { return rig.recitation.setPause({PauseRule::Kind::fixed, 2, false}); }
+    void chooseChapter()
+    {
+        rig.setting.pendingChapterRow = chapterRow;
+        rig.pageChanges.pageChanged(chapterPage);
+    }
+
+    // Verses as "CHAPTER:VERSE", where "chapter" stands for the chosen chapter's first verse.
+    QStringList named(QStringList verses) const
+    {
+        return verses.replaceInStrings(QStringLiteral("chapter"),
+                                       QStringLiteral("%1:%2").arg(chapterRow + 1).arg(chapterFirstEntry + 1));
     }
 
     RecitationRig rig;
@@ -260,6 +282,136 @@ TEST(PlayDuringARebuildTest, PlayBetweenThePlaylistClearAndItsFillMarksTheVerseA
         rig.fake->finishCurrent();
     }
     EXPECT_EVENTUALLY_EQ(rig.setting.page, 42) << "the page's end turns to the next";
+}
+
+// A rebuild while a verse is recited: its playlist is emptied and filled, and the player's
+// reports of that (no item, then item 0) name no verse that is heard. Only the verse recited
+// afterwards is reported highlighted, once, so that what follows the highlight (the words
+// revealed as recited) never learns of another. A rebuild that a page turn overtakes places
+// nothing on the new page with the old page's entry.
+TEST(RebuildHighlightTest, ARebuildWhileRecitingReportsOnlyTheVerseRecitedAfterIt)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Pipeline &)> act;
+        // The verses reported highlighted; "chapter" stands for the chapter's first verse.
+        QStringList reported;
+    };
+    const Case cases[] = {
+        {"a page turn", [](Pipeline &f) { f.rig.pageChanges.pageChanged(41); }, {"5:1"}},
+        {"a reciter chosen, which recites from the page's first verse",
+         [](Pipeline &f) { runDetached(f.chooseReciter(), QStringLiteral("reciter")); },
+         {"4:1"}},
+        {"a pause asked for, which recites the verse again",
+         [](Pipeline &f) { runDetached(f.askForAPause(), QStringLiteral("pause")); },
+         {}},
+        {"a chapter chosen", [](Pipeline &f) { f.chooseChapter(); }, {"chapter"}},
+        {"a pause asked for, its rebuild overtaken by a page turn",
+         [](Pipeline &f) {
+             runDetached(f.askForAPause(), QStringLiteral("pause"));
+             f.rig.pageChanges.pageChanged(41);
+         },
+         {"5:1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Pipeline fixture;
+        RecitationRig &rig = fixture.rig;
+        fixture.startReciting(); // verse 4:3
+        rig.versesHighlighted.clear();
+
+        c.act(fixture);
+        fixture.settleAll();
+
+        fixture.expectNoErrors();
+        EXPECT_EQ(rig.versesHighlighted, fixture.named(c.reported));
+        EXPECT_TRUE(rig.player.playing());
+        ASSERT_TRUE(rig.player.currentIndex().has_value());
+        EXPECT_EQ(rig.state.locationIndex, *rig.player.currentIndex());
+    }
+}
+
+// A page turned while its rebuild waits behind a repeat press: the player goes on in the
+// playlist of the page left, so no verse of the new page is heard, and none is marked (an index
+// highlighted on the page left would name one, which hide and test would reveal), whether a
+// verse was recited when the page turned or play is pressed after it. The step that ends the
+// rebuild that lays out the new page marks the verse it plays: the page's own rebuild, or one
+// that replaced it, a chapter's or, the page turned back, a reciter's.
+TEST(PageLoadBehindAnEditTest, NoVerseOfThePageIsMarkedUntilItsItemsAreThere)
+{
+    struct Case {
+        const char *name;
+        bool recitingBefore; // verse 4:3 playing when the page turns, else play pressed after
+        std::function<void(Pipeline &)> then;
+        QStringList reported;
+    };
+    const auto turnBackAndChooseAReciter = [](Pipeline &f) {
+        f.rig.pageChanges.pageChanged(40);
+        runDetached(f.chooseReciter(), QStringLiteral("reciter"));
+    };
+    const Case cases[] = {
+        {"reciting, the page's own rebuild", true, [](Pipeline &) {}, {"5:1"}},
+        {"reciting, the page turned back and a reciter chosen", true, turnBackAndChooseAReciter, {"4:1"}},
+        {"play pressed, the page's own rebuild", false, [](Pipeline &) {}, {"5:1"}},
+        {"play pressed, the page turned back and a reciter chosen", false, turnBackAndChooseAReciter, {"4:1"}},
+        {"play pressed, a chapter chosen", false, [](Pipeline &f) { f.chooseChapter(); }, {"chapter"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Pipeline fixture;
+        RecitationRig &rig = fixture.rig;
+        if (c.recitingBefore)
+            fixture.startReciting();
+        else
+            rig.start(40);
+        rig.versesHighlighted.clear();
+        auto press = rig.recitation.repetitionStep();
+        rig.pageChanges.pageChanged(41);
+        ASSERT_TRUE(rig.state.editingPlaylist);
+        ASSERT_EQ(rig.state.chapters.value(0), 5) << "page 41's entries are in, its rebuild waits";
+
+        if (!c.recitingBefore)
+            rig.recitation.playPause();
+        ASSERT_TRUE(rig.player.playing());
+        EXPECT_EQ(rig.state.locationIndex, -1) << "a verse of page 40 is heard";
+        c.then(fixture);
+        rig.await(std::move(press));
+        fixture.settleAll();
+
+        fixture.expectNoErrors();
+        EXPECT_EQ(rig.versesHighlighted, fixture.named(c.reported));
+        EXPECT_TRUE(rig.player.playing());
+        ASSERT_TRUE(rig.player.currentIndex().has_value());
+        EXPECT_EQ(rig.state.locationIndex, *rig.player.currentIndex() / 2);
+    }
+}
+
+// A long press on a page whose rebuild waits behind a repeat press, and then a reciter chosen:
+// the reciter's rebuild replaces the page's, so the playlist is still the page left's when the
+// long press's turn comes. The verse pressed is played (and marked) once the page's items are
+// there, not an item of the page left under its index.
+TEST_F(PagePipelineTest, ALongPressWhoseRebuildAReciterReplacedWaitsForThePagesItems)
+{
+    rig.start(40);
+    auto press = rig.recitation.repetitionStep();
+    rig.pageChanges.pageChanged(41);
+    ASSERT_EQ(rig.state.chapters.value(0), 5) << "page 41's entries are in, its rebuild waits";
+    runDetached(
+        handleLongPress(rig.setting, rig.state, rig.recitation, rig.state.locations.at(1).boundingRect().center()),
+        QStringLiteral("long press"));
+    runDetached(chooseReciter(), QStringLiteral("reciter"));
+    rig.await(std::move(press));
+    settleAll();
+
+    expectNoErrors();
+    EXPECT_EQ(rig.queue(), addresses(5, 4, 2));
+    EXPECT_TRUE(rig.player.playing());
+    EXPECT_EQ(rig.player.currentIndex(), 2);
+    EXPECT_EQ(rig.state.locationIndex, 1);
+    ASSERT_FALSE(rig.versesHighlighted.isEmpty());
+    EXPECT_EQ(rig.versesHighlighted.last(), "5:2");
+    for (const QUrl &url : rig.fake->loadedUrls())
+        EXPECT_FALSE(url.toString().endsWith("004002.mp3")) << "verse 4:2 of the page left was opened";
 }
 
 // A chapter chosen while another reading is shown opens its page there; it must not come back

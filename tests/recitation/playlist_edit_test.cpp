@@ -69,7 +69,7 @@ TEST_F(PlaylistEditTest, BuilderGivesChapterOpeningsTheReciterVerseZeroFile)
     EXPECT_TRUE(rig.state.playlistAddresses[1].endsWith("/018001.mp3"));
 }
 
-TEST_F(PlaylistEditTest, BuilderRestoresTheHighlightThatThePlayerReportsMoved)
+TEST_F(PlaylistEditTest, TheReportsOfARebuildDoNotMoveTheHighlight)
 {
     rig.writePage(10, 8);
     rig.start(10);
@@ -81,7 +81,7 @@ TEST_F(PlaylistEditTest, BuilderRestoresTheHighlightThatThePlayerReportsMoved)
     rig.await(rig.pageChanges.load(VerseLocationLoader::pathForPage(10), PlayerRestart::rebuildOnly));
 
     EXPECT_EQ(rig.state.locationIndex, 5);
-    EXPECT_EQ(notifications.count(), 2) << "moved to entry 0 by the append's report, then put back";
+    EXPECT_EQ(notifications.count(), 0) << "not moved to entry 0 by the append's report, nor put back";
     EXPECT_FALSE(rig.player.playing());
     EXPECT_EQ(rig.state.track, 0);
     expectLayout(8, 1);
@@ -149,10 +149,10 @@ TEST_F(PlaylistEditTest, EditsWithThePlayerStoppedOrTinyPlaylists)
         int trackAfter;
     };
     const Case cases[] = {
-        {"7 to 1 stopped: track goes to 0", 5, 7, 1, 0},
-        {"one item gets its copy", 1, 1, 2, 4},
-        {"empty playlist: only the count changes", 0, 2, 3, 4},
-        {"empty playlist back to 1", 0, 7, 1, 0},
+        {"7 to 1 stopped", 5, 7, 1, 0},
+        {"one item gets its copy, put before the player's item", 1, 1, 2, 1},
+        {"empty playlist: only the count changes", 0, 2, 3, -1},
+        {"empty playlist back to 1", 0, 7, 1, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +160,7 @@ TEST_F(PlaylistEditTest, EditsWithThePlayerStoppedOrTinyPlaylists)
         fresh.writePage(10, c.entries);
         fresh.state.repetitionCount = c.countBefore;
         fresh.start(10);
-        fresh.state.track = 4; // left alone unless a shrink with the player stopped resets it
+        fresh.state.track = 4; // ends as the player's item, -1 without one
         fresh.await(fresh.recitation.repetitionStep());
 
         EXPECT_EQ(fresh.state.repetitionCount, c.countAfter);
@@ -209,6 +209,45 @@ TEST_F(PlaylistEditTest, ItemReportsDuringAnEditDoNotMoveTheHighlight)
     for (const auto &[track, highlighted] : seen) {
         EXPECT_EQ(track, 1);
         EXPECT_EQ(highlighted, 1);
+    }
+}
+
+// A repeat press while paused moves the paused verse's item (copies go in before it, or are
+// taken out around it) without reports that count: play afterwards marks the verse the player
+// stands at and carries on from it.
+TEST_F(PlaylistEditTest, PlayAfterAnEditWhilePausedMarksTheVerseThePlayerStandsAt)
+{
+    struct Case {
+        const char *name;
+        int countBefore;
+        int item; // the item paused at
+    };
+    const Case cases[] = {
+        {"1 to 2, paused at entry 3", 1, 3},
+        {"7 to 1, paused at entry 2", 7, 17},
+        {"2 to 3, paused at entry 4", 2, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecitationRig fresh;
+        fresh.writePage(10, 5);
+        fresh.state.repetitionCount = c.countBefore;
+        fresh.start(10);
+        fresh.playAt(c.item);
+        fresh.recitation.playPause();
+        fresh.settle();
+        ASSERT_FALSE(fresh.player.playing());
+
+        fresh.await(fresh.recitation.repetitionStep());
+        fresh.recitation.playPause();
+        fresh.settleUntilQuiet();
+
+        ASSERT_TRUE(fresh.player.playing());
+        ASSERT_TRUE(fresh.player.currentIndex().has_value());
+        const int item = *fresh.player.currentIndex();
+        EXPECT_EQ(fresh.state.track, item);
+        EXPECT_EQ(fresh.state.locationIndex, item / fresh.state.repetitionCount);
+        EXPECT_EQ(fresh.state.locationIndex, c.item / c.countBefore) << "the verse paused at";
     }
 }
 
@@ -296,6 +335,32 @@ TEST(PlaylistEditOrderTest, PlayDuringAPageLoadKeepsTheHighlightOfThePlayedVerse
     rig.fake->startCurrent();
     rig.fake->finishCurrent();
     EXPECT_EQ(rig.state.locationIndex, 1) << "the highlight follows the recitation";
+}
+
+// Play pressed during a repeat press's edit, after the player went on from verse 1 over its
+// new copy to verse 2: the edit ignores the item reports, so track and the layout are still
+// those of before. Verse 2 is marked once the edit is over, and no other verse before it.
+TEST(PlaylistEditOrderTest, PlayDuringAnEditMarksTheVerseThePlayerStandsAtOnceItEnds)
+{
+    RecitationRig rig([] { return 2; });
+    rig.writePage(10, 4);
+    rig.start(10);
+    auto press = rig.recitation.repetitionStep();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.commandCount("insert") == 1; })) << "verse 1's copy is in";
+    ASSERT_TRUE(rig.state.editingPlaylist);
+    for (int item = 0; item < 2; ++item) {
+        rig.fake->startCurrent();
+        rig.fake->finishCurrent();
+    }
+    ASSERT_EQ(rig.player.currentIndex(), 2);
+    rig.recitation.playPause();
+    rig.await(std::move(press));
+    rig.settleUntilQuiet();
+
+    EXPECT_TRUE(rig.player.playing());
+    EXPECT_EQ(rig.player.currentIndex(), 2);
+    EXPECT_EQ(rig.state.locationIndex, 1);
+    EXPECT_EQ(rig.versesHighlighted, QStringList {"2:2"});
 }
 
 TEST_F(PlaylistEditTest, AFailedEditClearsEditingPlaylist)

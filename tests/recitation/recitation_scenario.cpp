@@ -4,12 +4,15 @@
 #include "recitation_rig.h"
 
 #include "reader/platform/detached.h"
+#include "reader/recitation/audio_address.h"
 #include "reader/recitation/long_press.h"
 #include "reader/state/mushaf_tables.h"
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <optional>
 #include <random>
+#include <utility>
 
 namespace lumara {
 
@@ -57,6 +60,11 @@ public:
             _rig.writePage(page, pageEntries(page));
         QObject::connect(&_rig.player, &AudioPlayer::playbackFailed, &_listening,
                          [this](const PlaybackError &) { _intent = Intent::any; });
+        QObject::connect(&_rig.state, &ReaderState::locationIndexChanged, &_listening, [this] { highlightMoved(); });
+        QObject::connect(&_rig.player, &AudioPlayer::currentIndexReported, &_listening, [this] {
+            if (_awaitedFile && playerStandsAt(*_awaitedFile))
+                _awaitedFile.reset();
+        });
     }
 
     ScenarioResult run(std::uint64_t seed, int actionCount)
@@ -204,6 +212,11 @@ private:
             }
             case 17: {
                 const auto point = StopPoint(below(6));
+                // As for the sleep timer: the page's last verse has ended and that end is still to
+                // be dealt with (an edit defers it); a stop point chosen now ends the recitation
+                // there.
+                if (point != StopPoint::none && player.processingState() == ProcessingState::completed)
+                    _intent = Intent::any;
                 recitation.setStopPoint(point, 5);
                 return QStringLiteral("stop point %1").arg(stopPointName(point));
             }
@@ -261,6 +274,37 @@ private:
             .arg(passes);
     }
 
+    // Every verse the highlight is reported to move to is heard or about to be: the player
+    // stands at an item of it when the report is made (it follows the player), or it comes to
+    // one at its next report of an item (the highlight was placed where the player is sent),
+    // before the highlight moves on.
+    void highlightMoved()
+    {
+        const ReaderState &state = _rig.state;
+        if (_awaitedFile && _highlightFailure.isEmpty())
+            _highlightFailure =
+                QStringLiteral("verse %1 was reported highlighted, and left before the player came to it")
+                    .arg(_awaitedVerse);
+        _awaitedFile.reset();
+        const int entry = state.locationIndex;
+        if (entry < 0 || entry >= state.entryCount() || entry >= state.verses.size())
+            return;
+        const QString file = audioFileName(state.chapters.at(entry), state.verses.at(entry));
+        // The verse reported last, again after no verse (its highlight drawn anew), was checked
+        // when it was first reported.
+        if (std::exchange(_lastFile, file) == file || playerStandsAt(file))
+            return;
+        _awaitedFile = file;
+        _awaitedVerse = QStringLiteral("%1:%2").arg(state.chapters.at(entry)).arg(state.verses.at(entry));
+    }
+
+    // Whether the player's current item is a verse of this audio file name.
+    bool playerStandsAt(const QString &file) const
+    {
+        const std::optional<int> item = _rig.player.currentIndex();
+        return item && *item < _rig.playlist.length() && _rig.playlist.items().at(*item).url.fileName() == file;
+    }
+
     // What the reading menu does.
     QString chooseReading(const QString &id)
     {
@@ -282,6 +326,8 @@ private:
     QString brokenInvariant() const
     {
         const ReaderState &state = _rig.state;
+        if (!_highlightFailure.isEmpty())
+            return _highlightFailure;
         for (const QString &error : _rig.unhandledErrors)
             if (!error.contains(kFailureCause))
                 return QStringLiteral("unhandled error: ") + error;
@@ -353,6 +399,13 @@ private:
     HidingCheck _hiding {_rig, writtenPages()};
     Intent _intent = Intent::any;
     double _speedAsked = 1.0;
+    // The audio file of the verse last reported highlighted.
+    QString _lastFile;
+    // That file and its verse ("CHAPTER:VERSE") until the player stands at it.
+    std::optional<QString> _awaitedFile;
+    QString _awaitedVerse;
+    // The first verse highlighted that the player never came to.
+    QString _highlightFailure;
     QStringList _log;
     QObject _listening;
 };

@@ -22,13 +22,15 @@ struct ScenarioResult {
 // and the sleep timer running out, speed changes, and hide and test: hiding on and off, the
 // next word or verse revealed, hiding back, revealing as recited on and off), letting a random
 // number of turns pass between them; half the sequences hide the words first.
-// Once everything has settled it checks that the playlist is the current page's entries times
-// the repetition count (up to a range's last verse on its page), each item with the pause
-// asked for, that a pass lies within the passes asked for, that the highlight is the entry of the player's item, that
-// no edit is still marked running, that a recitation the user had playing still plays, that the
-// player and the engine run at the speed asked last, that nothing reported an unexpected error,
-// and that hiding kept its promises (HidingCheck). Everything follows
-// from the seed: running it again replays it.
+// Throughout, every verse the highlight is reported to move to must be heard or about to be:
+// the player stands at it when the report is made, or comes to it at its next report of an
+// item, before the highlight moves on. Once everything has settled it checks that the playlist
+// is the current page's entries times the repetition count (up to a range's last verse on its
+// page), each item with the pause asked for, that a pass lies within the passes asked for, that
+// the highlight is the entry of the player's item, that no edit is still marked running, that
+// a recitation the user had playing still plays, that the player and the engine run at the
+// speed asked last, that nothing reported an unexpected error, and that hiding kept its
+// promises (HidingCheck). Everything follows from the seed: running it again replays it.
 ScenarioResult runRecitationScenario(std::uint64_t seed, int actionCount);
 
 } // namespace lumara

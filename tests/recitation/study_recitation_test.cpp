@@ -3,7 +3,10 @@
 // playlist's items carry, and the stop points with the sleep timer.
 #include "recitation_rig.h"
 
+#include "reader/platform/detached.h"
+
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace lumara;
@@ -78,6 +81,33 @@ TEST(StudyRecitation, ARangeAcrossAPageAndAChapterIsRecitedPassAfterPass)
         EXPECT_TRUE(rig.plan.range().has_value());
         EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join(u'\n').toStdString();
     }
+}
+
+// A pass after the first starts on the range's first page, turned to while the page's last
+// verse has just ended and the player still plays: that page's rebuild resumes it. Paused later,
+// a page turned to stays paused: nothing of that pass's start is left to play there.
+TEST(StudyRecitation, APageTurnedToWhilePausedInALaterPassStaysPaused)
+{
+    RecitationRig rig;
+    writeChapterBoundary(rig);
+    rig.writePage(12, 3, 3, 4);
+    rig.start(10);
+    rig.await(rig.recitation.setRange(VerseRange {{2, 285}, {3, 1}, 10}, 3));
+    rig.recitation.playPause();
+    rig.settleUntilQuiet();
+    recite(rig, 4);
+    ASSERT_EQ(rig.plan.pass(), 2);
+    ASSERT_EQ(rig.setting.page, 10);
+    ASSERT_TRUE(rig.player.playing());
+
+    rig.recitation.playPause();
+    rig.settleUntilQuiet();
+    rig.pager.jumpToPage(12);
+    rig.settleUntilQuiet();
+
+    EXPECT_EQ(rig.setting.page, 12);
+    EXPECT_FALSE(rig.player.playing());
+    EXPECT_EQ(rig.state.locationIndex, 0) << "the recitation stands at the page's first verse";
 }
 
 TEST(StudyRecitation, APageTurnedAwayKeepsTheRangeAndStopEndsIt)
@@ -196,6 +226,66 @@ TEST(StudyRecitation, ARangeSetWhileRecitingEndsAfterThePassesAskedFor)
     EXPECT_EQ(rig.plan.pass(), 0);
 }
 
+// Play with a range set starts its first pass once the edits asked for before have ended (here
+// a repeat press's, on an engine slow to reply). A page turned meanwhile away from the range's
+// page takes the recitation on from its own first verse, in the first pass; no verse of it is
+// marked with an entry of the range's page.
+TEST(StudyRecitation, APassStartedAndThenTurnedAwayFromGoesOnOnThePageTurnedTo)
+{
+    RecitationRig rig([] { return 2; });
+    rig.writePage(10, 5, 2, 270);
+    rig.writePage(11, 5, 2, 275);
+    rig.start(10);
+    rig.await(rig.recitation.setRange(VerseRange {{2, 271}, {2, 273}, 10}, 1));
+    auto press = rig.recitation.repetitionStep();
+    rig.recitation.playPause();
+    rig.pageChanges.pageChanged(11);
+    rig.await(std::move(press));
+    rig.settleUntilQuiet();
+
+    EXPECT_EQ(rig.versesHighlighted, QStringList {"2:275"});
+    EXPECT_TRUE(rig.player.playing());
+    EXPECT_EQ(heardNow(rig), "2:275");
+    EXPECT_EQ(rig.plan.pass(), 1);
+    EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join(u'\n').toStdString();
+}
+
+// Play with a range set on another page turns to it, and that page's load starts the pass at
+// the range's first verse in its rebuild's turn. A resize meanwhile reloads the page and
+// overtakes the load: the pass still starts at that verse. A stop meanwhile ends the pass
+// before it starts.
+TEST(StudyRecitation, APassStartingOnAnotherPageKeepsItsVerseUntilItsRebuildsTurn)
+{
+    struct Case {
+        const char *name;
+        bool stop; // else a resize
+        bool playing;
+        QString heard;
+    };
+    for (const Case &c : {Case {"a resize", false, true, "2:276"}, Case {"a stop", true, false, "-"}}) {
+        SCOPED_TRACE(c.name);
+        RecitationRig rig([] { return 2; });
+        rig.writePage(10, 5, 2, 270);
+        rig.writePage(11, 5, 2, 275);
+        rig.start(10);
+        rig.await(rig.recitation.setRange(VerseRange {{2, 276}, {2, 277}, 11}, 1));
+        rig.recitation.playPause();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.setting.page == 11; }));
+        ASSERT_EQ(rig.state.chapters.value(0), 2) << "page 11's entries are in, its rebuild runs";
+
+        if (c.stop)
+            runDetached(rig.recitation.stop(), QStringLiteral("stop"));
+        else
+            rig.pageChanges.resized();
+        rig.settleUntilQuiet();
+
+        EXPECT_EQ(rig.player.playing(), c.playing);
+        EXPECT_EQ(heardNow(rig), c.heard);
+        EXPECT_EQ(rig.plan.pass(), c.playing ? 1 : 0);
+        EXPECT_TRUE(rig.unhandledErrors.isEmpty()) << rig.unhandledErrors.join(u'\n').toStdString();
+    }
+}
+
 // Page 10 of five verses recited from verse 2 with the sleep timer set, until it runs out.
 void playUntilTheSleepTimerRunsOut(RecitationRig &rig)
 {
@@ -264,30 +354,45 @@ TEST(StudyRecitation, AStepAfterTheSleepTimerLetsTheVerseSteppedToFinish)
     EXPECT_EQ(rig.plan.stopPoint(), StopPoint::none);
 }
 
-// The page's last verse ends while a repeat press is still laying out the playlist, and the
-// timer runs out before that end is dealt with: the verse the timer lets finish has finished,
-// so the recitation ends there instead of turning the page.
-TEST(StudyRecitation, TheSleepTimerRunningOutAfterThePageEndedDuringAnEditEndsTheRecitation)
+// The page's last verse ends while a repeat press is still laying out the playlist, and before
+// that end is dealt with the sleep timer runs out (the verse it lets finish has finished) or the
+// page is chosen as the stop point: the recitation ends there instead of turning the page, as
+// it would had the end come a moment later.
+TEST(StudyRecitation, AStopAskedForAfterThePageEndedDuringAnEditEndsTheRecitationThere)
 {
-    RecitationRig rig([] { return 2; }); // the engine's replies take two turns each
-    rig.writePage(10, 5);
-    rig.writePage(11, 3, 2, 6);
-    rig.start(10);
-    rig.recitation.setStopPoint(StopPoint::sleep, 5);
-    rig.playAt(4);
+    struct Case {
+        const char *name;
+        std::function<void(RecitationRig &)> ask;
+        StopPoint after; // the stop point once the recitation has ended
+    };
+    const Case cases[] = {
+        {"the sleep timer runs out", [](RecitationRig &rig) { rig.recitation.sleepTimerRanOut(); },
+         StopPoint::none}, // the timer is spent
+        {"the page chosen as the stop point",
+         [](RecitationRig &rig) { rig.recitation.setStopPoint(StopPoint::page, 5); }, StopPoint::page},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecitationRig rig([] { return 2; }); // the engine's replies take two turns each
+        rig.writePage(10, 5);
+        rig.writePage(11, 3, 2, 6);
+        rig.start(10);
+        rig.recitation.setStopPoint(StopPoint::sleep, 5);
+        rig.playAt(4);
 
-    auto press = rig.recitation.repetitionStep(); // count 2: copies go in one by one
-    ASSERT_TRUE(rig.state.editingPlaylist);
-    rig.fake->startCurrent();
-    rig.fake->finishCurrent(); // verse 5, the page's last, ends
-    rig.recitation.sleepTimerRanOut();
-    rig.await(std::move(press));
-    rig.settleUntilQuiet();
+        auto press = rig.recitation.repetitionStep(); // count 2: copies go in one by one
+        ASSERT_TRUE(rig.state.editingPlaylist);
+        rig.fake->startCurrent();
+        rig.fake->finishCurrent(); // verse 5, the page's last, ends
+        c.ask(rig);
+        rig.await(std::move(press));
+        rig.settleUntilQuiet();
 
-    EXPECT_FALSE(rig.player.playing());
-    EXPECT_EQ(rig.setting.page, 10);
-    EXPECT_TRUE(rig.pager.turns.isEmpty()) << rig.pager.turns.join(", ").toStdString();
-    EXPECT_EQ(rig.plan.stopPoint(), StopPoint::none); // the timer is spent
+        EXPECT_FALSE(rig.player.playing());
+        EXPECT_EQ(rig.setting.page, 10);
+        EXPECT_TRUE(rig.pager.turns.isEmpty()) << rig.pager.turns.join(", ").toStdString();
+        EXPECT_EQ(rig.plan.stopPoint(), c.after);
+    }
 }
 
 } // namespace
